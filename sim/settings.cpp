@@ -1,0 +1,54 @@
+#include "settings.h"
+
+#include <cmath>
+
+#include "simulation_state.h"
+
+namespace {
+
+// A set that changes the control's text runs ApplySettings nested before it
+// returns; every test therefore reads the control afresh.
+void ClampControl(TSpinEditPort& control) {
+  if (control.Value() < 0) {
+    control.SetValue(0);
+  }
+  if (control.Value() >= 100) {
+    control.SetValue(99);
+  }
+}
+
+int32_t TruncToPixels(Real length) { return static_cast<int32_t>(length); }
+
+} // namespace
+
+void ApplySettings(const TSettingsControls& controls) {
+  TSimulationState& s = SimulationState;
+
+  ClampControl(*controls.SpinEdit1);
+  ClampControl(*controls.SpinEdit2);
+  ClampControl(*controls.SpinEdit3);
+
+  s.FrameSpeedPercent = static_cast<Real>(controls.SpinEdit3->Value());
+  s.MoleculeCount = controls.SpinEdit1->Value();
+  s.LightSpeed = LightSpeedValue;
+  s.FrameVelocity = (s.FrameSpeedPercent / PercentDivisor) * s.LightSpeed;
+  const Real p = s.FrameSpeedPercent / PercentDivisor;
+  s.LorentzFactor = One / std::sqrt(One - p * p);
+  s.RingLength = RestRingLength / s.LorentzFactor;
+  s.ForwardLightSpeed = s.LightSpeed - s.FrameVelocity;
+  s.BackwardLightSpeed = s.LightSpeed + s.FrameVelocity;
+  const Real w = static_cast<Real>(controls.SpinEdit2->Value());
+  s.WaterVelocity = ((w * s.LightSpeed) / PercentDivisor) * (s.ForwardLightSpeed / s.LightSpeed);
+
+  controls.Image1->SetWidth(TruncToPixels(s.RingLength));
+  controls.Image1->SetLeft(0);
+  controls.Image2->SetWidth(TruncToPixels(s.RingLength));
+  controls.Image2->SetLeft(0);
+
+  for (int i = 0; i < TrackCount; ++i) {
+    s.CyclePhase[i] = 0;
+    s.PhotonPos[i] = 0;
+  }
+  s.FrameCounter = 0;
+  s.RecalcPending = true;
+}

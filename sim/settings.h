@@ -1,0 +1,44 @@
+// Turning the three control values into the model's settings, and the narrow
+// seam through which the settings reach the window's controls.
+#pragma once
+
+#include <cstdint>
+
+// What the settings need of a spin edit.
+class TSpinEditPort {
+public:
+  // The integer in the control's text, or the control's minimum when the text
+  // is no integer. Never clamps and never changes the text.
+  virtual int32_t Value() const = 0;
+  // Clamps to the control's range and writes decimal text; when the text
+  // changes, the control's change event runs before this returns.
+  virtual void SetValue(int32_t value) = 0;
+
+protected:
+  ~TSpinEditPort() = default;
+};
+
+// What the settings need of an image view: its place and width in pixels.
+class TViewPort {
+public:
+  virtual void SetWidth(int32_t width) = 0;
+  virtual void SetLeft(int32_t left) = 0;
+
+protected:
+  ~TViewPort() = default;
+};
+
+// The window's controls as the settings see them.
+struct TSettingsControls {
+  TSpinEditPort* SpinEdit1; // number of water molecules, 2..99
+  TSpinEditPort* SpinEdit2; // water speed in percent, 0..99
+  TSpinEditPort* SpinEdit3; // frame speed in percent, 0..99
+  TViewPort* Image1;        // upper view
+  TViewPort* Image2;        // lower view
+};
+
+// Reads the controls (clamping them first, which may run this again nested
+// through a change event), derives the settings, resizes both views and
+// restarts the animation: photons and phases to 0, FrameCounter to 0,
+// RecalcPending set.
+void ApplySettings(const TSettingsControls& controls);

@@ -1,0 +1,3 @@
+#include "simulation_state.h"
+
+TSimulationState SimulationState{};
