@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "real_assertions.h"
+#include "sim/propagation.h"
+#include "sim/scenario.h"
+
+namespace {
+
+// Runs the model from a start-up (firstFrame 0) or from a change made during
+// a frame (firstFrame 1) and keeps the state after each frame of interest.
+std::map<int64_t, TSimulationState> Trace(const TScenarioSettings& settings, int64_t firstFrame,
+                                          std::initializer_list<int64_t> frames) {
+  std::map<int64_t, TSimulationState> kept;
+  for (int64_t f : frames) {
+    kept[f] = {};
+  }
+  const int64_t last = kept.rbegin()->first;
+  THeadlessControls controls(settings);
+  StartScenario(controls, firstFrame);
+  RunFrames(last - firstFrame + 1, [&] {
+    auto it = kept.find(SimulationState.FrameCounter);
+    if (it != kept.end()) {
+      it->second = SimulationState;
+    }
+    return true;
+  });
+  return kept;
+}
+
+constexpr long double Digits5 = 5e-6L; // half a unit in the fifth decimal
+constexpr TScenarioSettings Defaults{4, 0, 40};
+
+TEST(AdvanceSimulation, FirstStepAfterStartUp) {
+  const TSimulationState s = Trace(Defaults, 0, {0}).at(0);
+  EXPECT_FALSE(s.RecalcPending);
+  EXPECT_REAL_EQ(s.RefractiveIndex, 1.5L);
+  EXPECT_REAL_EQ(s.LightSpeedInWater, 612.0L);
+  EXPECT_REAL_EQ(s.MoleculeSpacing, 229.5L);
+  EXPECT_REAL_EQ(s.AbsorptionDelay, std::nextafter(0.125L, 0.0L));
+  EXPECT_REAL_NEAR(s.CyclePeriod[0], 0.3035714286L, 5e-11L);
+  EXPECT_REAL_NEAR(s.CyclePeriod[1], 0.5416666667L, 5e-11L);
+  EXPECT_REAL_EQ(s.CyclePeriod[3], s.CyclePeriod[0]); // equal closing speeds at frame speed 0
+  EXPECT_REAL_EQ(s.CyclePeriod[2], s.CyclePeriod[1]);
+  EXPECT_REAL_EQ(s.SimTime, 0.0L);
+  EXPECT_REAL_EQ(s.WaterShift, 0.0L);
+  EXPECT_REAL_EQ(s.PhotonPos[0], 917.779679999999999984L);
+  EXPECT_REAL_EQ(s.PhotonPos[1], 917.779679999999999984L);
+  EXPECT_REAL_EQ(s.PhotonPos[2], 0.0L);
+  EXPECT_REAL_EQ(s.PhotonPos[3], 0.0L);
+  for (int i = 0; i < TrackCount; ++i) {
+    EXPECT_REAL_EQ(s.ReferencePos[i], s.PhotonPos[i]);
+  }
+  EXPECT_REAL_NEAR(s.OppositePos[0], 458.77968L, Digits5);
+  EXPECT_REAL_NEAR(s.OppositePos[1], 458.77968L, Digits5);
+  EXPECT_REAL_EQ(s.OppositePos[2], 459.0L);
+  EXPECT_REAL_EQ(s.OppositePos[3], 459.0L);
+}
+
+TEST(AdvanceSimulation, SecondStepPutsTheUpperTracksOnTheirMolecule) {
+  const TSimulationState s = Trace(Defaults, 0, {1}).at(1);
+  EXPECT_REAL_EQ(s.SimTime, TimeStep);
+  for (int i = 0; i < TrackCount; ++i) {
+    EXPECT_REAL_EQ(s.CyclePhase[i], TimeStep);
+  }
+  EXPECT_REAL_NEAR(s.WaterShift, 0.11016L, Digits5);
+  EXPECT_REAL_EQ(s.PhotonPos[0], 918 - s.WaterShift);
+  EXPECT_REAL_NEAR(s.PhotonPos[1], 917.88984L, Digits5);
+  EXPECT_REAL_NEAR(s.PhotonPos[2], s.WaterShift, 1e-16L);
+  EXPECT_REAL_NEAR(s.PhotonPos[3], s.WaterShift, 1e-16L);
+}
+
+TEST(AdvanceSimulation, FirstStepAfterAChangeRunsWithFrameCounterOne) {
+  const TSimulationState s = Trace(Defaults, 1, {1}).at(1);
+  EXPECT_REAL_NEAR(s.PhotonPos[0], 917.66952L, Digits5);
+  EXPECT_REAL_NEAR(s.PhotonPos[1], 917.66952L, Digits5);
+  EXPECT_REAL_NEAR(s.PhotonPos[2], 0.11016L, Digits5);
+  EXPECT_REAL_NEAR(s.PhotonPos[3], 0.11016L, Digits5);
+  EXPECT_REAL_NEAR(s.OppositePos[0], 458.66952L, Digits5);
+  EXPECT_REAL_NEAR(s.OppositePos[2], 459.11016L, Digits5);
+}
+
+TEST(AdvanceSimulation, OneCycleWithTheDefaults) {
+  const auto s = Trace(Defaults, 0, {416, 417, 418, 1011, 1012, 1805, 1806});
+  EXPECT_LT(s.at(416).CyclePhase[0], s.at(416).AbsorptionDelay); // last absorbed frame
+  EXPECT_REAL_NEAR(s.at(416).PhotonPos[0], 872.17344L, Digits5);
+  EXPECT_REAL_NEAR(s.at(417).PhotonPos[0], 872.54064L, Digits5); // (0.0001 + 0.0003) * 918 further
+  EXPECT_REAL_NEAR(s.at(418).PhotonPos[0], 872.81604L, Digits5);
+  EXPECT_REAL_NEAR(s.at(1011).PhotonPos[0], 118.12824L, Digits5);
+  EXPECT_REAL_NEAR(s.at(1012).CyclePhase[0], 0.0000286L, 5e-8L);
+  EXPECT_REAL_NEAR(s.at(1012).PhotonPos[0], 118.01808L, Digits5);
+  EXPECT_REAL_NEAR(s.at(1012).PhotonPos[3], 799.98192L, Digits5);
+  EXPECT_GE(s.at(1805).CyclePhase[1], s.at(1805).AbsorptionDelay); // still travelling
+  EXPECT_REAL_NEAR(s.at(1806).PhotonPos[1], 489.55104L, Digits5);
+  EXPECT_REAL_NEAR(s.at(1806).PhotonPos[2], 428.44896L, Digits5);
+}
+
+TEST(AdvanceSimulation, PhotonRidingItsMoleculeAcrossZero) {
+  const auto s = Trace(Defaults, 0, {8333, 8334, 8335});
+  EXPECT_REAL_NEAR(s.at(8333).PhotonPos[0], 0.03672L, Digits5);
+  EXPECT_REAL_NEAR(s.at(8333).WaterShift, 229.46328L, Digits5);
+  EXPECT_REAL_NEAR(s.at(8334).WaterShift, 0.07344L, Digits5);
+  EXPECT_REAL_NEAR(s.at(8334).PhotonPos[0], 917.77968L, Digits5); // three times as far below 0
+  EXPECT_REAL_NEAR(s.at(8335).PhotonPos[0], 917.8164L, Digits5);  // back on its molecule
+}
+
+TEST(AdvanceSimulation, SnapCanMoveAnArrivingPhotonOffItsMolecule) {
+  const TSimulationState twoMolecules = Trace({2, 99, 1}, 1, {952}).at(952);
+  EXPECT_REAL_NEAR(twoMolecules.PhotonPos[3], 0.026L, 5e-4L);
+  const TSimulationState fourMolecules = Trace({4, 99, 70}, 1, {16659}).at(16659);
+  EXPECT_REAL_NEAR(fourMolecules.PhotonPos[1], 65.010L, 5e-4L);
+}
+
+TEST(AdvanceSimulation, PhaseJustBelowZeroCountsAsAbsorbed) {
+  const TSimulationState s = Trace({10, 0, 0}, 0, {22500}).at(22500);
+  EXPECT_REAL_EQ(s.SimTime, 6.75L);
+  for (int i = 0; i < TrackCount; ++i) {
+    EXPECT_REAL_NEAR(s.CyclePeriod[i], 0.15L, 1e-20L);
+    EXPECT_LT(s.CyclePhase[i], 0.0L);
+    EXPECT_REAL_NEAR(s.CyclePhase[i], -4.3e-19L, 0.05e-19L);
+  }
+}
+
+TEST(AdvanceSimulation, WaterAtRestKeepsTheLatticeStillAndPeriodsEqual) {
+  const TSimulationState s = Trace({5, 0, 0}, 0, {700}).at(700);
+  EXPECT_REAL_EQ(s.WaterShift, 0.0L);
+  EXPECT_REAL_NEAR(s.CyclePeriod[0], 0.3L, 1e-18L);
+  for (int i = 1; i < TrackCount; ++i) {
+    EXPECT_REAL_EQ(s.CyclePeriod[i], s.CyclePeriod[0]);
+  }
+}
+
+TEST(AdvanceSimulation, OppositePosIsHalfTheCountAhead) {
+  // h = Trunc(N / 2) spacings ahead: 0 for one molecule, 2 for five.
+  const TSimulationState one = Trace({1, 0, 40}, 0, {30}).at(30);
+  EXPECT_REAL_EQ(one.MoleculeSpacing, one.RingLength);
+  EXPECT_REAL_NEAR(one.AbsorptionDelay, 0.5L, 1e-18L);
+  for (int i = 0; i < TrackCount; ++i) {
+    EXPECT_REAL_EQ(one.OppositePos[i], one.ReferencePos[i]);
+  }
+  const TSimulationState five = Trace({5, 0, 40}, 0, {30}).at(30);
+  for (int i = 0; i < TrackCount; ++i) {
+    EXPECT_REAL_EQ(five.OppositePos[i], RingWrap(2 * five.MoleculeSpacing + five.ReferencePos[i], 918));
+  }
+  SimulationState.MoleculeSpacing = 183.6L;
+  EXPECT_REAL_NEAR(RingWrap(2 * SimulationState.MoleculeSpacing + 900, 918), 349.2L, 1e-12L);
+}
+
+TEST(AdvanceSimulation, MoleculeCountBelowOneLeavesTheStateUntouched) {
+  for (int32_t count : {0, -1}) {
+    THeadlessControls controls(Defaults);
+    StartScenario(controls, 0);
+    SimulationState.MoleculeCount = count;
+    const TSimulationState before = SimulationState;
+    AdvanceSimulation();
+    EXPECT_EQ(std::memcmp(&before, &SimulationState, sizeof before), 0) << "count " << count;
+  }
+}
+
+TEST(AdvanceSimulation, StartingAgainGivesTheSameRun) {
+  const TSimulationState first = Trace({7, 33, 61}, 0, {5000}).at(5000);
+  const TSimulationState second = Trace({7, 33, 61}, 0, {5000}).at(5000);
+  for (int i = 0; i < TrackCount; ++i) {
+    EXPECT_REAL_EQ(second.PhotonPos[i], first.PhotonPos[i]);
+  }
+}
+
+// Pins a long run by its final values: any change to the arithmetic or to
+// the order of its operations shows here.
+TEST(AdvanceSimulation, LongRunIsPinnedToTheBit) {
+  const TSimulationState s = Trace({7, 33, 61}, 1, {200000}).at(200000);
+  EXPECT_REAL_EQ(s.SimTime, 60.0000000000000000008L);
+  EXPECT_REAL_EQ(s.WaterShift, 104.055471278230180943L);
+  EXPECT_REAL_EQ(s.PhotonPos[0], 528.104201568445132231L);
+  EXPECT_REAL_EQ(s.PhotonPos[1], 610.6314135233158642L);
+  EXPECT_REAL_EQ(s.PhotonPos[2], 475.96081093346917823L);
+  EXPECT_REAL_EQ(s.PhotonPos[3], 419.213041819077756961L);
+  EXPECT_REAL_EQ(s.OppositePos[0], 32.9187755193452467606L);
+  EXPECT_REAL_EQ(s.OppositePos[3], 790.602111355902671064L);
+}
+
+TEST(FloatMod, TakesTheMultipleThatTheRoundedQuotientNames) {
+  struct {
+    long double X, M, Expected;
+  } const rows[] = {{7, 3, 1}, {-7, 3, -1}, {7, -3, 1}, {-7, -3, -1}, {-3.5L, 2, -1.5L}};
+  for (const auto& row : rows) {
+    EXPECT_REAL_EQ(FloatMod(row.X, row.M), row.Expected) << row.X << " mod " << row.M;
+  }
+}
+
+TEST(AdvanceBy, FirstFrameOfAStageMovesByElapsedPlusOneStep) {
+  struct {
+    long double Elapsed, Expected;
+  } const rows[] = {{0.0001L, 100.4L}, {0, 100.3L}, {TimeStep, 100.3L}, {0.0005L, 100.3L}, {-0.0001L, 100.2L}};
+  for (const auto& row : rows) {
+    EXPECT_REAL_NEAR(AdvanceBy(100, row.Elapsed, 1000), row.Expected, 1e-15L) << "elapsed " << row.Elapsed;
+  }
+  EXPECT_REAL_EQ(AdvanceBy(100, TimeStep, 1000), 1000 * TimeStep + 100); // second rule at exactly TimeStep
+}
+
+TEST(SnapToMolecule, Table) {
+  SimulationState.MoleculeSpacing = 100;
+  SimulationState.RingLength = 400;
+  struct {
+    long double Position, Shift, Velocity, Expected, Wrapped;
+  } const rows[] = {
+      {250, 30, -1, 270, 270}, {230, 30, -1, 270, 270},  {220, 30, -1, 170, 170},  {210, 30, -1, 170, 170},
+      {330, 70, -1, 330, 330}, {290, 70, -1, 130, 130},  {250, 0, -1, 200, 200},   {150, 0, 0, 100, 100},
+      {151, 0, 0, 200, 200},   {250, 30, 1, -170, 230},  {290, 30, 1, -170, 230},  {-10, 5, -1, -25, 375},
+  };
+  for (const auto& row : rows) {
+    const long double snapped = SnapToMolecule(row.Position, row.Shift, row.Velocity);
+    EXPECT_REAL_EQ(snapped, row.Expected) << row.Position << " shift " << row.Shift << " v " << row.Velocity;
+    EXPECT_REAL_EQ(RingWrap(snapped, 400), row.Wrapped);
+  }
+}
+
+TEST(PhotonNextPosition, PhaseEqualToTheDelayTravels) {
+  SimulationState.RingLength = 918;
+  SimulationState.MoleculeSpacing = 229.5L;
+  SimulationState.WaterShift = 0;
+  EXPECT_REAL_EQ(PhotonNextPosition(100, 0.1L, 0.1L, -5, 918), (TimeStep + 0) * 918 + 100);
+}
+
+TEST(RingWrap, EdgesOfTheRing) {
+  EXPECT_REAL_NEAR(RingWrap(-0.22032L, 918), 917.77968L, 1e-15L);
+  EXPECT_REAL_EQ(RingWrap(-918, 918), 0.0L);
+  EXPECT_REAL_EQ(RingWrap(918, 918), 0.0L);
+  EXPECT_REAL_EQ(RingWrap(-1e-20L, 918), 918.0L);
+}
+
+} // namespace

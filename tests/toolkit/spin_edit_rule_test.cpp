@@ -23,7 +23,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TReadCase{"1e3", 2}, TReadCase{" 7", 2}, TReadCase{"7 ", 2}, TReadCase{"--1", 2},
                     TReadCase{"2147483647", 2147483647}, TReadCase{"-2147483648", INT32_MIN},
                     TReadCase{"2147483648", 2}, TReadCase{"-2147483649", 2},
-                    TReadCase{"99999999999999999999", 2}, TReadCase{"\xd9\xa3", 2}));
+                    TReadCase{"99999999999999999999", 2}, TReadCase{"\xd9\xa3", 2}),
+    [](const testing::TestParamInfo<TReadCase>& row) { return "Case" + std::to_string(row.index); });
 
 TEST(SpinEditRule, ClampsUnlessTheBoundsAreEqual) {
   EXPECT_EQ(ClampSpinEditValue(150, 0, 99), 99);

@@ -1,0 +1,68 @@
+// Test doubles of the window's controls for the settings: a spin edit that
+// holds text and follows the control's read/set/clamp/change-event rules, and
+// a view that records its width and left.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "sim/settings.h"
+#include "toolkit/spin_edit_rule.h"
+
+class TFakeSpinEdit final : public TSpinEditPort {
+public:
+  TFakeSpinEdit(int32_t minValue, int32_t maxValue, int32_t value)
+      : MinValue(minValue), MaxValue(maxValue), Text(FormatSpinEditValue(value)) {}
+
+  int32_t Value() const override { return ReadSpinEditValue(Text, MinValue); }
+  void SetValue(int32_t value) override {
+    const std::string text = FormatSpinEditValue(ClampSpinEditValue(value, MinValue, MaxValue));
+    if (text == Text) {
+      return;
+    }
+    Text = text;
+    ++Changes;
+    if (OnChange) {
+      OnChange();
+    }
+  }
+
+  int32_t MinValue;
+  int32_t MaxValue;
+  std::string Text;         // what the user typed or pasted; changed only by SetValue here
+  int Changes = 0;          // change events raised by SetValue
+  std::function<void()> OnChange;
+};
+
+class TFakeView final : public TViewPort {
+public:
+  void SetWidth(int32_t width) override { Width = width; }
+  void SetLeft(int32_t left) override { Left = left; }
+  int32_t Width = 918;
+  int32_t Left = 2;
+};
+
+// The window's three spin edits with their ranges and initial values, wired
+// as the window wires them: every change runs ApplySettings, nested.
+struct TFakeWindow {
+  TFakeSpinEdit SpinEdit1{2, 99, 4};
+  TFakeSpinEdit SpinEdit2{0, 99, 40};
+  TFakeSpinEdit SpinEdit3{0, 99, 0};
+  TFakeView Image1;
+  TFakeView Image2;
+  TSettingsControls Controls{&SpinEdit1, &SpinEdit2, &SpinEdit3, &Image1, &Image2};
+  int Runs = 0; // ApplySettings runs, outer and nested
+
+  TFakeWindow() {
+    for (TFakeSpinEdit* edit : {&SpinEdit1, &SpinEdit2, &SpinEdit3}) {
+      edit->OnChange = [this] { Apply(); };
+    }
+  }
+  TFakeWindow(const TFakeWindow&) = delete;
+  TFakeWindow& operator=(const TFakeWindow&) = delete;
+
+  void Apply() {
+    ++Runs;
+    ApplySettings(Controls);
+  }
+};
