@@ -1,0 +1,33 @@
+// fizeau-trace: the model without a window, for data export and regression checks.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "trace.h"
+#include "trace_options.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = ParseTraceOptions(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0), error);
+  if (!options) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (options->Help) {
+    std::fwrite(TraceUsage().data(), 1, TraceUsage().size(), stdout);
+    return 0;
+  }
+  // A reader that goes away (| head) shows up as a failed write, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  switch (RunTrace(*options, stdout)) {
+  case TTraceStatus::Done:
+  case TTraceStatus::OutputClosed:
+    return 0;
+  case TTraceStatus::OutputFailed:
+    std::fprintf(stderr, "fizeau-trace: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 1;
+}

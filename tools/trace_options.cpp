@@ -1,0 +1,128 @@
+#include "trace_options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+constexpr std::string_view Usage =
+    "usage: fizeau-trace [--molecules N] [--frame-speed P] [--water-speed P] [--frames K]\n"
+    "                    [--first-frame 0|1] [--every S]\n"
+    "\n"
+    "Runs the light-in-moving-water model without a window and prints one CSV row\n"
+    "per printed frame: the frame counter, SimTime, WaterShift, and for the four\n"
+    "photon tracks CyclePhase, PhotonPos and OppositePos, each real with 21\n"
+    "significant digits (reads back to the same 80-bit value).\n"
+    "\n"
+    "  --molecules N     water molecules in the ring, 1..99 (default 4)\n"
+    "  --frame-speed P   speed of the apparatus in percent of c, 0..99 (default 0)\n"
+    "  --water-speed P   speed of the water in percent, 0..99 (default 40)\n"
+    "  --frames K        frames to run, 1..2147483647 (default 3334)\n"
+    "  --first-frame F   0: the first step after start-up; 1: the first step after\n"
+    "                    a change of the settings (default 0)\n"
+    "  --every S         print every S-th frame, S >= 1 (default 1)\n"
+    "  --help            print this help and exit\n";
+
+struct TIntegerOption {
+  std::string_view Name;
+  int64_t Min;
+  int64_t Max;
+  std::string_view Accepts; // what the error line says the option takes
+};
+
+constexpr int64_t NoUpperBound = std::numeric_limits<int64_t>::max();
+
+constexpr TIntegerOption IntegerOptions[] = {
+    {"--molecules", 1, 99, "an integer from 1 to 99"},
+    {"--frame-speed", 0, 99, "an integer from 0 to 99"},
+    {"--water-speed", 0, 99, "an integer from 0 to 99"},
+    {"--frames", 1, 2147483647, "an integer from 1 to 2147483647"},
+    {"--first-frame", 0, 1, "0 or 1"},
+    {"--every", 1, NoUpperBound, "an integer of at least 1"},
+};
+
+void Store(TTraceOptions& options, std::string_view name, int64_t value) {
+  if (name == "--molecules") {
+    options.Molecules = static_cast<int32_t>(value);
+  } else if (name == "--frame-speed") {
+    options.FrameSpeed = static_cast<int32_t>(value);
+  } else if (name == "--water-speed") {
+    options.WaterSpeed = static_cast<int32_t>(value);
+  } else if (name == "--frames") {
+    options.Frames = value;
+  } else if (name == "--first-frame") {
+    options.FirstFrame = value;
+  } else {
+    options.Every = value;
+  }
+}
+
+// Shows a value in an error line without letting control characters through.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text.substr(0, 40)) {
+    quoted += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+  }
+  if (text.size() > 40) {
+    quoted += "...";
+  }
+  return quoted + "'";
+}
+
+} // namespace
+
+std::string_view TraceUsage() { return Usage; }
+
+std::optional<int64_t> ParseBoundedInteger(std::string_view text, int64_t min, int64_t max) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() == '-') {
+      return std::nullopt;
+    }
+  }
+  int64_t value = 0;
+  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || status != std::errc{} || end != text.data() + text.size() || value < min || value > max) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args, std::string& error) {
+  TTraceOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.Help = true;
+      continue;
+    }
+    std::optional<std::string_view> inlineValue;
+    if (const size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string_view::npos) {
+      inlineValue = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+    }
+    const TIntegerOption* option = nullptr;
+    for (const TIntegerOption& candidate : IntegerOptions) {
+      if (candidate.Name == arg) {
+        option = &candidate;
+      }
+    }
+    if (option == nullptr) {
+      error = "fizeau-trace: unknown option " + Quoted(arg) + " (try --help)";
+      return std::nullopt;
+    }
+    if (!inlineValue && i + 1 >= args.size()) {
+      error = "fizeau-trace: " + std::string(option->Name) + " needs a value: " + std::string(option->Accepts);
+      return std::nullopt;
+    }
+    const std::string_view value = inlineValue ? *inlineValue : std::string_view(args[++i]);
+    const std::optional<int64_t> parsed = ParseBoundedInteger(value, option->Min, option->Max);
+    if (!parsed) {
+      error = "fizeau-trace: " + std::string(option->Name) + " takes " + std::string(option->Accepts) + ", not " +
+              Quoted(value);
+      return std::nullopt;
+    }
+    Store(options, option->Name, *parsed);
+  }
+  return options;
+}

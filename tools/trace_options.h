@@ -1,0 +1,29 @@
+// Command-line options of fizeau-trace.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct TTraceOptions {
+  int32_t Molecules = 4;    // 1..99
+  int32_t FrameSpeed = 0;   // percent, 0..99
+  int32_t WaterSpeed = 40;  // percent, 0..99
+  int64_t Frames = 3334;    // 1..2147483647
+  int64_t FirstFrame = 0;   // 0 (after start-up) or 1 (after a change during a frame)
+  int64_t Every = 1;        // print every Every-th frame, >= 1
+  bool Help = false;        // --help: print the usage and stop
+};
+
+// The usage text printed by --help.
+std::string_view TraceUsage();
+
+// Parses the arguments after the program name. On a bad argument returns
+// nothing and sets `error` to one line naming the option and what it accepts.
+// An option given twice: the last one wins.
+std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args, std::string& error);
+
+// A whole decimal integer in [min, max]: optional sign, digits, nothing else.
+std::optional<int64_t> ParseBoundedInteger(std::string_view text, int64_t min, int64_t max);
