@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs when they are missing, then
+# configures and builds. Quick when everything is there already.
+#
+#   scripts/setup.sh [--for run|test] [--preset NAME]
+set -euo pipefail
+
+purpose=run
+preset=default
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --for) purpose=$2; shift 2 ;;
+    --preset) preset=$2; shift 2 ;;
+    *) echo "setup.sh: unknown argument '$1' (use --for run|test, --preset NAME)" >&2; exit 2 ;;
+  esac
+done
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
+          libgtest-dev libgmock-dev libbenchmark-dev)
+if [ "$purpose" = test ]; then
+  # The real-window smoke test, the fuzzer and the screenshots of the docs.
+  packages+=(xvfb xdotool python3 python3-xlib x11-utils clang libclang-rt-14-dev)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo=()
+  if [ "$(id -u)" != 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "setup: these Debian packages are missing and there is no sudo: ${missing[*]}" >&2
+      echo "setup: install them as root (apt-get install ${missing[*]}) and run this again" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+cd "$root"
+binary_dir=build
+[ "$preset" = default ] || binary_dir=build-$preset
+if [ ! -f "$binary_dir/CMakeCache.txt" ]; then
+  cmake --preset "$preset" >/dev/null
+fi
+cmake --build --preset "$preset"
