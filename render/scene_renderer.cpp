@@ -1,0 +1,113 @@
+#include "scene_renderer.h"
+
+#include "sim/propagation.h"
+
+namespace {
+
+// Trunc of the model: toward zero. Every coordinate the views take is 32-bit.
+int32_t TruncToPixel(Real value) { return static_cast<int32_t>(static_cast<int64_t>(value)); }
+
+// White over the view's current Width x Height (never beyond: a narrowed
+// view leaves the rest of its picture as it was).
+void ClearView(TImageView& view) {
+  TCanvas& canvas = view.Canvas();
+  const TRect area{0, 0, view.Width(), view.Height()};
+  canvas.CopyMode = TCopyMode::Whiteness;
+  canvas.CopyRect(area, canvas, area);
+  canvas.CopyMode = TCopyMode::SrcCopy;
+}
+
+// The 5 x 5 square around (x, y), painted by the outline of the inner 3 x 3,
+// its centre row, then the outline of the 5 x 5; each line leaves out its end.
+void DrawMoleculeGlyph(TCanvas& canvas, int32_t x, int32_t y) {
+  canvas.Pen.Color = ColorBlue;
+  canvas.MoveTo(x - 1, y - 1);
+  canvas.LineTo(x + 1, y - 1);
+  canvas.LineTo(x + 1, y + 1);
+  canvas.LineTo(x - 1, y + 1);
+  canvas.LineTo(x - 1, y - 1);
+  canvas.MoveTo(x - 1, y);
+  canvas.LineTo(x + 1, y);
+  canvas.MoveTo(x - 2, y - 2);
+  canvas.LineTo(x + 2, y - 2);
+  canvas.LineTo(x + 2, y + 2);
+  canvas.LineTo(x - 2, y + 2);
+  canvas.LineTo(x - 2, y - 2);
+}
+
+// Columns c - 2 to c + 1 on rows `row` and `row + 1`, in the pen's colour.
+void DrawPhotonDash(TCanvas& canvas, int32_t column, int32_t row) {
+  canvas.MoveTo(column - 2, row);
+  canvas.LineTo(column + 2, row);
+  canvas.MoveTo(column - 2, row + 1);
+  canvas.LineTo(column + 2, row + 1);
+}
+
+// Copy k of track `track` (1..4) on its row pair.
+void DrawPhotonCopy(TCanvas& canvas, const TSimulationState& s, int track, int32_t k, int32_t row) {
+  const int i = track - 1;
+  const int32_t column = PhotonCopyColumn(k, s.MoleculeSpacing, s.PhotonPos[i], s.RingLength);
+  canvas.Pen.Color = ColorBlack;
+  if (IsNearColumn(s.ReferencePos[i], column, s.MoleculeSpacing)) {
+    canvas.Pen.Color = ColorRed;
+  }
+  if (IsNearColumn(s.OppositePos[i], column, s.MoleculeSpacing)) {
+    canvas.Pen.Color = ColorRed;
+  }
+  DrawPhotonDash(canvas, column, row);
+}
+
+void Present(TImageView& view) {
+  view.Repaint();
+  view.SetVisible(true);
+}
+
+} // namespace
+
+int32_t UpperMoleculeColumn(int32_t viewWidth, int32_t k, Real ringLength, int32_t moleculeCount, Real waterShift) {
+  // Truncate the distance first, then mirror it on integers.
+  const Real distance = static_cast<Real>(k) * ringLength / static_cast<Real>(moleculeCount) + waterShift;
+  return viewWidth - TruncToPixel(distance);
+}
+
+int32_t LowerMoleculeColumn(int32_t k, Real moleculeSpacing, Real waterShift) {
+  return TruncToPixel(static_cast<Real>(k) * moleculeSpacing + waterShift);
+}
+
+int32_t MoleculeRow(int32_t viewHeight) { return viewHeight / 2; } // integer division truncates toward zero
+
+int32_t PhotonCopyColumn(int32_t k, Real moleculeSpacing, Real photonPos, Real ringLength) {
+  // The argument is never negative, so the remainder needs no wrap.
+  return TruncToPixel(FloatMod(static_cast<Real>(k) * moleculeSpacing + photonPos, ringLength));
+}
+
+bool IsNearColumn(Real position, int32_t column, Real moleculeSpacing) {
+  const Real c = static_cast<Real>(column);
+  return position > c - moleculeSpacing / Two && position < c + moleculeSpacing / Two;
+}
+
+void DrawScene(const TSceneViews& views) {
+  const TSimulationState& s = SimulationState;
+  TImageView& image1 = *views.Image1;
+  TImageView& image2 = *views.Image2;
+
+  ClearView(image1);
+  ClearView(image2);
+  TCanvas& upper = image1.Canvas();
+  TCanvas& lower = image2.Canvas();
+  const int32_t upperRow = MoleculeRow(image1.Height());
+  const int32_t lowerRow = MoleculeRow(image2.Height());
+
+  for (int32_t k = 0; k <= s.MoleculeCount; ++k) {
+    DrawMoleculeGlyph(upper, UpperMoleculeColumn(image1.Width(), k, s.RingLength, s.MoleculeCount, s.WaterShift),
+                      upperRow);
+    DrawPhotonCopy(upper, s, 1, k, ForwardTrackRow);
+    DrawPhotonCopy(upper, s, 2, k, BackwardTrackRow);
+    DrawMoleculeGlyph(lower, LowerMoleculeColumn(k, s.MoleculeSpacing, s.WaterShift), lowerRow);
+    DrawPhotonCopy(lower, s, 3, k, ForwardTrackRow);
+    DrawPhotonCopy(lower, s, 4, k, BackwardTrackRow);
+  }
+
+  Present(image1);
+  Present(image2);
+}

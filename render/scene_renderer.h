@@ -1,0 +1,44 @@
+// Drawing one frame of the animation into the two image views: white
+// backgrounds, a row of blue molecule squares in each view, and two rows of
+// photon dashes per view, black or red.
+#pragma once
+
+#include <cstdint>
+
+#include "sim/simulation_state.h"
+#include "toolkit/image_view.h"
+
+// The two views the scene is drawn into; set once by the window (or the tool).
+struct TSceneViews {
+  TImageView* Image1; // upper view: water flows toward smaller x; tracks 1 and 2
+  TImageView* Image2; // lower view: water flows toward larger x; tracks 3 and 4
+};
+
+// Clears both views, draws MoleculeCount + 1 passes (none when the count is
+// below 0) of molecules and photon copies from SimulationState, then repaints
+// each view and makes it visible. Reads the state, never writes it. The
+// upper view's molecule column divides by MoleculeCount, so a count of 0 is
+// not taken.
+void DrawScene(const TSceneViews& views);
+
+// Rows of a track's dashes in its view: the dash covers `row` and `row + 1`.
+inline constexpr int32_t ForwardTrackRow = 38;  // tracks 1 and 3
+inline constexpr int32_t BackwardTrackRow = 47; // tracks 2 and 4
+
+// The column of molecule k in the upper view, counted back from the view's
+// right edge: width - Trunc(k * ringLength / moleculeCount + waterShift).
+int32_t UpperMoleculeColumn(int32_t viewWidth, int32_t k, Real ringLength, int32_t moleculeCount, Real waterShift);
+
+// The column of molecule k in the lower view: Trunc(k * moleculeSpacing + waterShift).
+int32_t LowerMoleculeColumn(int32_t k, Real moleculeSpacing, Real waterShift);
+
+// The row of the molecules in a view of the given height: Trunc(height / 2).
+int32_t MoleculeRow(int32_t viewHeight);
+
+// The column of copy k of a photon at photonPos:
+// Trunc(FloatMod(k * moleculeSpacing + photonPos, ringLength)).
+int32_t PhotonCopyColumn(int32_t k, Real moleculeSpacing, Real photonPos, Real ringLength);
+
+// Whether `position` lies strictly within half a spacing of the column:
+// column - spacing / 2 < position < column + spacing / 2 (a copy drawn there is red).
+bool IsNearColumn(Real position, int32_t column, Real moleculeSpacing);

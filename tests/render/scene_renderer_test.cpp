@@ -1,0 +1,292 @@
+#include "render/scene_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "expected_picture.h"
+#include "render/image_view_port.h"
+#include "sim/scenario.h"
+
+namespace {
+
+constexpr int32_t ViewHeight = 86;
+constexpr int32_t Forward = ForwardTrackRow;   // rows 38-39: tracks 1 and 3
+constexpr int32_t Backward = BackwardTrackRow; // rows 47-48: tracks 2 and 4
+
+// Both views as the window makes them, and a model state that each test fills in.
+class DrawSceneTest : public testing::Test {
+protected:
+  DrawSceneTest() { SimulationState = {}; }
+  ~DrawSceneTest() override { SimulationState = {}; }
+
+  // The frame worked through by hand: 4 molecules on the ring, no water
+  // shift, every photon and its reference at 0, the opposite two spacings
+  // ahead (459 on the ring at rest).
+  static void SetFourMoleculeFrame(Real ringLength) {
+    TSimulationState& s = SimulationState;
+    s.MoleculeCount = 4;
+    s.RingLength = ringLength;
+    s.MoleculeSpacing = ringLength / 4;
+    s.WaterShift = 0;
+    for (int i = 0; i < TrackCount; ++i) {
+      s.PhotonPos[i] = 0;
+      s.ReferencePos[i] = 0;
+      s.OppositePos[i] = 2 * s.MoleculeSpacing;
+    }
+  }
+
+  // A state in which every track has its photon at `photonPos` and its
+  // reference and opposite positions far from every copy.
+  static void SetTracks(Real photonPos) {
+    for (int i = 0; i < TrackCount; ++i) {
+      SimulationState.PhotonPos[i] = photonPos;
+      SimulationState.ReferencePos[i] = 5000;
+      SimulationState.OppositePos[i] = 5000;
+    }
+  }
+
+  void Draw() { DrawScene(TSceneViews{&Image1, &Image2}); }
+
+  TImageView Image1{0, 35, 918, ViewHeight};
+  TImageView Image2{0, 139, 918, ViewHeight};
+};
+
+// The upper view of the hand-worked frame, pixel for pixel.
+TExpectedPicture FourMoleculeUpperView() {
+  TExpectedPicture view(918, ViewHeight);
+  for (const auto& [first, last] : {std::pair{916, 917}, {687, 691}, {457, 461}, {228, 232}, {0, 2}}) {
+    view.Paint(41, 45, first, last, ColorBlue);
+  }
+  return view;
+}
+
+TExpectedPicture FourMoleculeLowerView() {
+  TExpectedPicture view(918, ViewHeight);
+  for (const auto& [first, last] : {std::pair{0, 2}, {227, 231}, {457, 461}, {686, 690}, {916, 917}}) {
+    view.Paint(41, 45, first, last, ColorBlue);
+  }
+  return view;
+}
+
+// Copies 0 and 4 at column 0 and copy 2 at 459 are red; copies 1 and 3 black.
+void PaintFourMoleculeDashes(TExpectedPicture& view) {
+  for (const int32_t row : {Forward, Backward}) {
+    view.Paint(row, row + 1, 0, 1, ColorRed)
+        .Paint(row, row + 1, 227, 230, ColorBlack)
+        .Paint(row, row + 1, 457, 460, ColorRed)
+        .Paint(row, row + 1, 686, 689, ColorBlack);
+  }
+}
+
+TEST_F(DrawSceneTest, FourMoleculesOnTheRingAtRest) {
+  SetFourMoleculeFrame(918);
+  Draw();
+
+  TExpectedPicture upper = FourMoleculeUpperView();
+  TExpectedPicture lower = FourMoleculeLowerView();
+  PaintFourMoleculeDashes(upper);
+  PaintFourMoleculeDashes(lower);
+  EXPECT_TRUE(PictureIs(Image1.Canvas(), upper));
+  EXPECT_TRUE(PictureIs(Image2.Canvas(), lower));
+}
+
+// The window's defaults through the shared start-up path. The first step
+// leaves the lattice and the lower view's photons at 0, as in the hand-worked
+// frame, but moves the upper view's photons with the water to 917.77968.
+TEST_F(DrawSceneTest, DefaultsAtStartUpDrawTheHandWorkedFrame) {
+  Image1.SetLeft(2);
+  Image2.SetLeft(2);
+  TImageViewPort port1(Image1);
+  TImageViewPort port2(Image2);
+  THeadlessControls controls(TScenarioSettings{}, &port1, &port2);
+  StartScenario(controls, 0);
+  RunFrames(1, [&] {
+    Draw();
+    return true;
+  });
+
+  EXPECT_EQ(Image1.Left(), 0);
+  EXPECT_EQ(Image2.Width(), 918);
+  TExpectedPicture upper = FourMoleculeUpperView();
+  TExpectedPicture lower = FourMoleculeLowerView();
+  for (const int32_t row : {Forward, Backward}) {
+    // Copies at 917.78, 229.28, 458.78, 688.28, 917.78; the opposite position is 458.78.
+    upper.Dash(917, row, ColorRed).Dash(229, row, ColorBlack).Dash(458, row, ColorRed).Dash(688, row, ColorBlack);
+  }
+  PaintFourMoleculeDashes(lower);
+  EXPECT_TRUE(PictureIs(Image1.Canvas(), upper));
+  EXPECT_TRUE(PictureIs(Image2.Canvas(), lower));
+}
+
+// At frame speed 50 % the views narrow to 795 columns; the pictures keep the
+// 918 columns made at the first frame. Only columns 0..794 are cleared; the
+// molecules at column 795 reach into the unshown part.
+TEST_F(DrawSceneTest, NarrowedViewsClearAndShowOnlyTheirWidth) {
+  SetFourMoleculeFrame(918);
+  Draw();
+  Image1.SetWidth(795);
+  Image2.SetWidth(795);
+  SetFourMoleculeFrame(795.0113L);
+  Draw();
+
+  TExpectedPicture upper = FourMoleculeUpperView();
+  TExpectedPicture lower = FourMoleculeLowerView();
+  PaintFourMoleculeDashes(upper);
+  PaintFourMoleculeDashes(lower);
+  for (TExpectedPicture* view : {&upper, &lower}) {
+    view->Paint(0, ViewHeight - 1, 0, 794, ColorWhite);
+    for (const int32_t row : {Forward, Backward}) {
+      view->Dash(0, row, ColorRed).Dash(198, row, ColorBlack).Dash(397, row, ColorRed).Dash(596, row, ColorBlack);
+    }
+  }
+  for (const int32_t x : {795, 597, 398, 199, 0}) {
+    upper.Molecule(x, 43);
+  }
+  for (const int32_t x : {0, 198, 397, 596, 795}) {
+    lower.Molecule(x, 43);
+  }
+  EXPECT_TRUE(PictureIs(Image1.Canvas(), upper));
+  EXPECT_TRUE(PictureIs(Image2.Canvas(), lower));
+}
+
+struct TThresholdCase {
+  const char* Name;
+  bool Opposite; // the position tested is OppositePos (else ReferencePos)
+  Real Position;
+  TColor Expected;
+};
+
+class DrawSceneThreshold : public DrawSceneTest, public testing::WithParamInterface<TThresholdCase> {};
+
+// One molecule on a ring of 229.5: both copies of every track at column 115,
+// red only strictly within 114.75 of the tested position.
+TEST_P(DrawSceneThreshold, RedOnlyStrictlyWithinHalfASpacing) {
+  const TThresholdCase& row = GetParam();
+  SimulationState.MoleculeCount = 1;
+  SimulationState.RingLength = 229.5L;
+  SimulationState.MoleculeSpacing = 229.5L;
+  SetTracks(115.3L);
+  for (int i = 0; i < TrackCount; ++i) {
+    (row.Opposite ? SimulationState.OppositePos : SimulationState.ReferencePos)[i] = row.Position;
+  }
+  Draw();
+
+  TExpectedPicture upper(918, ViewHeight);
+  TExpectedPicture lower(918, ViewHeight);
+  upper.Molecule(918, 43).Molecule(918 - 229, 43);
+  lower.Molecule(0, 43).Molecule(229, 43);
+  for (TExpectedPicture* view : {&upper, &lower}) {
+    view->Dash(115, Forward, row.Expected).Dash(115, Backward, row.Expected);
+  }
+  EXPECT_TRUE(PictureIs(Image1.Canvas(), upper));
+  EXPECT_TRUE(PictureIs(Image2.Canvas(), lower));
+  EXPECT_EQ(IsNearColumn(row.Position, 115, 229.5L), row.Expected == ColorRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Column115, DrawSceneThreshold,
+    testing::Values(TThresholdCase{"ReferenceJustInsideLow", false, 0.26L, ColorRed},
+                    TThresholdCase{"ReferenceOnLowBound", false, 0.25L, ColorBlack},
+                    TThresholdCase{"ReferenceJustInsideHigh", false, 229.74L, ColorRed},
+                    TThresholdCase{"ReferenceOnHighBound", false, 229.75L, ColorBlack},
+                    TThresholdCase{"OppositeJustInsideLow", true, 0.26L, ColorRed},
+                    TThresholdCase{"OppositeOnLowBound", true, 0.25L, ColorBlack},
+                    TThresholdCase{"OppositeJustInsideHigh", true, 229.74L, ColorRed},
+                    TThresholdCase{"OppositeOnHighBound", true, 229.75L, ColorBlack}),
+    [](const testing::TestParamInfo<TThresholdCase>& row) { return std::string(row.param.Name); });
+
+// With a spacing of 1.5 the copy at 10.8 lands on column 10, and 10.8 is not
+// below 10 + 0.75: the photon's own copy stays black.
+TEST_F(DrawSceneTest, TruncatedColumnCanLeaveItsOwnPhotonBlack) {
+  SimulationState.MoleculeCount = 1;
+  SimulationState.RingLength = 918;
+  SimulationState.MoleculeSpacing = 1.5L;
+  SetTracks(10.8L);
+  for (int i = 0; i < TrackCount; ++i) {
+    SimulationState.ReferencePos[i] = 10.8L;
+  }
+  Draw();
+
+  TExpectedPicture upper(918, ViewHeight);
+  TExpectedPicture lower(918, ViewHeight);
+  upper.Molecule(918, 43).Molecule(0, 43);
+  lower.Molecule(0, 43).Molecule(1, 43);
+  for (TExpectedPicture* view : {&upper, &lower}) {
+    // Copy 0 at column 10 (columns 8-11), then copy 1 at 12.3 -> column 12 (10-13), both black.
+    view->Paint(Forward, Forward + 1, 8, 13, ColorBlack).Paint(Backward, Backward + 1, 8, 13, ColorBlack);
+  }
+  EXPECT_TRUE(PictureIs(Image1.Canvas(), upper));
+  EXPECT_TRUE(PictureIs(Image2.Canvas(), lower));
+}
+
+// Dashes and molecules at the picture's edges lose what lies outside it.
+TEST_F(DrawSceneTest, FiguresAreCutAtBothEdges) {
+  SimulationState.MoleculeCount = 1;
+  SimulationState.RingLength = 918;
+  SimulationState.MoleculeSpacing = 918;
+  SetTracks(917.5L);
+  SimulationState.PhotonPos[1] = 0; // track 2
+  SimulationState.PhotonPos[3] = 0; // track 4
+  Draw();
+
+  TExpectedPicture upper(918, ViewHeight);
+  TExpectedPicture lower(918, ViewHeight);
+  upper.Paint(41, 45, 916, 917, ColorBlue).Paint(41, 45, 0, 2, ColorBlue);
+  lower.Paint(41, 45, 0, 2, ColorBlue).Paint(41, 45, 916, 917, ColorBlue);
+  for (TExpectedPicture* view : {&upper, &lower}) {
+    view->Paint(Forward, Forward + 1, 915, 917, ColorBlack).Paint(Backward, Backward + 1, 0, 1, ColorBlack);
+  }
+  EXPECT_TRUE(PictureIs(Image1.Canvas(), upper));
+  EXPECT_TRUE(PictureIs(Image2.Canvas(), lower));
+}
+
+class TOrderPresenter final : public TImagePresenter {
+public:
+  TOrderPresenter(const char* name, std::vector<std::string>& log) : Name(name), Log(log) {}
+  void PresentPicture() override { Log.push_back(std::string(Name) + " repaint"); }
+  void PlacementChanged() override { Log.push_back(std::string(Name) + " visible"); }
+  const char* Name;
+  std::vector<std::string>& Log;
+};
+
+// A negative count draws no pass, yet both views are cleared, repainted and
+// made visible, the upper one first.
+TEST_F(DrawSceneTest, NegativeCountLeavesBothViewsWhiteAndStillShowsThem) {
+  SetFourMoleculeFrame(918);
+  Draw();
+  SimulationState.MoleculeCount = -1;
+  std::vector<std::string> log;
+  TOrderPresenter presenter1("Image1", log);
+  TOrderPresenter presenter2("Image2", log);
+  Image1.SetVisible(false);
+  Image2.SetVisible(false);
+  Image1.SetPresenter(&presenter1);
+  Image2.SetPresenter(&presenter2);
+  Draw();
+
+  EXPECT_TRUE(PictureIs(Image1.Canvas(), TExpectedPicture(918, ViewHeight)));
+  EXPECT_TRUE(PictureIs(Image2.Canvas(), TExpectedPicture(918, ViewHeight)));
+  EXPECT_EQ(log, (std::vector<std::string>{"Image1 repaint", "Image1 visible", "Image2 repaint", "Image2 visible"}));
+  EXPECT_TRUE(Image1.Visible());
+  EXPECT_TRUE(Image2.Visible());
+}
+
+// The position-to-column rules on their own, at the values where truncation
+// and mirroring disagree.
+TEST(SceneColumns, MoleculeAndPhotonColumnsTruncateTowardZero) {
+  EXPECT_EQ(UpperMoleculeColumn(918, 1, 918, 4, 0), 689);          // 918 - Trunc(229.5), not Trunc(688.5)
+  EXPECT_EQ(UpperMoleculeColumn(918, 3, 918, 4, 0.6L), 918 - 689); // 688.5 + 0.6 = 689.1
+  EXPECT_EQ(UpperMoleculeColumn(795, 3, 795.0113L, 4, 0), 199);
+  EXPECT_EQ(LowerMoleculeColumn(1, 229.5L, 0), 229);
+  EXPECT_EQ(LowerMoleculeColumn(3, 229.5L, 0.6L), 689);
+  EXPECT_EQ(LowerMoleculeColumn(2, 198.752825L, 0), 397);
+  EXPECT_EQ(MoleculeRow(86), 43);
+  EXPECT_EQ(MoleculeRow(85), 42);
+  EXPECT_EQ(PhotonCopyColumn(4, 229.5L, 0, 918), 0);      // a whole turn lands back on 0
+  EXPECT_EQ(PhotonCopyColumn(3, 229.5L, 300, 918), 70);   // 688.5 + 300 = 988.5, less one turn: 70.5
+  EXPECT_EQ(PhotonCopyColumn(0, 229.5L, 917.999L, 918), 917);
+}
+
+} // namespace
