@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/animation_loop.h"
+#include "app/error_box.h"
+#include "app/main_window.h"
+#include "sim/simulation_state.h"
+#include "toolkit/image_view_widget.h"
+#include "toolkit/spin_edit.h"
+
+namespace {
+
+// What each propagation step saw as it began.
+struct TStepSeen {
+  int64_t FrameCounter;
+  bool RecalcPending;
+  int32_t MoleculeCount;
+};
+
+// The window with its frame loop, driven frame by frame from the loop's hooks.
+class AnimationLoop : public testing::Test {
+protected:
+  void SetUp() override {
+    SimulationState = TSimulationState{};
+    Form = std::make_unique<TForm1>();
+    Form1 = Form.get();
+    Hooks.BeforeStep = [this] {
+      Steps.push_back({SimulationState.FrameCounter, SimulationState.RecalcPending, SimulationState.MoleculeCount});
+    };
+    Hooks.AfterDispatch = [this] {
+      ++Frames;
+      if (OnFrame) {
+        OnFrame(Frames);
+      }
+    };
+    AnimationHooks = &Hooks;
+  }
+  void TearDown() override {
+    AnimationHooks = nullptr;
+    Form1 = nullptr;
+  }
+
+  // Closes the window the way a user does: a close request dispatched in a frame.
+  void RequestClose() {
+    QTimer::singleShot(0, Form.get(), [this] { Form->close(); });
+  }
+
+  // The next error box: its text and caption are kept, then OK is clicked.
+  void DismissNextErrorBox() {
+    auto* poll = new QTimer(Form.get());
+    QObject::connect(poll, &QTimer::timeout, [this, poll] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        BoxText = box->text();
+        BoxTitle = box->windowTitle();
+        BoxIcon = box->icon();
+        BoxButtons = box->buttons().size();
+        poll->deleteLater();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    poll->start(1);
+  }
+
+  std::unique_ptr<TForm1> Form;
+  TAnimationHooks Hooks;
+  std::vector<TStepSeen> Steps;
+  int Frames = 0;
+  std::function<void(int)> OnFrame;
+  QString BoxText;
+  QString BoxTitle;
+  QMessageBox::Icon BoxIcon = QMessageBox::NoIcon;
+  qsizetype BoxButtons = 0;
+};
+
+TEST_F(AnimationLoop, FirstStepAfterStartUpRunsWithFrameCounterZero) {
+  OnFrame = [this](int frame) {
+    if (frame == 3) {
+      RequestClose();
+    }
+  };
+  EXPECT_FALSE(Form->FormCreate());
+  ASSERT_GE(Steps.size(), 3u);
+  EXPECT_EQ(Steps[0].FrameCounter, 0);
+  EXPECT_TRUE(Steps[0].RecalcPending);
+  EXPECT_EQ(Steps[0].MoleculeCount, 4);
+  EXPECT_EQ(Steps[1].FrameCounter, 1);
+  EXPECT_FALSE(Steps[1].RecalcPending);
+}
+
+TEST_F(AnimationLoop, FirstStepAfterAChangeRunsWithFrameCounterOne) {
+  OnFrame = [this](int frame) {
+    if (frame == 5) {
+      QTimer::singleShot(0, Form.get(), [this] { Form->SpinEdit2->SetValue(41); });
+    }
+    if (frame == 8) {
+      RequestClose();
+    }
+  };
+  Form->FormCreate();
+  ASSERT_GE(Steps.size(), 7u);
+  EXPECT_EQ(Steps[5].FrameCounter, 5); // the change is dispatched in this frame
+  EXPECT_EQ(Steps[6].FrameCounter, 1);
+  EXPECT_TRUE(Steps[6].RecalcPending);
+  EXPECT_NEAR(static_cast<double>(SimulationState.WaterVelocity), 0.41 * 918, 1e-9);
+}
+
+TEST_F(AnimationLoop, CloseEndsTheLoopAfterItsFrameWithoutFurtherDrawing) {
+  int64_t counterAtClose = -1;
+  OnFrame = [&](int frame) {
+    if (frame == 4) {
+      RequestClose();
+    }
+    if (SimulationState.CloseRequested && counterAtClose < 0) {
+      counterAtClose = SimulationState.FrameCounter;
+      EXPECT_FALSE(Form->isVisible()); // hidden at the close itself
+    }
+  };
+  EXPECT_FALSE(Form->FormCreate());
+  EXPECT_EQ(Frames, 5);
+  EXPECT_EQ(Steps.size(), 5u);
+  EXPECT_EQ(SimulationState.FrameCounter, counterAtClose + 1);
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_FALSE(Form->Stopped());
+}
+
+TEST_F(AnimationLoop, MoleculeCountZeroSkipsTheStepAndKeepsThePicture) {
+  OnFrame = [this](int frame) {
+    if (frame == 2) {
+      QTimer::singleShot(0, Form.get(), [this] { Form->SpinEdit1->findChild<QLineEdit*>()->setText("0"); });
+    }
+    if (frame == 12) {
+      RequestClose();
+    }
+  };
+  Form->FormCreate();
+  // Frames 1 and 2 stepped (the change arrives in frame 3's dispatch); none after.
+  EXPECT_EQ(Steps.size(), 3u);
+  EXPECT_EQ(Frames, 13); // the close requested after frame 12 is dispatched in frame 13
+  EXPECT_EQ(SimulationState.MoleculeCount, 0);
+  EXPECT_EQ(SimulationState.FrameCounter, 11); // counted on from the restart in frame 3
+  EXPECT_EQ(Form->SpinEdit1->Text(), "0");
+}
+
+TEST_F(AnimationLoop, TextThatIsNoIntegerReadsAsTwoAndStays) {
+  OnFrame = [this](int frame) {
+    if (frame == 1) {
+      QTimer::singleShot(0, Form.get(), [this] { Form->SpinEdit1->findChild<QLineEdit*>()->setText("-"); });
+    }
+    if (frame == 6) {
+      RequestClose();
+    }
+  };
+  Form->FormCreate();
+  EXPECT_EQ(Steps.back().MoleculeCount, 2);
+  EXPECT_EQ(Form->SpinEdit1->Text(), "-");
+}
+
+TEST_F(AnimationLoop, OutOfRangeCountIsClampedBeforeTheStep) {
+  OnFrame = [this](int frame) {
+    if (frame == 1) {
+      QTimer::singleShot(0, Form.get(), [this] {
+        // Typed while the settings' own clamp is bypassed: only the frame's clamp sees it.
+        const auto handler = std::exchange(Form->SpinEdit1->OnChange, nullptr);
+        Form->SpinEdit1->findChild<QLineEdit*>()->setText("250");
+        Form->SpinEdit1->OnChange = handler;
+      });
+    }
+    if (frame == 4) {
+      RequestClose();
+    }
+  };
+  Form->FormCreate();
+  EXPECT_EQ(Form->SpinEdit1->Text(), "99");
+  EXPECT_EQ(Steps[2].MoleculeCount, 99); // typed in frame 2's dispatch, clamped in frame 3
+  EXPECT_TRUE(Steps[2].RecalcPending); // the set ran ApplySettings before the step
+}
+
+TEST_F(AnimationLoop, ErrorInAFrameStopsTheAnimationAndShowsIt) {
+  Hooks.BeforeStep = [this] {
+    Steps.push_back({SimulationState.FrameCounter, SimulationState.RecalcPending, SimulationState.MoleculeCount});
+    if (Steps.size() == 3) {
+      throw std::runtime_error("Injected failure");
+    }
+  };
+  DismissNextErrorBox();
+  EXPECT_TRUE(Form->FormCreate());
+  EXPECT_TRUE(Form->Stopped());
+  EXPECT_EQ(BoxText, "Injected failure.");
+  EXPECT_EQ(BoxTitle, ApplicationTitle(QCoreApplication::applicationFilePath()));
+  EXPECT_EQ(BoxIcon, QMessageBox::Critical);
+  EXPECT_EQ(BoxButtons, 1);
+  EXPECT_EQ(SimulationState.FrameCounter, 2); // the failing frame was not counted
+  EXPECT_TRUE(Form->isVisible());
+
+  // Stopped: the controls still apply the settings, nothing is drawn again,
+  // and closing ends the event loop.
+  const QImage before = Form->Image1Widget->grab().toImage();
+  Form->SpinEdit3->SetValue(50);
+  EXPECT_EQ(SimulationState.FrameCounter, 0);
+  EXPECT_EQ(Form->Image1Widget->width(), 795);
+  EXPECT_EQ(Steps.size(), 3u);
+  QTimer::singleShot(0, Form.get(), [this] { Form->close(); });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_TRUE(SimulationState.CloseRequested);
+  EXPECT_EQ(Form->Image1Widget->grab().toImage().copy(0, 0, 795, 86), before.copy(0, 0, 795, 86));
+}
+
+TEST_F(AnimationLoop, ErrorInAHandlerIsShownAndTheLoopGoesOn) {
+  Hooks.InHandler = [] { throw std::runtime_error("Handler failed"); };
+  OnFrame = [this](int frame) {
+    if (frame == 2) {
+      DismissNextErrorBox();
+      QTimer::singleShot(0, Form.get(), [this] { Form->SpinEdit2->SetValue(50); });
+    }
+    if (frame == 10) {
+      RequestClose();
+    }
+  };
+  EXPECT_FALSE(Form->FormCreate());
+  EXPECT_EQ(BoxText, "Handler failed.");
+  EXPECT_EQ(Frames, 11);
+  EXPECT_FALSE(Form->Stopped());
+}
+
+} // namespace
