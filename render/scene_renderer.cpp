@@ -43,15 +43,23 @@ void DrawPhotonDash(TCanvas& canvas, int32_t column, int32_t row) {
   canvas.LineTo(column + 2, row + 1);
 }
 
-// Copy k of track `track` (1..4) on its row pair.
-void DrawPhotonCopy(TCanvas& canvas, const TSimulationState& s, int track, int32_t k, int32_t row) {
+// column - halfSpacing < position < column + halfSpacing.
+bool IsWithin(Real position, int32_t column, Real halfSpacing) {
+  const Real c = static_cast<Real>(column);
+  return position > c - halfSpacing && position < c + halfSpacing;
+}
+
+// Copy k of track `track` (1..4) on its row pair. `halfSpacing` is
+// MoleculeSpacing / 2, formed once per frame: the same value every time.
+void DrawPhotonCopy(TCanvas& canvas, const TSimulationState& s, Real halfSpacing, int track, int32_t k,
+                    int32_t row) {
   const int i = track - 1;
   const int32_t column = PhotonCopyColumn(k, s.MoleculeSpacing, s.PhotonPos[i], s.RingLength);
   canvas.Pen.Color = ColorBlack;
-  if (IsNearColumn(s.ReferencePos[i], column, s.MoleculeSpacing)) {
+  if (IsWithin(s.ReferencePos[i], column, halfSpacing)) {
     canvas.Pen.Color = ColorRed;
   }
-  if (IsNearColumn(s.OppositePos[i], column, s.MoleculeSpacing)) {
+  if (IsWithin(s.OppositePos[i], column, halfSpacing)) {
     canvas.Pen.Color = ColorRed;
   }
   DrawPhotonDash(canvas, column, row);
@@ -82,8 +90,7 @@ int32_t PhotonCopyColumn(int32_t k, Real moleculeSpacing, Real photonPos, Real r
 }
 
 bool IsNearColumn(Real position, int32_t column, Real moleculeSpacing) {
-  const Real c = static_cast<Real>(column);
-  return position > c - moleculeSpacing / Two && position < c + moleculeSpacing / Two;
+  return IsWithin(position, column, moleculeSpacing / Two);
 }
 
 void DrawScene(const TSceneViews& views) {
@@ -97,15 +104,16 @@ void DrawScene(const TSceneViews& views) {
   TCanvas& lower = image2.Canvas();
   const int32_t upperRow = MoleculeRow(image1.Height());
   const int32_t lowerRow = MoleculeRow(image2.Height());
+  const Real halfSpacing = s.MoleculeSpacing / Two;
 
   for (int32_t k = 0; k <= s.MoleculeCount; ++k) {
     DrawMoleculeGlyph(upper, UpperMoleculeColumn(image1.Width(), k, s.RingLength, s.MoleculeCount, s.WaterShift),
                       upperRow);
-    DrawPhotonCopy(upper, s, 1, k, ForwardTrackRow);
-    DrawPhotonCopy(upper, s, 2, k, BackwardTrackRow);
+    DrawPhotonCopy(upper, s, halfSpacing, 1, k, ForwardTrackRow);
+    DrawPhotonCopy(upper, s, halfSpacing, 2, k, BackwardTrackRow);
     DrawMoleculeGlyph(lower, LowerMoleculeColumn(k, s.MoleculeSpacing, s.WaterShift), lowerRow);
-    DrawPhotonCopy(lower, s, 3, k, ForwardTrackRow);
-    DrawPhotonCopy(lower, s, 4, k, BackwardTrackRow);
+    DrawPhotonCopy(lower, s, halfSpacing, 3, k, ForwardTrackRow);
+    DrawPhotonCopy(lower, s, halfSpacing, 4, k, BackwardTrackRow);
   }
 
   Present(image1);

@@ -18,6 +18,19 @@ TCanvas::TCanvas(int32_t width, int32_t height)
   std::fill_n(Pixels.get(), static_cast<size_t>(PictureWidth) * static_cast<size_t>(PictureHeight), ColorWhite);
 }
 
+namespace {
+
+// Fills `count` pixels; a colour of four equal bytes (white) as a plain byte fill.
+void FillPixels(TColor* pixels, size_t count, TColor color) {
+  if (color == ColorWhite) {
+    std::memset(pixels, 0xff, count * sizeof(TColor));
+  } else {
+    std::fill_n(pixels, count, color);
+  }
+}
+
+} // namespace
+
 void TCanvas::FillRect(const TRect& rect, TColor color) {
   const int64_t left = std::max<int64_t>(rect.Left, 0);
   const int64_t right = std::min<int64_t>(rect.Right, PictureWidth);
@@ -28,11 +41,11 @@ void TCanvas::FillRect(const TRect& rect, TColor color) {
   }
   if (left == 0 && right == PictureWidth) {
     // Whole rows are contiguous: one run for the block.
-    std::fill_n(Pixels.get() + top * PictureWidth, static_cast<size_t>((bottom - top) * PictureWidth), color);
+    FillPixels(Pixels.get() + top * PictureWidth, static_cast<size_t>((bottom - top) * PictureWidth), color);
     return;
   }
   for (int64_t y = top; y < bottom; ++y) {
-    std::fill_n(Pixels.get() + y * PictureWidth + left, static_cast<size_t>(right - left), color);
+    FillPixels(Pixels.get() + y * PictureWidth + left, static_cast<size_t>(right - left), color);
   }
 }
 

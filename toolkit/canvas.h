@@ -89,7 +89,8 @@ public:
   // picture are dropped. Horizontal and vertical lines paint every pixel
   // between the ends; a slanted line paints one pixel per step along its
   // longer axis, the one nearest the ideal line (ties go away from the start).
-  void LineTo(int32_t x, int32_t y) {
+  // (Always inlined: the renderer makes some 4,000 short lines a frame.)
+  [[gnu::always_inline]] void LineTo(int32_t x, int32_t y) {
     const int32_t fromX = PenX;
     const int32_t fromY = PenY;
     PenX = x;
@@ -117,7 +118,7 @@ public:
 private:
   // Paints columns [left, right) of row y with the pen colour, cut to the picture.
   // (64-bit ends: one past the largest 32-bit column must not overflow.)
-  void FillRow(int32_t y, int64_t left, int64_t right) {
+  [[gnu::always_inline]] void FillRow(int32_t y, int64_t left, int64_t right) {
     if (y < 0 || y >= PictureHeight) {
       return;
     }
@@ -129,7 +130,7 @@ private:
     }
   }
   // Paints rows [top, bottom) of column x with the pen colour, cut to the picture.
-  void FillColumn(int32_t x, int64_t top, int64_t bottom) {
+  [[gnu::always_inline]] void FillColumn(int32_t x, int64_t top, int64_t bottom) {
     if (x < 0 || x >= PictureWidth) {
       return;
     }
