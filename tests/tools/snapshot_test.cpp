@@ -1,0 +1,109 @@
+#include "snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "render/image_view_port.h"
+#include "render/scene_renderer.h"
+#include "sim/scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window's two views after the first frame of the defaults, and an empty folder for the files.
+class SnapshotTest : public testing::Test {
+protected:
+  SnapshotTest() : Folder(fs::path(testing::TempDir()) / ("snapshot_test_" + std::to_string(::getpid()))) {
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    THeadlessControls controls(TScenarioSettings{}, &Port1, &Port2);
+    StartScenario(controls, 0);
+    RunFrames(1, [&] {
+      DrawScene(TSceneViews{&Image1, &Image2});
+      return true;
+    });
+  }
+  ~SnapshotTest() override {
+    fs::remove_all(Folder);
+    SimulationState = {};
+  }
+
+  // Every pixel of the file is the pixel its view shows.
+  void ExpectImageShowsViews(const fs::path& file, int width) {
+    QImage image(QString::fromStdString(file.string()));
+    ASSERT_FALSE(image.isNull()) << file;
+    ASSERT_EQ(image.width(), width);
+    ASSERT_EQ(image.height(), 172);
+    int wrong = 0;
+    for (int y = 0; y < 172; ++y) {
+      const TCanvas& picture = (y < 86 ? Image1 : Image2).Canvas();
+      for (int x = 0; x < width; ++x) {
+        wrong += static_cast<TColor>(image.pixel(x, y)) != picture.Pixel(x, y % 86) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels differ in " << file;
+  }
+
+  fs::path Folder;
+  TImageView Image1{2, 35, 918, 86};
+  TImageView Image2{2, 139, 918, 86};
+  TImageViewPort Port1{Image1};
+  TImageViewPort Port2{Image2};
+};
+
+TEST_F(SnapshotTest, WritesBothViewsOneAboveTheOtherAsPngOrPpm) {
+  std::string error;
+  ASSERT_TRUE(WriteSnapshot(Image1, Image2, (Folder / "frame.png").string(), error)) << error;
+  ASSERT_TRUE(WriteSnapshot(Image1, Image2, (Folder / "frame.PPM").string(), error)) << error;
+  ExpectImageShowsViews(Folder / "frame.png", 918);
+  ExpectImageShowsViews(Folder / "frame.PPM", 918);
+
+  std::ifstream ppm(Folder / "frame.PPM", std::ios::binary);
+  std::string header(15, '\0');
+  ppm.read(header.data(), 15);
+  EXPECT_EQ(header, "P6\n918 172\n255\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 2);
+}
+
+// A narrowed view shows only the leftmost columns of its 918-column picture.
+TEST_F(SnapshotTest, TakesTheViewsCurrentWidth) {
+  Image1.SetWidth(795);
+  Image2.SetWidth(795);
+  std::string error;
+  ASSERT_TRUE(WriteSnapshot(Image1, Image2, (Folder / "narrow.png").string(), error)) << error;
+  EXPECT_EQ(Image1.Canvas().Width(), 918);
+  ExpectImageShowsViews(Folder / "narrow.png", 795);
+}
+
+TEST_F(SnapshotTest, FailsWithOneLineAndLeavesNoFile) {
+  for (const fs::path& file : {Folder / "frame.jpg", Folder / "frame", Folder / "png", Folder / "missing" / "frame.png",
+                               Folder / "dir.png"}) {
+    if (file.filename() == "dir.png") {
+      fs::create_directory(file);
+    }
+    std::string error;
+    EXPECT_FALSE(WriteSnapshot(Image1, Image2, file.string(), error)) << file;
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+  // Only the folder made on purpose is there: no file, no temporary left over.
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 1);
+  EXPECT_TRUE(fs::is_empty(Folder / "dir.png"));
+}
+
+TEST(SnapshotFileName, KnowsPngAndPpmInAnyCase) {
+  EXPECT_TRUE(IsSnapshotFileName("a.png"));
+  EXPECT_TRUE(IsSnapshotFileName("dir/a.PpM"));
+  EXPECT_FALSE(IsSnapshotFileName("a.jpg"));
+  EXPECT_FALSE(IsSnapshotFileName(".pn"));
+  EXPECT_FALSE(IsSnapshotFileName("a.png.txt"));
+}
+
+} // namespace
