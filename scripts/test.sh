@@ -33,7 +33,8 @@ ctest --preset default -j 2
 
 echo "== test suite under AddressSanitizer + UndefinedBehaviorSanitizer"
 "$root/scripts/setup.sh" --for test --preset sanitize
-ctest --preset sanitize -j 2
+# Qt keeps some process-lifetime allocations until exit: leaks are not checked.
+ASAN_OPTIONS=detect_leaks=0 ctest --preset sanitize -j 2
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
   echo "== short fuzz run of the spin edit's text rule"

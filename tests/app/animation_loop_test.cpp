@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include "app/animation_loop.h"
 #include "app/error_box.h"
 #include "app/main_window.h"
+#include "sim/scenario.h"
 #include "sim/simulation_state.h"
 #include "toolkit/image_view_widget.h"
 #include "toolkit/spin_edit.h"
@@ -228,6 +230,84 @@ TEST_F(AnimationLoop, ErrorInAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(BoxText, "Handler failed.");
   EXPECT_EQ(Frames, 11);
   EXPECT_FALSE(Form->Stopped());
+}
+
+// Whatever a person pastes stands in the control as pasted; the loop reads it
+// by the text rule and goes on.
+TEST_F(AnimationLoop, HostileTextPastedIntoEachSpinEditStaysAndTheLoopGoesOn) {
+  const QString texts[] = {"",   "-",  "+",  "1e3", QString::fromUtf8("\u0663"), "99999999999999999999",
+                           " 7", "7 ", QString(10000, u'9')};
+  TSpinEdit* edits[] = {Form->SpinEdit1, Form->SpinEdit2, Form->SpinEdit3};
+  std::vector<std::pair<TSpinEdit*, QString>> pastes;
+  for (TSpinEdit* edit : edits) {
+    for (const QString& text : texts) {
+      pastes.emplace_back(edit, text);
+    }
+  }
+  std::vector<std::string> problems;
+  OnFrame = [&](int frame) {
+    const size_t index = static_cast<size_t>(frame - 1);
+    if (index < pastes.size()) {
+      QTimer::singleShot(0, Form.get(), [&, index] {
+        auto [edit, text] = pastes[index];
+        auto* line = edit->findChild<QLineEdit*>();
+        QApplication::clipboard()->setText(text);
+        line->selectAll();
+        line->paste();
+        if (edit->Text() != text) {
+          problems.push_back("pasted '" + text.left(20).toStdString() + "', shows '" +
+                             edit->Text().left(20).toStdString() + "'");
+        }
+        if (edit->Value() != edit->MinValue()) {
+          problems.push_back("'" + text.left(20).toStdString() + "' does not read as the minimum");
+        }
+      });
+    }
+    if (index == pastes.size() + 3) {
+      RequestClose();
+    }
+  };
+  Form->FormCreate();
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  EXPECT_EQ(Frames, static_cast<int>(pastes.size()) + 5);
+  EXPECT_EQ(SimulationState.MoleculeCount, 2); // SpinEdit1 still holds the last text pasted into it
+}
+
+// The counter is 64 bits wide: frames go on past 2^31 without a wrap, with
+// the timing the model gives at those frame numbers.
+TEST_F(AnimationLoop, FramesGoOnPastTwoToTheThirtyFirst) {
+  constexpr int64_t Jump = (int64_t{1} << 31) - 2;
+  std::vector<TSimulationState> stepped;
+  Hooks.AfterDispatch = [&] {
+    ++Frames;
+    if (Frames == 2) {
+      SimulationState.FrameCounter = Jump - 1; // counted up to Jump below
+    }
+    if (Frames > 2) {
+      stepped.push_back(SimulationState);
+    }
+    if (Frames == 6) {
+      SimulationState.CloseRequested = true;
+    }
+  };
+  Form->FormCreate();
+  ASSERT_EQ(stepped.size(), 4u);
+
+  THeadlessControls controls({4, 0, 40});
+  StartScenario(controls, Jump);
+  for (size_t i = 0; i < stepped.size(); ++i) {
+    AdvanceSimulation();
+    const TSimulationState& seen = stepped[i];
+    EXPECT_EQ(seen.FrameCounter, Jump + static_cast<int64_t>(i));
+    EXPECT_EQ(seen.SimTime, SimulationState.SimTime);
+    EXPECT_GT(seen.SimTime, 644245.0L);
+    EXPECT_EQ(seen.WaterShift, SimulationState.WaterShift);
+    for (int t = 0; t < TrackCount; ++t) {
+      EXPECT_EQ(seen.CyclePhase[t], SimulationState.CyclePhase[t]);
+      EXPECT_TRUE(seen.PhotonPos[t] >= 0 && seen.PhotonPos[t] <= seen.RingLength);
+    }
+    SimulationState.FrameCounter += 1;
+  }
 }
 
 } // namespace

@@ -1,0 +1,175 @@
+// Runs the model for every setting a person can give it, with floating-point
+// traps on for invalid operations, division by zero and overflow, and checks
+// after every frame that every position lies on the ring and WaterShift below
+// one spacing.
+//
+//   sweep [--frames N] [--jobs J]   every setting for N frames (default 200)
+//   sweep --full [--jobs J]         every setting for one whole cycle of its slowest track
+//
+// Settings: molecule counts 1..99 (1 can stand in the window's control while
+// the user types), frame speeds 0..99, water speeds 0..99, and the first step
+// after start-up (FrameCounter 0) and after a change (FrameCounter 1).
+#include <fenv.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "sim/scenario.h"
+
+namespace {
+
+// The setting being run, for the trap handler's report.
+volatile int CurrentMolecules, CurrentFrameSpeed, CurrentWaterSpeed, CurrentFirstFrame;
+
+void OnTrap(int) {
+  char line[160];
+  const int length = std::snprintf(line, sizeof line,
+                                   "sweep: floating-point trap at molecules %d, frame speed %d, water speed %d, "
+                                   "first frame %d\n",
+                                   CurrentMolecules, CurrentFrameSpeed, CurrentWaterSpeed, CurrentFirstFrame);
+  if (write(STDERR_FILENO, line, static_cast<size_t>(length)) < 0) {
+    _exit(3);
+  }
+  _exit(3);
+}
+
+bool OnRing(Real position, Real ring) { return position >= 0 && position <= ring; }
+
+// What lies within one spacing: [0, spacing), but FloatMod may land a hair
+// below 0 (or at the spacing) when the quotient rounds to a whole number.
+bool WithinOneSpacing(Real shift, Real spacing) {
+  const Real hair = spacing * 1e-15L;
+  return shift > -hair && shift < spacing + hair;
+}
+
+struct TTally {
+  long long Settings = 0;
+  long long Frames = 0;
+  long long Failures = 0;
+  long long HairOutside = 0; // WaterShift a rounding hair outside [0, spacing)
+};
+
+bool CheckFrame(TTally& tally) {
+  const TSimulationState& s = SimulationState;
+  bool good = WithinOneSpacing(s.WaterShift, s.MoleculeSpacing);
+  if (good && (s.WaterShift < 0 || s.WaterShift >= s.MoleculeSpacing)) {
+    ++tally.HairOutside;
+  }
+  for (int i = 0; i < TrackCount; ++i) {
+    good = good && OnRing(s.PhotonPos[i], s.RingLength) && OnRing(s.ReferencePos[i], s.RingLength) &&
+           OnRing(s.OppositePos[i], s.RingLength);
+  }
+  if (!good && tally.Failures++ < 20) {
+    std::fprintf(stderr,
+                 "sweep: off the ring at molecules %d, frame speed %d, water speed %d, first frame %d, frame %lld:"
+                 " WaterShift %.21Lg, PhotonPos %.21Lg %.21Lg %.21Lg %.21Lg\n",
+                 CurrentMolecules, CurrentFrameSpeed, CurrentWaterSpeed, CurrentFirstFrame,
+                 static_cast<long long>(s.FrameCounter), s.WaterShift, s.PhotonPos[0], s.PhotonPos[1],
+                 s.PhotonPos[2], s.PhotonPos[3]);
+  }
+  ++tally.Frames;
+  return true;
+}
+
+// Frames for one whole cycle of the slowest track, counted from the first step.
+int64_t FramesForOneCycle() {
+  AdvanceSimulation(); // the recompute, so that the periods are known
+  const TSimulationState& s = SimulationState;
+  const Real longest = *std::max_element(std::begin(s.CyclePeriod), std::end(s.CyclePeriod));
+  return static_cast<int64_t>(longest / TimeStep) + 2;
+}
+
+void RunShare(int job, int jobs, int64_t frames, bool full, TTally& tally) {
+  for (int molecules = 1 + job; molecules <= 99; molecules += jobs) {
+    for (int frameSpeed = 0; frameSpeed <= 99; ++frameSpeed) {
+      for (int waterSpeed = 0; waterSpeed <= 99; ++waterSpeed) {
+        for (int firstFrame = 0; firstFrame <= 1; ++firstFrame) {
+          CurrentMolecules = molecules;
+          CurrentFrameSpeed = frameSpeed;
+          CurrentWaterSpeed = waterSpeed;
+          CurrentFirstFrame = firstFrame;
+          THeadlessControls controls({molecules, frameSpeed, waterSpeed});
+          int64_t count = frames;
+          if (full) {
+            StartScenario(controls, firstFrame);
+            count = FramesForOneCycle();
+          }
+          StartScenario(controls, firstFrame);
+          RunFrames(count, [&] { return CheckFrame(tally); });
+          ++tally.Settings;
+        }
+      }
+    }
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  int64_t frames = 200;
+  int jobs = 2;
+  bool full = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--full") {
+      full = true;
+    } else if (arg == "--frames" && i + 1 < argc) {
+      frames = std::atoll(argv[++i]);
+    } else if (arg == "--jobs" && i + 1 < argc) {
+      jobs = std::max(1, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: sweep [--frames N | --full] [--jobs J]\n");
+      return 2;
+    }
+  }
+
+  // Each job reports its tally through a pipe; the state record is one per process.
+  int pipes[64][2];
+  jobs = std::min(jobs, 64);
+  for (int job = 0; job < jobs; ++job) {
+    if (pipe(pipes[job]) != 0) {
+      std::perror("sweep: pipe");
+      return 1;
+    }
+    if (fork() == 0) {
+      std::signal(SIGFPE, OnTrap);
+      feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+      TTally tally;
+      RunShare(job, jobs, frames, full, tally);
+      if (write(pipes[job][1], &tally, sizeof tally) != static_cast<ssize_t>(sizeof tally)) {
+        _exit(1);
+      }
+      _exit(tally.Failures == 0 ? 0 : 1);
+    }
+    close(pipes[job][1]);
+  }
+
+  TTally total;
+  bool ok = true;
+  for (int job = 0; job < jobs; ++job) {
+    TTally tally;
+    if (read(pipes[job][0], &tally, sizeof tally) != static_cast<ssize_t>(sizeof tally)) {
+      ok = false;
+    }
+    total.Settings += tally.Settings;
+    total.Frames += tally.Frames;
+    total.Failures += tally.Failures;
+    total.HairOutside += tally.HairOutside;
+  }
+  for (int job = 0; job < jobs; ++job) {
+    int status = 0;
+    wait(&status);
+    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  std::printf("sweep (%s): %lld settings, %lld frames, %lld frames off the ring, %lld WaterShift a rounding hair "
+              "outside [0, spacing), traps %s\n",
+              full ? "one whole cycle of every track" : "quick", total.Settings, total.Frames, total.Failures,
+              total.HairOutside, ok ? "none" : "see above");
+  return ok ? 0 : 1;
+}
