@@ -13,9 +13,16 @@
 // digits, a number too large for 32 bits) is no integer.
 std::optional<int32_t> ParseSpinEditInteger(std::string_view text);
 
+// The same rule on UTF-16 code units, as a widget holds its text; reads
+// without converting or allocating.
+std::optional<int32_t> ParseSpinEditInteger(std::u16string_view text);
+
 // The value a read gives: the integer in the text, or minValue when the text
 // is no integer. Never clamps.
 int32_t ReadSpinEditValue(std::string_view text, int32_t minValue);
+
+// The same read on UTF-16 code units.
+int32_t ReadSpinEditValue(std::u16string_view text, int32_t minValue);
 
 // The value a set stores: clamped to [minValue, maxValue], unless the two are equal.
 int32_t ClampSpinEditValue(int32_t value, int32_t minValue, int32_t maxValue);
