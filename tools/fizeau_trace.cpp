@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "measure_command.h"
 #include "trace.h"
 #include "trace_options.h"
 
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   }
   // A reader that goes away (| head) shows up as a failed write, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
+  if (options->Measure) {
+    return RunMeasureCommand(*options);
+  }
   switch (RunTrace(*options, stdout)) {
   case TTraceStatus::Done:
   case TTraceStatus::OutputClosed:

@@ -21,7 +21,21 @@ constexpr std::string_view Usage =
     "  --first-frame F   0: the first step after start-up; 1: the first step after\n"
     "                    a change of the settings (default 0)\n"
     "  --every S         print every S-th frame, S >= 1 (default 1)\n"
-    "  --help            print this help and exit\n";
+    "  --help            print this help and exit\n"
+    "\n"
+    "       fizeau-trace --measure [--molecules N] [--frame-speed P] [--water-speeds LIST]\n"
+    "                    [--cycles C] [--csv] [--plot FILE.png]\n"
+    "\n"
+    "Measures each photon track's average speed relative to the apparatus, for each\n"
+    "water speed of the list, and prints it beside the model's prediction and, at\n"
+    "frame speed 0, Fresnel's drag and the relativistic velocity addition.\n"
+    "\n"
+    "  --water-speeds L  water speeds in percent: integers 0..99 and ranges A-B or\n"
+    "                    A-B/S (B included), comma-separated (default 0-99/5)\n"
+    "  --cycles C        whole cycles of the slowest track to measure, 1..1000000\n"
+    "                    (default 200)\n"
+    "  --csv             CSV with a header line instead of the table\n"
+    "  --plot FILE.png   also draw the measured speeds against the water speed\n";
 
 struct TIntegerOption {
   std::string_view Name;
@@ -39,6 +53,7 @@ constexpr TIntegerOption IntegerOptions[] = {
     {"--frames", 1, 2147483647, "an integer from 1 to 2147483647"},
     {"--first-frame", 0, 1, "0 or 1"},
     {"--every", 1, NoUpperBound, "an integer of at least 1"},
+    {"--cycles", 1, 1000000, "an integer from 1 to 1000000"},
 };
 
 void Store(TTraceOptions& options, std::string_view name, int64_t value) {
@@ -52,6 +67,8 @@ void Store(TTraceOptions& options, std::string_view name, int64_t value) {
     options.Frames = value;
   } else if (name == "--first-frame") {
     options.FirstFrame = value;
+  } else if (name == "--cycles") {
+    options.Cycles = value;
   } else {
     options.Every = value;
   }
@@ -101,6 +118,35 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
       inlineValue = arg.substr(equals + 1);
       arg = arg.substr(0, equals);
     }
+    options.GivenOptions.emplace_back(arg);
+    if (arg == "--measure" || arg == "--csv") {
+      if (inlineValue) {
+        error = "fizeau-trace: " + std::string(arg) + " takes no value";
+        return std::nullopt;
+      }
+      (arg == "--measure" ? options.Measure : options.Csv) = true;
+      continue;
+    }
+    if (arg == "--water-speeds" || arg == "--plot") {
+      const bool plot = arg == "--plot";
+      const std::string_view accepts = plot ? PlotFileAccepts : WaterSpeedListAccepts;
+      if (!inlineValue && i + 1 >= args.size()) {
+        error = "fizeau-trace: " + std::string(arg) + " needs a value: " + std::string(accepts);
+        return std::nullopt;
+      }
+      const std::string_view value = inlineValue ? *inlineValue : std::string_view(args[++i]);
+      std::optional<std::vector<int32_t>> speeds;
+      if (plot ? !IsPngFileName(value) : !(speeds = ParseWaterSpeedList(value))) {
+        error = "fizeau-trace: " + std::string(arg) + " takes " + std::string(accepts) + ", not " + Quoted(value);
+        return std::nullopt;
+      }
+      if (plot) {
+        options.PlotFile = value;
+      } else {
+        options.WaterSpeeds = std::move(*speeds);
+      }
+      continue;
+    }
     const TIntegerOption* option = nullptr;
     for (const TIntegerOption& candidate : IntegerOptions) {
       if (candidate.Name == arg) {
@@ -123,6 +169,9 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
       return std::nullopt;
     }
     Store(options, option->Name, *parsed);
+  }
+  if (!CheckMeasureOptions(options, error)) {
+    return std::nullopt;
   }
   return options;
 }

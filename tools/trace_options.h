@@ -6,6 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "measure_options.h"
 
 struct TTraceOptions {
   int32_t Molecules = 4;    // 1..99
@@ -15,6 +18,13 @@ struct TTraceOptions {
   int64_t FirstFrame = 0;   // 0 (after start-up) or 1 (after a change during a frame)
   int64_t Every = 1;        // print every Every-th frame, >= 1
   bool Help = false;        // --help: print the usage and stop
+  // --measure: Fresnel drag measured from the model instead of the trace.
+  bool Measure = false;
+  std::vector<int32_t> WaterSpeeds = DefaultWaterSpeeds(); // --water-speeds: percent, each 0..99
+  int64_t Cycles = 200;     // --cycles: whole cycles of the slowest track, 1..1000000
+  bool Csv = false;         // --csv: CSV instead of the table
+  std::string PlotFile;     // --plot: the PNG file to write, empty for none
+  std::vector<std::string> GivenOptions; // the long names of the options given, in order
 };
 
 // The usage text printed by --help.

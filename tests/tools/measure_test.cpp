@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "measure.h"
+#include "measure_options.h"
+#include "measure_report.h"
+#include "sim/simulation_state.h"
+#include "trace_options.h"
+
+namespace {
+
+// ---- the list of water speeds ----
+
+struct TListCase {
+  const char* Text;
+  std::vector<int32_t> Speeds;
+};
+
+void PrintTo(const TListCase& item, std::ostream* out) { *out << '"' << item.Text << '"'; }
+
+class WaterSpeedList : public testing::TestWithParam<TListCase> {};
+
+TEST_P(WaterSpeedList, ReadsSortedEachOnce) {
+  const auto speeds = ParseWaterSpeedList(GetParam().Text);
+  ASSERT_TRUE(speeds) << GetParam().Text;
+  EXPECT_EQ(*speeds, GetParam().Speeds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Good, WaterSpeedList,
+                         testing::Values(TListCase{"40", {40}}, TListCase{"0,99", {0, 99}},
+                                         TListCase{"90-95", {90, 91, 92, 93, 94, 95}},
+                                         TListCase{"0-10/3", {0, 3, 6, 9, 10}}, // the end is always in
+                                         TListCase{"0-99/99", {0, 99}}, TListCase{"7-7", {7}},
+                                         TListCase{"5,1,5,0-2", {0, 1, 2, 5}}, TListCase{"007", {7}}));
+
+TEST(WaterSpeedList, DefaultIsEveryFifthAndTheTop) {
+  std::vector<int32_t> expected;
+  for (int32_t speed = 0; speed <= 95; speed += 5) {
+    expected.push_back(speed);
+  }
+  expected.push_back(99);
+  EXPECT_EQ(DefaultWaterSpeeds(), expected);
+  EXPECT_EQ(ParseWaterSpeedList("0-99/5"), expected);
+}
+
+class BadWaterSpeedList : public testing::TestWithParam<const char*> {};
+
+TEST_P(BadWaterSpeedList, IsRefused) { EXPECT_FALSE(ParseWaterSpeedList(GetParam())) << GetParam(); }
+
+INSTANTIATE_TEST_SUITE_P(Bad, BadWaterSpeedList,
+                         testing::Values("", ",", "1,", ",1", "1,,2", "100", "-1", "+5", " 5", "5 ", "x", "1.5", "10-5",
+                                         "0-100", "0-99/0", "0-99/", "-5", "0-", "5/2", "1-2-3", "0-99/5/2", "0-99/100",
+                                         "99999999999999999999"));
+
+// ---- which options go together ----
+
+std::optional<TTraceOptions> Parse(std::vector<const char*> args, std::string& error) {
+  return ParseTraceOptions(args, error);
+}
+
+TEST(MeasureOptions, EveryOptionOfTheMeasurement) {
+  std::string error;
+  const auto options = Parse({"--measure", "--molecules", "3", "--frame-speed", "20", "--water-speeds", "0-20/10",
+                              "--cycles=7", "--csv", "--plot", "out/fresnel.PNG"},
+                             error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->Measure);
+  EXPECT_EQ(options->Molecules, 3);
+  EXPECT_EQ(options->FrameSpeed, 20);
+  EXPECT_EQ(options->WaterSpeeds, (std::vector<int32_t>{0, 10, 20}));
+  EXPECT_EQ(options->Cycles, 7);
+  EXPECT_TRUE(options->Csv);
+  EXPECT_EQ(options->PlotFile, "out/fresnel.PNG");
+
+  const auto defaults = Parse({"--measure"}, error);
+  ASSERT_TRUE(defaults) << error;
+  EXPECT_EQ(defaults->WaterSpeeds, DefaultWaterSpeeds());
+  EXPECT_EQ(defaults->Cycles, 200);
+  EXPECT_FALSE(defaults->Csv);
+  EXPECT_TRUE(defaults->PlotFile.empty());
+}
+
+struct TRefusal {
+  std::vector<const char*> Args;
+  const char* Message;
+};
+
+void PrintTo(const TRefusal& refusal, std::ostream* out) {
+  for (const char* arg : refusal.Args) {
+    *out << (arg == refusal.Args.front() ? "" : " ") << arg;
+  }
+}
+
+class MeasureOptionsRefuse : public testing::TestWithParam<TRefusal> {};
+
+TEST_P(MeasureOptionsRefuse, WithOneLine) {
+  std::string error;
+  EXPECT_FALSE(Parse(GetParam().Args, error));
+  EXPECT_EQ(error, GetParam().Message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeasureOptionsRefuse,
+    testing::Values(
+        TRefusal{{"--measure", "--every", "2"},
+                 "fizeau-trace: --every is an option of the trace and cannot be used with --measure"},
+        TRefusal{{"--frames", "9", "--measure"},
+                 "fizeau-trace: --frames is an option of the trace and cannot be used with --measure"},
+        TRefusal{{"--measure", "--first-frame=1"},
+                 "fizeau-trace: --first-frame is an option of the trace and cannot be used with --measure"},
+        TRefusal{{"--measure", "--water-speed", "40"},
+                 "fizeau-trace: --water-speed is an option of the trace and cannot be used with --measure (it "
+                 "takes --water-speeds LIST)"},
+        TRefusal{{"--cycles", "5"}, "fizeau-trace: --cycles works only with --measure"},
+        TRefusal{{"--csv"}, "fizeau-trace: --csv works only with --measure"},
+        TRefusal{{"--water-speeds", "5"}, "fizeau-trace: --water-speeds works only with --measure"},
+        TRefusal{{"--plot", "a.png"}, "fizeau-trace: --plot works only with --measure"},
+        TRefusal{{"--measure", "--water-speeds", "0-100"},
+                 "fizeau-trace: --water-speeds takes a comma list of integers 0..99 and ranges A-B or A-B/S, not "
+                 "'0-100'"},
+        TRefusal{{"--measure", "--water-speeds"},
+                 "fizeau-trace: --water-speeds needs a value: a comma list of integers 0..99 and ranges A-B or A-B/S"},
+        TRefusal{{"--measure", "--plot", "fresnel.jpg"},
+                 "fizeau-trace: --plot takes a file name ending in .png, not 'fresnel.jpg'"},
+        TRefusal{{"--measure", "--plot", "docs/.png"},
+                 "fizeau-trace: --plot takes a file name ending in .png, not 'docs/.png'"},
+        TRefusal{{"--measure", "--cycles", "0"}, "fizeau-trace: --cycles takes an integer from 1 to 1000000, not '0'"},
+        TRefusal{{"--measure=yes"}, "fizeau-trace: --measure takes no value"}));
+
+// ---- the measurement ----
+
+TMeasureSettings Settings(int32_t molecules, int32_t frameSpeed, int64_t cycles) {
+  return {molecules, frameSpeed, {}, cycles};
+}
+
+// What snaps to other molecules add to the speed: whole spacings over the time measured.
+Real SkipSpeed(const TTrackMeasurement& track) {
+  return track.Direction * track.Skips * SimulationState.MoleculeSpacing / (static_cast<Real>(track.Frames) * TimeStep);
+}
+
+struct TSetting {
+  int32_t Molecules;
+  int32_t FrameSpeed;
+  int32_t WaterSpeed;
+};
+
+void PrintTo(const TSetting& setting, std::ostream* out) {
+  *out << setting.Molecules << " molecules, frame speed " << setting.FrameSpeed << ", water speed "
+       << setting.WaterSpeed;
+}
+
+class MeasuredSpeed : public testing::TestWithParam<TSetting> {};
+
+// Settings in which no photon skips a molecule over 20 cycles: each then
+// passes one spacing per cycle, and the measured speed is the prediction.
+TEST_P(MeasuredSpeed, IsThePredictionWithinHalfAPercent) {
+  const TSetting setting = GetParam();
+  const TWaterSpeedMeasurement result =
+      MeasureWaterSpeed(Settings(setting.Molecules, setting.FrameSpeed, 20), setting.WaterSpeed);
+  for (const TTrackMeasurement& track : result.Tracks) {
+    SCOPED_TRACE(testing::Message() << "track " << track.Track);
+    EXPECT_GE(track.Cycles, 20);
+    EXPECT_EQ(track.AmbiguousFrames, 0);
+    EXPECT_EQ(track.Skips, 0);
+    EXPECT_LT(std::fabs(track.Measured - track.Predicted), 0.005L * std::fabs(track.Predicted))
+        << "measured " << static_cast<double>(track.Measured) << ", predicted " << static_cast<double>(track.Predicted);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, MeasuredSpeed,
+                         testing::Values(TSetting{4, 0, 40}, // the window's defaults
+                                         TSetting{2, 30, 50}, TSetting{3, 0, 30}, TSetting{10, 60, 40},
+                                         TSetting{99, 0, 40}));
+
+TEST(Measurement, FollowsTheTracksSignsAndFresnelAtFrameSpeedZero) {
+  const TWaterSpeedMeasurement result = MeasureWaterSpeed(Settings(4, 0, 5), 50);
+  EXPECT_EQ(result.WaterVelocity, 459);
+  // c = 918, n = 1.5, w = 459: Fresnel c/n +- w (1 - 1/n^2), relativistic (c/n +- w) / (1 +- w/(n c)).
+  const double fresnel[] = {357, -867, 867, -357};
+  const double relativistic[] = {229.5, -803.25, 803.25, -229.5};
+  for (int i = 0; i < TrackCount; ++i) {
+    const TTrackMeasurement& track = result.Tracks[i];
+    EXPECT_EQ(track.Direction, i % 2 == 0 ? 1 : -1);
+    EXPECT_EQ(track.WithWater, i == 1 || i == 2);
+    ASSERT_TRUE(track.Fresnel && track.Relativistic);
+    EXPECT_NEAR(static_cast<double>(*track.Fresnel), fresnel[i], 1e-9);
+    EXPECT_NEAR(static_cast<double>(*track.Relativistic), relativistic[i], 1e-9);
+  }
+  const TWaterSpeedMeasurement moving = MeasureWaterSpeed(Settings(4, 30, 1), 50);
+  EXPECT_FALSE(moving.Tracks[0].Fresnel || moving.Tracks[0].Relativistic);
+}
+
+// With five molecules or more a snap reaches at most two spacings, less than
+// half the ring: nothing is ambiguous, and every difference from the
+// prediction is the molecules the snaps skipped.
+TEST(Measurement, CountsSkippedMoleculesAndExplainsTheDifferenceByThem) {
+  const TWaterSpeedMeasurement result = MeasureWaterSpeed(Settings(5, 90, 20), 40);
+  int64_t skips = 0;
+  for (const TTrackMeasurement& track : result.Tracks) {
+    SCOPED_TRACE(testing::Message() << "track " << track.Track);
+    EXPECT_EQ(track.AmbiguousFrames, 0);
+    skips += std::llabs(track.Skips);
+    EXPECT_LT(std::fabs(track.Measured - track.Predicted - SkipSpeed(track)), 1e-4L * std::fabs(track.Predicted));
+  }
+  EXPECT_GT(skips, 0) << "pick a setting in which some photon skips a molecule";
+}
+
+std::string Capture(bool (*write)(std::FILE*, const TMeasureSettings&, const std::vector<TWaterSpeedMeasurement>&),
+                    const TMeasureSettings& settings, const std::vector<TWaterSpeedMeasurement>& results) {
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  EXPECT_TRUE(write(out, settings, results));
+  std::fclose(out);
+  std::string captured(text, size);
+  std::free(text);
+  return captured;
+}
+
+// With two molecules the snap on arrival can send a track 4 photon one
+// spacing on, half the ring: which way round it went is unknown, and the
+// output says so instead of a number.
+TEST(Measurement, SaysAmbiguousWhereASnapCouldHaveGoneEitherWay) {
+  const TMeasureSettings settings = Settings(2, 0, 20);
+  const std::vector<TWaterSpeedMeasurement> results = {MeasureWaterSpeed(settings, 20)};
+  const TTrackMeasurement& track4 = results[0].Tracks[3];
+  EXPECT_GT(track4.AmbiguousFrames, 0);
+  EXPECT_TRUE(track4.Ambiguous());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(results[0].Tracks[i].Ambiguous()) << "track " << i + 1;
+  }
+
+  const std::string table = Capture(WriteMeasureTable, settings, results);
+  const size_t row = table.find("\n   20     4 -x    against ");
+  ASSERT_NE(row, std::string::npos) << table;
+  const std::string tableRow4 = table.substr(row + 1, table.find('\n', row + 1) - row - 1);
+  EXPECT_NE(tableRow4.find("     -   ambiguous         -"), std::string::npos) << tableRow4;
+  EXPECT_NE(table.find("\nambiguous: a snap moved the photon"), std::string::npos);
+
+  const std::string csv = Capture(WriteMeasureCsv, settings, results);
+  EXPECT_EQ(csv.rfind(std::string(MeasureCsvHeader) + "\n", 0), 0u);
+  const size_t csvRow = csv.find("\n2,0,20,4,-x,against,");
+  ASSERT_NE(csvRow, std::string::npos) << csv;
+  const std::string csvRow4 = csv.substr(csvRow + 1);
+  EXPECT_NE(csvRow4.find(",n/a,n/a,n/a,"), std::string::npos) << csvRow4; // skips, measured, measured/c
+}
+
+TEST(MeasureReport, TableAndCsvHaveARowPerWaterSpeedAndTrack) {
+  const TMeasureSettings settings = Settings(99, 60, 2);
+  const std::vector<TWaterSpeedMeasurement> results = {MeasureWaterSpeed(settings, 0), MeasureWaterSpeed(settings, 99)};
+  const std::string csv = Capture(WriteMeasureCsv, settings, results);
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = csv.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(csv.substr(start, end - start));
+  }
+  ASSERT_EQ(lines.size(), 9u);
+  for (size_t k = 1; k < lines.size(); ++k) {
+    EXPECT_EQ(std::count(lines[k].begin(), lines[k].end(), ','), 19) << lines[k];
+    EXPECT_NE(lines[k].find(",n/a,n/a,n/a,n/a,"), std::string::npos) << "no Fresnel at frame speed 60";
+  }
+  const std::string table = Capture(WriteMeasureTable, settings, results);
+  EXPECT_EQ(table.rfind("Fresnel drag measured from the model: 99 molecules, frame speed 60 %\n", 0), 0u);
+  EXPECT_NE(table.find("\n   99     4 -x    against"), std::string::npos);
+  EXPECT_NE(table.find("given for frame speed 0 only"), std::string::npos);
+}
+
+} // namespace

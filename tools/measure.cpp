@@ -1,0 +1,162 @@
+#include "measure.h"
+
+#include <cmath>
+#include <limits>
+
+#include "sim/scenario.h"
+
+namespace {
+
+// Light toward larger x on tracks 1 and 3; water toward larger x on tracks 3 and 4.
+constexpr int LightDirection[TrackCount] = {+1, -1, +1, -1};
+constexpr int WaterDirection[TrackCount] = {-1, -1, +1, +1};
+
+// How often a run tells its progress, in frames (a power of two: a mask test).
+constexpr int64_t ProgressInterval = int64_t{1} << 16;
+
+struct TTrackRun {
+  Real PreviousPos = 0;
+  Real PreviousPhase = 0;
+  int64_t Turns = 0;     // whole rings added by the unwrapping so far
+  int64_t Ambiguous = 0; // ambiguous frames so far
+  bool Started = false;  // the first measured cycle has begun
+  int64_t Cycles = 0;    // whole cycles since then
+  // At the start of the first measured cycle and of the last one begun.
+  int64_t StartFrame = 0, EndFrame = 0;
+  Real StartPos = 0, EndPos = 0;
+  int64_t StartTurns = 0, EndTurns = 0;
+  int64_t StartAmbiguous = 0, EndAmbiguous = 0;
+  int64_t Skips = 0; // spacings beyond one per cycle, in the light's direction
+};
+
+} // namespace
+
+Real FresnelVelocity(Real c, Real n, Real s, Real m) { return s * c / n + m * (1 - 1 / (n * n)); }
+
+Real RelativisticVelocity(Real c, Real n, Real s, Real m) { return (s * c / n + m) / (1 + s * m / (n * c)); }
+
+void PredictTrack(const TSimulationState& state, TTrackMeasurement& track) {
+  const int i = track.Track - 1;
+  const Real s = LightDirection[i];
+  const Real m = WaterDirection[i] * std::fabs(state.WaterVelocity);
+  // In one cycle the photon passes from its molecule to the next one ahead,
+  // which has moved m * CyclePeriod meanwhile.
+  track.Predicted = s * state.MoleculeSpacing / state.CyclePeriod[i] + m;
+  if (state.FrameSpeedPercent == 0) {
+    track.Fresnel = FresnelVelocity(state.LightSpeed, state.RefractiveIndex, s, m);
+    track.Relativistic = RelativisticVelocity(state.LightSpeed, state.RefractiveIndex, s, m);
+  } else {
+    track.Fresnel.reset();
+    track.Relativistic.reset();
+  }
+}
+
+TWaterSpeedMeasurement MeasureWaterSpeed(const TMeasureSettings& settings, int32_t waterSpeed,
+                                         const TMeasureProgress& progress) {
+  THeadlessControls controls({settings.Molecules, settings.FrameSpeed, waterSpeed});
+  StartScenario(controls, 0);
+  const TSimulationState& s = SimulationState;
+
+  TTrackRun runs[TrackCount];
+  Real ringLength = 0;
+  Real halfRing = 0;
+  Real slack = 0;
+  Real reach = 0;
+  Real spacing = 0;
+  Real moleculeVelocity[TrackCount] = {};
+  Real expectedFrames = 1;
+  int64_t framesRun = 0;
+  RunFrames(std::numeric_limits<int64_t>::max(), [&] {
+    ++framesRun;
+    if (framesRun == 1) {
+      // The first step has computed the cycle periods and put every photon in place.
+      ringLength = s.RingLength;
+      halfRing = ringLength / 2;
+      // The most one frame moves a photon unless a snap sends it to another
+      // molecule: a stage's first frame moves it by up to two frames' worth, and
+      // the snap on arrival takes back less than one frame of flight.
+      slack = 4 * TimeStep * (s.BackwardLightSpeed + std::fabs(s.WaterVelocity));
+      // A snap sends a photon at most two spacings away (to the lattice point
+      // one and a half or more spacings below it, in the upper view).
+      reach = 2 * s.MoleculeSpacing + slack;
+      spacing = s.MoleculeSpacing;
+      Real slowest = 0;
+      for (int i = 0; i < TrackCount; ++i) {
+        moleculeVelocity[i] = WaterDirection[i] * std::fabs(s.WaterVelocity);
+        runs[i].PreviousPos = s.PhotonPos[i];
+        runs[i].PreviousPhase = s.CyclePhase[i];
+        slowest = std::fmax(slowest, s.CyclePeriod[i]);
+      }
+      expectedFrames = (static_cast<Real>(settings.Cycles) + 2) * slowest / TimeStep;
+      return true;
+    }
+    bool done = true;
+    for (int i = 0; i < TrackCount; ++i) {
+      TTrackRun& run = runs[i];
+      const Real pos = s.PhotonPos[i];
+      const Real move = pos - run.PreviousPos;
+      if (move > halfRing) {
+        run.Turns -= 1;
+      } else if (move < -halfRing) {
+        run.Turns += 1;
+      }
+      // The move as unwrapped is |move| or ringLength - |move|; when the other
+      // way round is also within a snap's reach, the direction is unknown.
+      const Real size = std::fabs(move) > halfRing ? ringLength - std::fabs(move) : std::fabs(move);
+      if (size > slack && ringLength - size <= reach) {
+        run.Ambiguous += 1;
+      }
+      if (s.CyclePhase[i] < run.PreviousPhase) {
+        // A cycle begins: this frame's snap has put the photon on the molecule it reached.
+        if (!run.Started) {
+          run.Started = true;
+          run.StartFrame = s.FrameCounter;
+          run.StartPos = pos;
+          run.StartTurns = run.Turns;
+          run.StartAmbiguous = run.Ambiguous;
+        } else {
+          run.Cycles += 1;
+          // In one cycle the photon passes one spacing in its direction, plus the
+          // way its molecule went with the water; anything more is whole spacings.
+          const Real way = (pos - run.EndPos) + static_cast<Real>(run.Turns - run.EndTurns) * ringLength;
+          const Real water = moleculeVelocity[i] * static_cast<Real>(s.FrameCounter - run.EndFrame) * TimeStep;
+          const Real extra = way - LightDirection[i] * spacing - water;
+          run.Skips += LightDirection[i] * std::llround(extra / spacing);
+        }
+        run.EndFrame = s.FrameCounter;
+        run.EndPos = pos;
+        run.EndTurns = run.Turns;
+        run.EndAmbiguous = run.Ambiguous;
+      }
+      run.PreviousPos = pos;
+      run.PreviousPhase = s.CyclePhase[i];
+      done = done && run.Cycles >= settings.Cycles;
+    }
+    if (progress && (framesRun & (ProgressInterval - 1)) == 0) {
+      progress(std::fmin(1.0, static_cast<double>(static_cast<Real>(framesRun) / expectedFrames)));
+    }
+    return !done;
+  });
+
+  TWaterSpeedMeasurement result;
+  result.WaterSpeed = waterSpeed;
+  result.LightSpeed = s.LightSpeed;
+  result.RefractiveIndex = s.RefractiveIndex;
+  result.WaterVelocity = s.WaterVelocity;
+  result.FramesRun = framesRun;
+  for (int i = 0; i < TrackCount; ++i) {
+    const TTrackRun& run = runs[i];
+    TTrackMeasurement& track = result.Tracks[i];
+    track.Track = i + 1;
+    track.Direction = LightDirection[i];
+    track.WithWater = LightDirection[i] == WaterDirection[i];
+    track.Cycles = run.Cycles;
+    track.Frames = run.EndFrame - run.StartFrame;
+    track.Displacement = (run.EndPos - run.StartPos) + static_cast<Real>(run.EndTurns - run.StartTurns) * ringLength;
+    track.Measured = track.Displacement / (static_cast<Real>(track.Frames) * TimeStep);
+    track.AmbiguousFrames = run.EndAmbiguous - run.StartAmbiguous;
+    track.Skips = run.Skips;
+    PredictTrack(s, track);
+  }
+  return result;
+}

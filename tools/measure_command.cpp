@@ -1,0 +1,85 @@
+#include "measure_command.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "measure.h"
+#include "measure_plot.h"
+#include "measure_report.h"
+
+namespace {
+
+// One line on a terminal, rewritten in place; silent when stderr is no terminal.
+class TProgressLine {
+public:
+  explicit TProgressLine(bool enabled) : Enabled(enabled) {}
+
+  void Show(size_t index, size_t count, int32_t waterSpeed, double fraction) {
+    const int percent = static_cast<int>(fraction * 100);
+    if (!Enabled || (index == ShownIndex && percent == ShownPercent)) {
+      return;
+    }
+    ShownIndex = index;
+    ShownPercent = percent;
+    const int length = std::fprintf(stderr, "\rfizeau-trace: measuring water speed %d %% (%zu of %zu): %3d %%",
+                                    waterSpeed, index + 1, count, percent);
+    Length = length > Length ? length : Length;
+    std::fflush(stderr);
+  }
+
+  void Clear() {
+    if (Enabled && Length > 0) {
+      std::fprintf(stderr, "\r%*s\r", Length, "");
+      std::fflush(stderr);
+    }
+  }
+
+private:
+  bool Enabled;
+  size_t ShownIndex = static_cast<size_t>(-1);
+  int ShownPercent = -1;
+  int Length = 0;
+};
+
+} // namespace
+
+int RunMeasureCommand(const TTraceOptions& options) {
+  const TMeasureSettings settings{options.Molecules, options.FrameSpeed, options.WaterSpeeds, options.Cycles};
+  std::string error;
+  if (!options.PlotFile.empty() && !CheckPlotPath(options.PlotFile, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+
+  TProgressLine progress(isatty(fileno(stderr)) == 1);
+  std::vector<TWaterSpeedMeasurement> results;
+  results.reserve(settings.WaterSpeeds.size());
+  for (size_t index = 0; index < settings.WaterSpeeds.size(); ++index) {
+    const int32_t waterSpeed = settings.WaterSpeeds[index];
+    progress.Show(index, settings.WaterSpeeds.size(), waterSpeed, 0);
+    results.push_back(MeasureWaterSpeed(settings, waterSpeed, [&](double fraction) {
+      progress.Show(index, settings.WaterSpeeds.size(), waterSpeed, fraction);
+    }));
+  }
+  progress.Clear();
+
+  int status = 0;
+  const bool written =
+      (options.Csv ? WriteMeasureCsv(stdout, settings, results) : WriteMeasureTable(stdout, settings, results)) &&
+      std::fflush(stdout) == 0;
+  // A reader that went away (| head) is no failure.
+  if (!written && errno != EPIPE) {
+    std::fprintf(stderr, "fizeau-trace: cannot write the output: %s\n", std::strerror(errno));
+    status = 1;
+  }
+  if (!options.PlotFile.empty() && !WriteMeasurePlot(options.PlotFile, settings, results, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    status = 1;
+  }
+  return status;
+}

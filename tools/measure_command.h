@@ -1,0 +1,10 @@
+// fizeau-trace --measure: the measurement run from the command line.
+#pragma once
+
+#include "trace_options.h"
+
+// Checks the plot path, measures every water speed (telling progress on stderr
+// when it is a terminal), writes the table or CSV to stdout and the plot if
+// asked. Returns the exit code: 0, 1 when writing failed, 2 for a plot path
+// that cannot be written.
+int RunMeasureCommand(const TTraceOptions& options);

@@ -1,0 +1,112 @@
+#include "measure_options.h"
+
+#include <algorithm>
+#include <span>
+
+#include "trace_options.h"
+
+namespace {
+
+constexpr int32_t MaxWaterSpeed = 99;
+
+// One speed of a list: digits only (no sign, no blank), 0..99.
+std::optional<int32_t> ParseListSpeed(std::string_view text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const std::optional<int64_t> value = ParseBoundedInteger(text, 0, MaxWaterSpeed);
+  if (!value) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(*value);
+}
+
+// Marks the speeds of one item of the list: A, A-B or A-B/S.
+bool MarkItem(std::string_view item, bool (&marked)[MaxWaterSpeed + 1]) {
+  const size_t dash = item.find('-');
+  if (dash == std::string_view::npos) {
+    const std::optional<int32_t> speed = ParseListSpeed(item);
+    if (!speed) {
+      return false;
+    }
+    marked[*speed] = true;
+    return true;
+  }
+  std::string_view last = item.substr(dash + 1);
+  std::optional<int32_t> step = 1;
+  if (const size_t slash = last.find('/'); slash != std::string_view::npos) {
+    step = ParseListSpeed(last.substr(slash + 1));
+    last = last.substr(0, slash);
+  }
+  const std::optional<int32_t> from = ParseListSpeed(item.substr(0, dash));
+  const std::optional<int32_t> to = ParseListSpeed(last);
+  if (!from || !to || !step || *step < 1 || *from > *to) {
+    return false;
+  }
+  for (int32_t speed = *from; speed < *to; speed += *step) {
+    marked[speed] = true;
+  }
+  marked[*to] = true;
+  return true;
+}
+
+bool Contains(std::span<const std::string_view> names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+std::vector<int32_t> DefaultWaterSpeeds() { return *ParseWaterSpeedList("0-99/5"); }
+
+std::optional<std::vector<int32_t>> ParseWaterSpeedList(std::string_view text) {
+  bool marked[MaxWaterSpeed + 1] = {};
+  for (size_t start = 0;;) {
+    const size_t comma = text.find(',', start);
+    if (!MarkItem(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start),
+                  marked)) {
+      return std::nullopt;
+    }
+    if (comma == std::string_view::npos) {
+      break;
+    }
+    start = comma + 1;
+  }
+  std::vector<int32_t> speeds;
+  for (int32_t speed = 0; speed <= MaxWaterSpeed; ++speed) {
+    if (marked[speed]) {
+      speeds.push_back(speed);
+    }
+  }
+  return speeds;
+}
+
+bool IsPngFileName(std::string_view path) {
+  const std::string_view name = path.substr(path.find_last_of('/') + 1);
+  if (name.size() <= 4) {
+    return false;
+  }
+  std::string extension(name.substr(name.size() - 4));
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return extension == ".png";
+}
+
+bool CheckMeasureOptions(const TTraceOptions& options, std::string& error) {
+  static constexpr std::string_view TraceOnly[] = {"--every", "--snapshot", "--first-frame", "--frames",
+                                                   "--water-speed"};
+  static constexpr std::string_view MeasureOnly[] = {"--water-speeds", "--cycles", "--csv", "--plot"};
+  for (const std::string& name : options.GivenOptions) {
+    if (options.Measure && Contains(TraceOnly, name)) {
+      error = "fizeau-trace: " + name + " is an option of the trace and cannot be used with --measure";
+      if (name == "--water-speed") {
+        error += " (it takes --water-speeds LIST)";
+      }
+      return false;
+    }
+    if (!options.Measure && Contains(MeasureOnly, name)) {
+      error = "fizeau-trace: " + name + " works only with --measure";
+      return false;
+    }
+  }
+  return true;
+}
