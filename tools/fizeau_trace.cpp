@@ -6,6 +6,7 @@
 #include <string>
 
 #include "measure_command.h"
+#include "snapshot_taker.h"
 #include "trace.h"
 #include "trace_options.h"
 
@@ -25,13 +26,23 @@ int main(int argc, char** argv) {
   if (options->Measure) {
     return RunMeasureCommand(*options);
   }
-  switch (RunTrace(*options, stdout)) {
+  // The views are drawn only after the steps that snapshots ask for.
+  TSnapshotTaker snapshots(options->Snapshots);
+  TTraceHooks hooks;
+  if (!options->Snapshots.empty()) {
+    hooks = {snapshots.Image1Port(), snapshots.Image2Port(), [&snapshots] { return snapshots.AfterStep(); }};
+  }
+  switch (RunTrace(*options, stdout, hooks)) {
   case TTraceStatus::Done:
   case TTraceStatus::OutputClosed:
     return 0;
   case TTraceStatus::OutputFailed:
     std::fprintf(stderr, "fizeau-trace: cannot write the output: %s\n", std::strerror(errno));
     return 1;
+  case TTraceStatus::Stopped:
+    std::fflush(stdout);
+    std::fprintf(stderr, "fizeau-trace: %s\n", snapshots.Error().c_str());
+    return 2;
   }
   return 1;
 }

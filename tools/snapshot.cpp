@@ -6,16 +6,11 @@
 #include <QString>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
-namespace {
+#include "toolkit/image_view.h"
 
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                    [](char wanted, char given) { return std::tolower(static_cast<unsigned char>(given)) == wanted; });
-}
+namespace {
 
 // Copies the part of the view's picture that the view shows into `image`,
 // starting at row `top`.
@@ -35,8 +30,6 @@ void CopyShownPicture(const TImageView& view, QImage& image, int top) {
 }
 
 } // namespace
-
-bool IsSnapshotFileName(std::string_view file) { return EndsWithNoCase(file, ".png") || EndsWithNoCase(file, ".ppm"); }
 
 bool WriteSnapshot(const TImageView& upper, const TImageView& lower, const std::string& file, std::string& error) {
   if (!IsSnapshotFileName(file)) {
@@ -62,7 +55,7 @@ bool WriteSnapshot(const TImageView& upper, const TImageView& lower, const std::
     error = "cannot write " + file + ": " + out.errorString().toStdString();
     return false;
   }
-  QImageWriter writer(&out, EndsWithNoCase(file, ".png") ? "png" : "ppm");
+  QImageWriter writer(&out, IsPngSnapshot(file) ? "png" : "ppm");
   if (!writer.write(image)) {
     error = "cannot write " + file + ": " + writer.errorString().toStdString();
     out.cancelWriting();

@@ -1,14 +1,35 @@
 // Frame snapshots of fizeau-trace: what the two views show, as one image file.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "toolkit/image_view.h"
+class TImageView;
+
+// One --snapshot FRAME:FILE of fizeau-trace.
+struct TSnapshotRequest {
+  int64_t Frame;    // the FrameCounter of the step after which both views are drawn and written
+  std::string File; // ends in .png or .ppm
+};
 
 // Whether WriteSnapshot knows the file's type from its name: it ends in
-// ".png" or ".ppm", in any case.
-bool IsSnapshotFileName(std::string_view file);
+// ".png" or ".ppm", in any case. (Inline: the option parser has no Qt.)
+inline bool IsSnapshotFileName(std::string_view file) {
+  const auto endsWith = [file](std::string_view suffix) {
+    return file.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), file.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char wanted, char given) { return std::tolower(static_cast<unsigned char>(given)) == wanted; });
+  };
+  return endsWith(".png") || endsWith(".ppm");
+}
+
+// Whether the file name asks for PNG (else PPM); the name must pass IsSnapshotFileName.
+inline bool IsPngSnapshot(std::string_view file) {
+  return std::tolower(static_cast<unsigned char>(file[file.size() - 2])) == 'n';
+}
 
 // Writes one image of W x (upper height + lower height) pixels, W being the
 // wider of the two views' current widths: the upper view's leftmost columns of

@@ -25,15 +25,19 @@ TTraceStatus WriteFailure() { return errno == EPIPE ? TTraceStatus::OutputClosed
 
 } // namespace
 
-TTraceStatus RunTrace(const TTraceOptions& options, std::FILE* out) {
+TTraceStatus RunTrace(const TTraceOptions& options, std::FILE* out, const TTraceHooks& hooks) {
   if (std::fprintf(out, "%s\n", TraceHeader) < 0) {
     return WriteFailure();
   }
-  THeadlessControls controls({options.Molecules, options.FrameSpeed, options.WaterSpeed});
+  THeadlessControls controls({options.Molecules, options.FrameSpeed, options.WaterSpeed}, hooks.Image1, hooks.Image2);
   StartScenario(controls, options.FirstFrame);
   TTraceStatus status = TTraceStatus::Done;
   char row[TraceRowCapacity];
   RunFrames(options.Frames, [&] {
+    if (hooks.AfterStep && !hooks.AfterStep()) {
+      status = TTraceStatus::Stopped;
+      return false;
+    }
     if ((SimulationState.FrameCounter - options.FirstFrame) % options.Every != 0) {
       return true;
     }

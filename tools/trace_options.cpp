@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "usage: fizeau-trace [--molecules N] [--frame-speed P] [--water-speed P] [--frames K]\n"
-    "                    [--first-frame 0|1] [--every S]\n"
+    "                    [--first-frame 0|1] [--every S] [--snapshot FRAME:FILE]...\n"
     "\n"
     "Runs the light-in-moving-water model without a window and prints one CSV row\n"
     "per printed frame: the frame counter, SimTime, WaterShift, and for the four\n"
@@ -21,6 +21,10 @@ constexpr std::string_view Usage =
     "  --first-frame F   0: the first step after start-up; 1: the first step after\n"
     "                    a change of the settings (default 0)\n"
     "  --every S         print every S-th frame, S >= 1 (default 1)\n"
+    "  --snapshot FRAME:FILE\n"
+    "                    after the step of frame FRAME (a frame of the run) write\n"
+    "                    both views as the window shows them, one above the other,\n"
+    "                    to FILE (.png or .ppm); may be given more than once\n"
     "  --help            print this help and exit\n"
     "\n"
     "       fizeau-trace --measure [--molecules N] [--frame-speed P] [--water-speeds LIST]\n"
@@ -86,6 +90,35 @@ std::string Quoted(std::string_view text) {
   return quoted + "'";
 }
 
+constexpr std::string_view SnapshotAccepts = "FRAME:FILE, a frame number and a file name ending in .png or .ppm";
+
+// FRAME:FILE, split at the first colon; the frame is checked against the run later.
+std::optional<TSnapshotRequest> ParseSnapshotRequest(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::optional<int64_t> frame = ParseBoundedInteger(text.substr(0, colon), 0, 2147483647);
+  const std::string_view file = text.substr(colon + 1);
+  if (!frame || !IsSnapshotFileName(file)) {
+    return std::nullopt;
+  }
+  return TSnapshotRequest{*frame, std::string(file)};
+}
+
+// Every snapshot's frame is one that the run steps through.
+bool CheckSnapshotFrames(const TTraceOptions& options, std::string& error) {
+  const int64_t last = options.FirstFrame + options.Frames - 1;
+  for (const TSnapshotRequest& request : options.Snapshots) {
+    if (request.Frame < options.FirstFrame || request.Frame > last) {
+      error = "fizeau-trace: --snapshot frame " + std::to_string(request.Frame) + " is outside the run (frames " +
+              std::to_string(options.FirstFrame) + " to " + std::to_string(last) + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 std::string_view TraceUsage() { return Usage; }
@@ -147,6 +180,20 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
       }
       continue;
     }
+    if (arg == "--snapshot") {
+      if (!inlineValue && i + 1 >= args.size()) {
+        error = "fizeau-trace: --snapshot needs a value: " + std::string(SnapshotAccepts);
+        return std::nullopt;
+      }
+      const std::string_view value = inlineValue ? *inlineValue : std::string_view(args[++i]);
+      const std::optional<TSnapshotRequest> request = ParseSnapshotRequest(value);
+      if (!request) {
+        error = "fizeau-trace: --snapshot takes " + std::string(SnapshotAccepts) + ", not " + Quoted(value);
+        return std::nullopt;
+      }
+      options.Snapshots.push_back(*request);
+      continue;
+    }
     const TIntegerOption* option = nullptr;
     for (const TIntegerOption& candidate : IntegerOptions) {
       if (candidate.Name == arg) {
@@ -170,7 +217,7 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
     }
     Store(options, option->Name, *parsed);
   }
-  if (!CheckMeasureOptions(options, error)) {
+  if (!CheckMeasureOptions(options, error) || !CheckSnapshotFrames(options, error)) {
     return std::nullopt;
   }
   return options;

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,10 +15,24 @@
 #include "render/image_view_port.h"
 #include "render/scene_renderer.h"
 #include "sim/scenario.h"
+#include "snapshot_taker.h"
+#include "trace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Runs the trace and counts the rows it prints after the header.
+long RowsPrinted(const TTraceOptions& options, const TTraceHooks& hooks, TTraceStatus expected) {
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  EXPECT_EQ(RunTrace(options, out, hooks), expected);
+  std::fclose(out);
+  const long lines = std::count(text, text + size, '\n');
+  std::free(text);
+  return lines - 1;
+}
 
 // The window's two views after the first frame of the defaults, and an empty folder for the files.
 class SnapshotTest : public testing::Test {
@@ -96,6 +113,48 @@ TEST_F(SnapshotTest, FailsWithOneLineAndLeavesNoFile) {
   // Only the folder made on purpose is there: no file, no temporary left over.
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 1);
   EXPECT_TRUE(fs::is_empty(Folder / "dir.png"));
+}
+
+// Prints every row and writes the snapshots after the steps asked for, of
+// the frames the window would show then.
+TEST_F(SnapshotTest, TraceRunWritesTheFramesAskedFor) {
+  TTraceOptions options;
+  options.Frames = 4;
+  options.Snapshots = {{3, (Folder / "three.png").string()}, {1, (Folder / "one.ppm").string()},
+                       {3, (Folder / "three.ppm").string()}};
+  TSnapshotTaker taker(options.Snapshots);
+  const TTraceHooks hooks{taker.Image1Port(), taker.Image2Port(), [&] { return taker.AfterStep(); }};
+  EXPECT_EQ(RowsPrinted(options, hooks, TTraceStatus::Done), 4);
+
+  // The same frames drawn by hand into this fixture's views.
+  for (const int64_t frame : {1, 3}) {
+    THeadlessControls controls(TScenarioSettings{}, &Port1, &Port2);
+    StartScenario(controls, 0);
+    RunFrames(frame + 1, [&] {
+      if (SimulationState.FrameCounter == frame) {
+        DrawScene(TSceneViews{&Image1, &Image2});
+      }
+      return true;
+    });
+    for (const char* name : frame == 1 ? std::vector<const char*>{"one.ppm"}
+                                       : std::vector<const char*>{"three.png", "three.ppm"}) {
+      ExpectImageShowsViews(Folder / name, 918);
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 3);
+}
+
+// A snapshot that cannot be written stops the run after the rows before it.
+TEST_F(SnapshotTest, TraceRunStopsAtAFailedSnapshot) {
+  TTraceOptions options;
+  options.Frames = 10;
+  options.Snapshots = {{2, (Folder / "ok.png").string()}, {5, (Folder / "missing" / "no.png").string()}};
+  TSnapshotTaker taker(options.Snapshots);
+  const TTraceHooks hooks{taker.Image1Port(), taker.Image2Port(), [&] { return taker.AfterStep(); }};
+  EXPECT_EQ(RowsPrinted(options, hooks, TTraceStatus::Stopped), 5); // frames 0 to 4
+  EXPECT_NE(taker.Error().find("no.png"), std::string::npos) << taker.Error();
+  EXPECT_TRUE(fs::exists(Folder / "ok.png"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 1);
 }
 
 TEST(SnapshotFileName, KnowsPngAndPpmInAnyCase) {

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# fizeau-trace --snapshot as a user runs it: exit codes, one stderr line on
+# failure, the files written and nothing left behind when a write fails.
+set -u
+trace=$1
+failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+fail() {
+  echo "FAIL $1"
+  sed 's/^/  stderr: /' err | head -3
+  failures=$((failures + 1))
+}
+
+# expect_error <name> args...: exit 2, one line on stderr, no file in the folder.
+expect_error() {
+  local name=$1
+  shift
+  "$trace" "$@" >out 2>err
+  local got=$?
+  local left
+  left=$(ls -A | grep -v -x -e out -e err | tr '\n' ' ')
+  if [ "$got" != 2 ] || [ "$(wc -l <err)" != 1 ] || [ -n "$left" ]; then
+    fail "$name: exit $got (want 2), stderr $(wc -l <err) lines (want 1), files left: '$left'"
+  fi
+  rm -f -- *
+}
+
+"$trace" --frames 3 --snapshot 0:start.png --snapshot=2:frame2.ppm --snapshot 2:again.PPM >out 2>err
+if [ $? != 0 ] || [ -s err ] || [ "$(wc -l <out)" != 4 ]; then
+  fail "snapshots: exit, stderr or row count"
+fi
+if [ "$(head -c 15 frame2.ppm)" != "$(printf 'P6\n918 172\n255\n')" ] || [ "$(stat -c %s frame2.ppm)" != $((15 + 918 * 172 * 3)) ]; then
+  fail "snapshots: frame2.ppm is not a 918 x 172 binary PPM"
+fi
+if ! cmp -s frame2.ppm again.PPM || [ "$(head -c 8 start.png | od -An -tx1 | tr -d ' ')" != 89504e470d0a1a0a ]; then
+  fail "snapshots: again.PPM differs from frame2.ppm or start.png is no PNG"
+fi
+rm -f -- *
+
+# At frame speed 50 % the views are 795 pixels wide.
+"$trace" --frame-speed 50 --frames 1 --snapshot 0:narrow.ppm >out 2>err
+if [ "$(head -c 15 narrow.ppm)" != "$(printf 'P6\n795 172\n255\n')" ]; then
+  fail "narrow: not 795 wide"
+fi
+rm -f -- *
+
+expect_error frame-after-run --frames 3 --snapshot 3:a.png
+expect_error frame-before-run --first-frame 1 --snapshot 0:a.png
+expect_error missing-value --snapshot
+expect_error no-file --snapshot 0
+expect_error unknown-extension --snapshot 0:a.jpg
+expect_error no-such-folder --frames 3 --snapshot 1:missing/a.png
+
+# A failed write also leaves the earlier snapshot, complete, and nothing else.
+mkdir taken.png
+"$trace" --frames 3 --snapshot 0:ok.png --snapshot 1:taken.png >out 2>err
+status=$?
+left=$(ls -A | tr '\n' ' ')
+if [ "$status" != 2 ] || [ "$(wc -l <err)" != 1 ] || [ "$left" != "err ok.png out taken.png " ] || [ -n "$(ls -A taken.png)" ]; then
+  fail "target-is-a-folder: exit $status (want 2), stderr $(wc -l <err) lines (want 1), files: '$left'"
+fi
+
+if [ "$failures" != 0 ]; then
+  exit 1
+fi
+echo "snapshot command line: all cases passed"
