@@ -37,6 +37,8 @@ struct TLineCase {
   std::vector<TPoint> Painted;
 };
 
+void PrintTo(const TLineCase& line, std::ostream* out) { *out << line.Name; }
+
 class CanvasLine : public CanvasTest, public testing::WithParamInterface<TLineCase> {};
 
 TEST_P(CanvasLine, PaintsUpToButNotIncludingTheEnd) {

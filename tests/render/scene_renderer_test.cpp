@@ -158,6 +158,8 @@ struct TThresholdCase {
   TColor Expected;
 };
 
+void PrintTo(const TThresholdCase& row, std::ostream* out) { *out << row.Name; }
+
 class DrawSceneThreshold : public DrawSceneTest, public testing::WithParamInterface<TThresholdCase> {};
 
 // One molecule on a ring of 229.5: both copies of every track at column 115,

@@ -30,6 +30,12 @@ struct TBadSnapshot {
   const char* Message;
 };
 
+void PrintTo(const TBadSnapshot& row, std::ostream* out) {
+  for (const char* arg : row.Args) {
+    *out << (arg == row.Args.front() ? "" : " ") << arg;
+  }
+}
+
 class SnapshotOptionsReject : public testing::TestWithParam<TBadSnapshot> {};
 
 TEST_P(SnapshotOptionsReject, WithOneLine) {
