@@ -46,6 +46,8 @@ void ClearBothViews(benchmark::State& state) {
       canvas.CopyMode = TCopyMode::Whiteness;
       canvas.CopyRect(area, canvas, area);
       canvas.CopyMode = TCopyMode::SrcCopy;
+      // Writable access counts every row as painted, so each pass fills both
+      // whole pictures: the floor is a full white fill, whatever was drawn.
       benchmark::DoNotOptimize(canvas.Bits());
     }
     benchmark::ClobberMemory();
@@ -59,7 +61,8 @@ void DrawSceneFrame(benchmark::State& state) {
   const uint64_t before = AllocationCount();
   for (auto _ : state) {
     DrawScene(scene.Views);
-    benchmark::DoNotOptimize(scene.Image1.Canvas().Bits());
+    // Read-only, as the window reads the pictures.
+    benchmark::DoNotOptimize(scene.Image1.Picture()->Bits());
     benchmark::ClobberMemory();
   }
   ReportAllocations(state, before);

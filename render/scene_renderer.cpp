@@ -51,10 +51,11 @@ bool IsWithin(Real position, int32_t column, Real halfSpacing) {
 
 // Copy k of track `track` (1..4) on its row pair. `halfSpacing` is
 // MoleculeSpacing / 2, formed once per frame: the same value every time.
-void DrawPhotonCopy(TCanvas& canvas, const TSimulationState& s, Real halfSpacing, int track, int32_t k,
-                    int32_t row) {
+void DrawPhotonCopy(TCanvas& canvas, const TSimulationState& s, const TRingRemainder& ringRemainder,
+                    Real halfSpacing, int track, int32_t k, int32_t row) {
   const int i = track - 1;
-  const int32_t column = PhotonCopyColumn(k, s.MoleculeSpacing, s.PhotonPos[i], s.RingLength);
+  // The column of PhotonCopyColumn; the argument is never negative.
+  const int32_t column = TruncToPixel(ringRemainder(static_cast<Real>(k) * s.MoleculeSpacing + s.PhotonPos[i]));
   canvas.Pen.Color = ColorBlack;
   if (IsWithin(s.ReferencePos[i], column, halfSpacing)) {
     canvas.Pen.Color = ColorRed;
@@ -71,6 +72,23 @@ void Present(TImageView& view) {
 }
 
 } // namespace
+
+TRingRemainder::TRingRemainder(Real ringLength)
+    : Ring(ringLength),
+      // 2^-40 of a ring keeps the rounded quotient (relative error 2^-64) clear of 1 and 2.
+      BelowOne(ringLength - ringLength * 0x1p-40L),
+      AboveOne(ringLength + ringLength * 0x1p-40L),
+      BelowTwo(Two * ringLength - ringLength * 0x1p-39L) {}
+
+Real TRingRemainder::operator()(Real x) const {
+  if (x >= 0 && x < BelowOne) {
+    return x - 0 * Ring; // the whole part of the quotient is 0
+  }
+  if (x >= AboveOne && x < BelowTwo) {
+    return x - 1 * Ring; // the whole part of the quotient is 1
+  }
+  return FloatMod(x, Ring);
+}
 
 int32_t UpperMoleculeColumn(int32_t viewWidth, int32_t k, Real ringLength, int32_t moleculeCount, Real waterShift) {
   // Truncate the distance first, then mirror it on integers.
@@ -105,15 +123,16 @@ void DrawScene(const TSceneViews& views) {
   const int32_t upperRow = MoleculeRow(image1.Height());
   const int32_t lowerRow = MoleculeRow(image2.Height());
   const Real halfSpacing = s.MoleculeSpacing / Two;
+  const TRingRemainder ringRemainder(s.RingLength);
 
   for (int32_t k = 0; k <= s.MoleculeCount; ++k) {
     DrawMoleculeGlyph(upper, UpperMoleculeColumn(image1.Width(), k, s.RingLength, s.MoleculeCount, s.WaterShift),
                       upperRow);
-    DrawPhotonCopy(upper, s, halfSpacing, 1, k, ForwardTrackRow);
-    DrawPhotonCopy(upper, s, halfSpacing, 2, k, BackwardTrackRow);
+    DrawPhotonCopy(upper, s, ringRemainder, halfSpacing, 1, k, ForwardTrackRow);
+    DrawPhotonCopy(upper, s, ringRemainder, halfSpacing, 2, k, BackwardTrackRow);
     DrawMoleculeGlyph(lower, LowerMoleculeColumn(k, s.MoleculeSpacing, s.WaterShift), lowerRow);
-    DrawPhotonCopy(lower, s, halfSpacing, 3, k, ForwardTrackRow);
-    DrawPhotonCopy(lower, s, halfSpacing, 4, k, BackwardTrackRow);
+    DrawPhotonCopy(lower, s, ringRemainder, halfSpacing, 3, k, ForwardTrackRow);
+    DrawPhotonCopy(lower, s, ringRemainder, halfSpacing, 4, k, BackwardTrackRow);
   }
 
   Present(image1);

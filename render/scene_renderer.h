@@ -39,6 +39,23 @@ int32_t MoleculeRow(int32_t viewHeight);
 // Trunc(FloatMod(k * moleculeSpacing + photonPos, ringLength)).
 int32_t PhotonCopyColumn(int32_t k, Real moleculeSpacing, Real photonPos, Real ringLength);
 
+// FloatMod(x, ringLength) for 0 <= x, bit for bit, without its division where
+// the rounded quotient x / ringLength plainly lies in [0, 1) or [1, 2): there
+// the remainder is x - 0 or x - ringLength. Elsewhere (near a whole number of
+// rings, or beyond two) it is FloatMod itself. The bounds depend on the ring
+// only, so a frame forms them once.
+class TRingRemainder {
+public:
+  explicit TRingRemainder(Real ringLength);
+  Real operator()(Real x) const;
+
+private:
+  Real Ring;
+  Real BelowOne;  // x below this: the quotient rounds below 1
+  Real AboveOne;  // x from this ...
+  Real BelowTwo;  // ... to below this: the quotient rounds into [1, 2)
+};
+
 // Whether `position` lies strictly within half a spacing of the column:
 // column - spacing / 2 < position < column + spacing / 2 (a copy drawn there is red).
 bool IsNearColumn(Real position, int32_t column, Real moleculeSpacing);

@@ -14,7 +14,8 @@ int64_t Span(int32_t from, int32_t to) { return int64_t{to} - int64_t{from}; }
 
 TCanvas::TCanvas(int32_t width, int32_t height)
     : PictureWidth(std::max(width, 0)), PictureHeight(std::max(height, 0)),
-      Pixels(std::make_unique<TColor[]>(static_cast<size_t>(PictureWidth) * static_cast<size_t>(PictureHeight))) {
+      Pixels(std::make_unique<TColor[]>(static_cast<size_t>(PictureWidth) * static_cast<size_t>(PictureHeight))),
+      PaintedTop(PictureHeight), PaintedBottom(0) {
   std::fill_n(Pixels.get(), static_cast<size_t>(PictureWidth) * static_cast<size_t>(PictureHeight), ColorWhite);
 }
 
@@ -34,10 +35,25 @@ void FillPixels(TColor* pixels, size_t count, TColor color) {
 void TCanvas::FillRect(const TRect& rect, TColor color) {
   const int64_t left = std::max<int64_t>(rect.Left, 0);
   const int64_t right = std::min<int64_t>(rect.Right, PictureWidth);
-  const int64_t top = std::max<int64_t>(rect.Top, 0);
-  const int64_t bottom = std::min<int64_t>(rect.Bottom, PictureHeight);
+  int64_t top = std::max<int64_t>(rect.Top, 0);
+  int64_t bottom = std::min<int64_t>(rect.Bottom, PictureHeight);
   if (left >= right || top >= bottom) {
     return;
+  }
+  if (color == ColorWhite) {
+    // Rows outside the painted band are white already.
+    const bool coversBand = left == 0 && right == PictureWidth && top <= PaintedTop && bottom >= PaintedBottom;
+    top = std::max<int64_t>(top, PaintedTop);
+    bottom = std::min<int64_t>(bottom, PaintedBottom);
+    if (coversBand) {
+      PaintedTop = PictureHeight;
+      PaintedBottom = 0;
+    }
+    if (top >= bottom) {
+      return;
+    }
+  } else {
+    MarkPainted(top, bottom);
   }
   if (left == 0 && right == PictureWidth) {
     // Whole rows are contiguous: one run for the block.
@@ -64,6 +80,7 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
   if (firstColumn >= endColumn || firstRow >= endRow) {
     return;
   }
+  MarkPainted(dest.Top + firstRow, dest.Top + endRow);
   const size_t rowBytes = static_cast<size_t>(endColumn - firstColumn) * sizeof(TColor);
   auto copyRow = [&](int64_t row) {
     const TColor* from = source.Pixels.get() + (sourceRect.Top + row) * source.PictureWidth + sourceRect.Left + firstColumn;
@@ -111,6 +128,7 @@ void TCanvas::DrawSlantedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     first = std::max(first, majorStart - (majorLimit - 1));
     end = std::min(end, majorStart + 1);
   }
+  MarkPainted(std::max<int64_t>(std::min(y0, y1), 0), std::min<int64_t>(int64_t{std::max(y0, y1)} + 1, PictureHeight));
   for (int64_t i = first; i < end; ++i) {
     const auto offset = static_cast<int64_t>((TWide{2} * i * minor + major) / (TWide{2} * major));
     const int64_t m = minorStart + offset * minorStep;

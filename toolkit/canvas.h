@@ -55,13 +55,20 @@ public:
   int32_t Width() const { return PictureWidth; }   // columns of the picture
   int32_t Height() const { return PictureHeight; } // rows of the picture
 
-  // The pixel rows, top row first, BytesPerLine() bytes apart (4 per pixel, no padding).
-  unsigned char* Bits() { return reinterpret_cast<unsigned char*>(Pixels.get()); }
+  // The pixel rows, top row first, BytesPerLine() bytes apart (4 per pixel, no
+  // padding). Writable access counts every row as painted.
+  unsigned char* Bits() {
+    MarkAllPainted();
+    return reinterpret_cast<unsigned char*>(Pixels.get());
+  }
   const unsigned char* Bits() const { return reinterpret_cast<const unsigned char*>(Pixels.get()); }
   int32_t BytesPerLine() const { return PictureWidth * static_cast<int32_t>(sizeof(TColor)); }
 
-  // Row y (0 <= y < Height()) as Width() pixels.
-  TColor* ScanLine(int32_t y) { return Pixels.get() + static_cast<int64_t>(y) * PictureWidth; }
+  // Row y (0 <= y < Height()) as Width() pixels. Writable access counts every row as painted.
+  TColor* ScanLine(int32_t y) {
+    MarkAllPainted();
+    return Pixels.get() + static_cast<int64_t>(y) * PictureWidth;
+  }
   const TColor* ScanLine(int32_t y) const { return Pixels.get() + static_cast<int64_t>(y) * PictureWidth; }
   // The pixel at column x, row y; both must lie inside the picture.
   TColor Pixel(int32_t x, int32_t y) const { return ScanLine(y)[x]; }
@@ -116,6 +123,15 @@ public:
   TPoint PenPos() const { return {PenX, PenY}; }
 
 private:
+  // Rows [PaintedTop, PaintedBottom) may hold pixels that are not white; all
+  // others are white. A white fill then only needs to touch those rows: a
+  // frame's clear costs the rows the last frame drew on, not the whole picture.
+  void MarkPainted(int64_t top, int64_t bottom) {
+    PaintedTop = top < PaintedTop ? static_cast<int32_t>(top) : PaintedTop;
+    PaintedBottom = bottom > PaintedBottom ? static_cast<int32_t>(bottom) : PaintedBottom;
+  }
+  void MarkAllPainted() { MarkPainted(0, PictureHeight); }
+
   // Paints columns [left, right) of row y with the pen colour, cut to the picture.
   // (64-bit ends: one past the largest 32-bit column must not overflow.)
   [[gnu::always_inline]] void FillRow(int32_t y, int64_t left, int64_t right) {
@@ -124,7 +140,11 @@ private:
     }
     left = left < 0 ? 0 : left;
     right = right > PictureWidth ? PictureWidth : right;
-    TColor* const row = ScanLine(y);
+    if (left >= right) {
+      return;
+    }
+    MarkPainted(y, int64_t{y} + 1);
+    TColor* const row = Pixels.get() + static_cast<int64_t>(y) * PictureWidth;
     for (int64_t x = left; x < right; ++x) {
       row[x] = Pen.Color;
     }
@@ -136,6 +156,10 @@ private:
     }
     top = top < 0 ? 0 : top;
     bottom = bottom > PictureHeight ? PictureHeight : bottom;
+    if (top >= bottom) {
+      return;
+    }
+    MarkPainted(top, bottom);
     for (int64_t y = top; y < bottom; ++y) {
       Pixels[y * PictureWidth + x] = Pen.Color;
     }
@@ -148,4 +172,6 @@ private:
   std::unique_ptr<TColor[]> Pixels;
   int32_t PenX = 0;
   int32_t PenY = 0;
+  int32_t PaintedTop;    // first row that may not be white (PictureHeight: none)
+  int32_t PaintedBottom; // one past the last such row (0: none)
 };

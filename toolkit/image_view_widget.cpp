@@ -29,14 +29,25 @@ void TImageViewWidget::paintEvent(QPaintEvent* event) {
     Picture = QImage(canvas->Bits(), canvas->Width(), canvas->Height(), canvas->BytesPerLine(),
                      QImage::Format_RGB32);
   }
+  const QRect area = event->rect();
   const QRect pictureRect = Picture.isNull() ? QRect() : Picture.rect();
-  const QRect shown = event->rect() & pictureRect;
+  const QRect shown = area & pictureRect;
   if (!shown.isEmpty()) {
     painter.drawImage(shown.topLeft(), Picture, shown);
   }
-  // Where there is no picture (yet), the window's colour.
-  const QRegion uncovered = QRegion(event->rect()) - QRegion(pictureRect);
-  for (const QRect& rect : uncovered) {
-    painter.fillRect(rect, palette().window());
+  // Where there is no picture (yet), the window's colour: the strip right of
+  // the picture and the strip below it (no region arithmetic: a frame's paint
+  // allocates nothing of ours).
+  if (shown != area) {
+    const int pictureRight = pictureRect.isNull() ? 0 : pictureRect.right() + 1;
+    const int pictureBottom = pictureRect.isNull() ? 0 : pictureRect.bottom() + 1;
+    const QRect right = area & QRect(QPoint(pictureRight, area.top()), area.bottomRight());
+    const QRect below = area & QRect(QPoint(area.left(), pictureBottom), QPoint(pictureRight - 1, area.bottom()));
+    if (!right.isEmpty()) {
+      painter.fillRect(right, palette().window());
+    }
+    if (!below.isEmpty()) {
+      painter.fillRect(below, palette().window());
+    }
   }
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "expected_picture.h"
 #include "render/image_view_port.h"
+#include "sim/propagation.h"
 #include "sim/scenario.h"
 
 namespace {
@@ -151,6 +153,36 @@ TEST_F(DrawSceneTest, NarrowedViewsClearAndShowOnlyTheirWidth) {
   EXPECT_TRUE(PictureIs(Image2.Canvas(), lower));
 }
 
+// Each frame clears only the rows earlier frames painted on; what a view
+// shows must still be exactly the frame drawn on a fresh picture.
+TEST_F(DrawSceneTest, FramesDrawnInTurnMatchEachFrameDrawnAfresh) {
+  TImageViewPort port1(Image1);
+  TImageViewPort port2(Image2);
+  for (const TScenarioSettings settings : {TScenarioSettings{4, 0, 40}, TScenarioSettings{37, 50, 90}}) {
+    THeadlessControls controls(settings, &port1, &port2);
+    StartScenario(controls, 1);
+    RunFrames(600, [&] {
+      Draw();
+      if (SimulationState.FrameCounter % 97 == 1) {
+        TImageView fresh1{0, 35, Image1.Width(), ViewHeight};
+        TImageView fresh2{0, 139, Image2.Width(), ViewHeight};
+        DrawScene(TSceneViews{&fresh1, &fresh2});
+        for (const auto& [drawn, fresh] : {std::pair{&Image1, &fresh1}, std::pair{&Image2, &fresh2}}) {
+          for (int32_t y = 0; y < ViewHeight; ++y) {
+            for (int32_t x = 0; x < drawn->Width(); ++x) {
+              if (drawn->Picture()->Pixel(x, y) != fresh->Picture()->Pixel(x, y)) {
+                ADD_FAILURE() << "frame " << SimulationState.FrameCounter << " differs at (" << x << ", " << y << ")";
+                return false;
+              }
+            }
+          }
+        }
+      }
+      return true;
+    });
+  }
+}
+
 struct TThresholdCase {
   const char* Name;
   bool Opposite; // the position tested is OppositePos (else ReferencePos)
@@ -289,6 +321,40 @@ TEST(SceneColumns, MoleculeAndPhotonColumnsTruncateTowardZero) {
   EXPECT_EQ(PhotonCopyColumn(4, 229.5L, 0, 918), 0);      // a whole turn lands back on 0
   EXPECT_EQ(PhotonCopyColumn(3, 229.5L, 300, 918), 70);   // 688.5 + 300 = 988.5, less one turn: 70.5
   EXPECT_EQ(PhotonCopyColumn(0, 229.5L, 917.999L, 918), 917);
+}
+
+} // namespace
+
+namespace {
+
+// The renderer's remainder must give FloatMod's bits for every x it meets:
+// from 0 to beyond two rings, on both sides of one and two rings.
+TEST(RingRemainder, SameBitsAsFloatMod) {
+  for (const Real ring : {918.0L, 795.011322297342422L, 129.499838214951436L, 734.4L}) {
+    const TRingRemainder remainder(ring);
+    std::vector<Real> xs{0.0L, ring, 2 * ring, 3 * ring};
+    for (const Real edge : {ring, 2 * ring}) {
+      Real below = edge;
+      Real above = edge;
+      for (int step = 0; step < 70; ++step) { // walk a few ulps, then ever further, away from the edge
+        below = std::nextafter(below, 0.0L) - (step > 8 ? edge * std::ldexp(1.0L, step - 80) : 0);
+        above = std::nextafter(above, 1e9L) + (step > 8 ? edge * std::ldexp(1.0L, step - 80) : 0);
+        xs.push_back(below);
+        xs.push_back(above);
+      }
+    }
+    uint64_t seed = 12345;
+    for (int n = 0; n < 20000; ++n) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      xs.push_back(static_cast<Real>(seed >> 11) / 0x1p53L * 2.5L * ring);
+    }
+    for (const Real x : xs) {
+      const Real expected = FloatMod(x, ring);
+      const Real got = remainder(x);
+      ASSERT_TRUE(got == expected && std::signbit(got) == std::signbit(expected))
+          << "ring " << static_cast<double>(ring) << ", x " << static_cast<double>(x);
+    }
+  }
 }
 
 } // namespace
