@@ -1,11 +1,11 @@
 // Test doubles of the window's controls for the settings: a spin edit that
-// holds text and follows the control's read/set/clamp/change-event rules, and
-// a view that records its width and left.
+// holds text and follows the control's read/set/clamp/change-event rules.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "sim/scenario.h"
 #include "sim/settings.h"
 #include "toolkit/spin_edit_rule.h"
 
@@ -34,22 +34,14 @@ public:
   std::function<void()> OnChange;
 };
 
-class TFakeView final : public TViewPort {
-public:
-  void SetWidth(int32_t width) override { Width = width; }
-  void SetLeft(int32_t left) override { Left = left; }
-  int32_t Width = 918;
-  int32_t Left = 2;
-};
-
 // The window's three spin edits with their ranges and initial values, wired
 // as the window wires them: every change runs ApplySettings, nested.
 struct TFakeWindow {
   TFakeSpinEdit SpinEdit1{2, 99, 4};
   TFakeSpinEdit SpinEdit2{0, 99, 40};
   TFakeSpinEdit SpinEdit3{0, 99, 0};
-  TFakeView Image1;
-  TFakeView Image2;
+  THeadlessView Image1; // records width and left
+  THeadlessView Image2;
   TSettingsControls Controls{&SpinEdit1, &SpinEdit2, &SpinEdit3, &Image1, &Image2};
   int Runs = 0; // ApplySettings runs, outer and nested
 
