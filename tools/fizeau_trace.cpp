@@ -6,6 +6,7 @@
 #include <string>
 
 #include "measure_command.h"
+#include "output_file.h"
 #include "snapshot_taker.h"
 #include "trace.h"
 #include "trace_options.h"
@@ -25,6 +26,13 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   if (options->Measure) {
     return RunMeasureCommand(*options);
+  }
+  // An unwritable snapshot file is found before any row is printed.
+  for (const TSnapshotRequest& request : options->Snapshots) {
+    if (!CheckOutputFile("--snapshot", request.File, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
   }
   // The views are drawn only after the steps that snapshots ask for.
   TSnapshotTaker snapshots(options->Snapshots);

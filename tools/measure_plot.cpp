@@ -1,5 +1,7 @@
 #include "measure_plot.h"
 
+#include "output_file.h"
+
 #include <unistd.h>
 
 #include <QColor>
@@ -21,14 +23,6 @@
 #include <memory>
 
 namespace {
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    quoted += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  }
-  return quoted + "'";
-}
 
 // Qt's own notes (no runtime directory set, and the like) would be noise on
 // the tool's stderr; its errors still pass.
@@ -349,29 +343,7 @@ QImage DrawPlot(const TMeasureSettings& settings, const std::vector<TWaterSpeedM
 
 } // namespace
 
-bool CheckPlotPath(const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  const std::string prefix = "fizeau-trace: --plot cannot write " + Quoted(path) + ": ";
-  std::error_code status;
-  if (fs::is_directory(path, status)) {
-    error = prefix + "it is a directory";
-    return false;
-  }
-  fs::path directory = fs::path(path).parent_path();
-  if (directory.empty()) {
-    directory = ".";
-  }
-  if (!fs::is_directory(directory, status)) {
-    error = prefix + "no directory " + Quoted(directory.string());
-    return false;
-  }
-  // The file is written next to its place and renamed: the directory must take new files.
-  if (access(directory.c_str(), W_OK | X_OK) != 0) {
-    error = prefix + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
+bool CheckPlotPath(const std::string& path, std::string& error) { return CheckOutputFile("--plot", path, error); }
 
 bool WriteMeasurePlot(const std::string& path, const TMeasureSettings& settings,
                       const std::vector<TWaterSpeedMeasurement>& results, std::string& error) {
@@ -386,7 +358,7 @@ bool WriteMeasurePlot(const std::string& path, const TMeasureSettings& settings,
   // place on commit, so a reader never sees half a picture.
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-    error = "fizeau-trace: --plot cannot write " + Quoted(path) + ": " + file.errorString().toStdString();
+    error = "fizeau-trace: --plot cannot write " + QuotedArgument(path, std::string_view::npos) + ": " + file.errorString().toStdString();
     return false;
   }
   return true;

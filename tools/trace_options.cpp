@@ -1,5 +1,7 @@
 #include "trace_options.h"
 
+#include "output_file.h"
+
 #include <charconv>
 #include <limits>
 
@@ -76,18 +78,6 @@ void Store(TTraceOptions& options, std::string_view name, int64_t value) {
   } else {
     options.Every = value;
   }
-}
-
-// Shows a value in an error line without letting control characters through.
-std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
-  for (const char c : text.substr(0, 40)) {
-    quoted += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  }
-  if (text.size() > 40) {
-    quoted += "...";
-  }
-  return quoted + "'";
 }
 
 constexpr std::string_view SnapshotAccepts = "FRAME:FILE, a frame number and a file name ending in .png or .ppm";
@@ -170,7 +160,7 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
       const std::string_view value = inlineValue ? *inlineValue : std::string_view(args[++i]);
       std::optional<std::vector<int32_t>> speeds;
       if (plot ? !IsPngFileName(value) : !(speeds = ParseWaterSpeedList(value))) {
-        error = "fizeau-trace: " + std::string(arg) + " takes " + std::string(accepts) + ", not " + Quoted(value);
+        error = "fizeau-trace: " + std::string(arg) + " takes " + std::string(accepts) + ", not " + QuotedArgument(value);
         return std::nullopt;
       }
       if (plot) {
@@ -188,7 +178,7 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
       const std::string_view value = inlineValue ? *inlineValue : std::string_view(args[++i]);
       const std::optional<TSnapshotRequest> request = ParseSnapshotRequest(value);
       if (!request) {
-        error = "fizeau-trace: --snapshot takes " + std::string(SnapshotAccepts) + ", not " + Quoted(value);
+        error = "fizeau-trace: --snapshot takes " + std::string(SnapshotAccepts) + ", not " + QuotedArgument(value);
         return std::nullopt;
       }
       options.Snapshots.push_back(*request);
@@ -201,7 +191,7 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
       }
     }
     if (option == nullptr) {
-      error = "fizeau-trace: unknown option " + Quoted(arg) + " (try --help)";
+      error = "fizeau-trace: unknown option " + QuotedArgument(arg) + " (try --help)";
       return std::nullopt;
     }
     if (!inlineValue && i + 1 >= args.size()) {
@@ -212,7 +202,7 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
     const std::optional<int64_t> parsed = ParseBoundedInteger(value, option->Min, option->Max);
     if (!parsed) {
       error = "fizeau-trace: " + std::string(option->Name) + " takes " + std::string(option->Accepts) + ", not " +
-              Quoted(value);
+              QuotedArgument(value);
       return std::nullopt;
     }
     Store(options, option->Name, *parsed);

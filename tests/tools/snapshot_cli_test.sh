@@ -54,12 +54,12 @@ expect_error no-file --snapshot 0
 expect_error unknown-extension --snapshot 0:a.jpg
 expect_error no-such-folder --frames 3 --snapshot 1:missing/a.png
 
-# A failed write also leaves the earlier snapshot, complete, and nothing else.
+# A target that cannot be written is refused before anything is run or written.
 mkdir taken.png
 "$trace" --frames 3 --snapshot 0:ok.png --snapshot 1:taken.png >out 2>err
 status=$?
 left=$(ls -A | tr '\n' ' ')
-if [ "$status" != 2 ] || [ "$(wc -l <err)" != 1 ] || [ "$left" != "err ok.png out taken.png " ] || [ -n "$(ls -A taken.png)" ]; then
+if [ "$status" != 2 ] || [ "$(wc -l <err)" != 1 ] || [ "$left" != "err out taken.png " ] || [ -s out ] || [ -n "$(ls -A taken.png)" ]; then
   fail "target-is-a-folder: exit $status (want 2), stderr $(wc -l <err) lines (want 1), files: '$left'"
 fi
 

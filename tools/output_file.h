@@ -1,0 +1,14 @@
+// Checks on the files fizeau-trace writes, made before a long run starts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A value for an error line: in single quotes, control characters shown as
+// '?', cut after `limit` characters.
+std::string QuotedArgument(std::string_view text, size_t limit = 40);
+
+// Whether `path` can be written as `option`'s output: not a directory, in an
+// existing directory that takes new files (the file is written beside its
+// place and renamed in). Otherwise sets `error` to one line naming the option.
+bool CheckOutputFile(std::string_view option, const std::string& path, std::string& error);
