@@ -23,7 +23,7 @@ bool HasDisplay() {
 int main(int argc, char** argv) {
   if (!HasDisplay()) {
     std::fprintf(stderr, "fizeau: no display to open the window on (DISPLAY is not set); "
-                         "without a screen, run it under Xvfb: xvfb-run -a %s\n",
+                         "without a screen, run it under Xvfb (apt-get install xvfb xauth): xvfb-run -a %s\n",
                  argc > 0 ? argv[0] : "fizeau");
     return 1;
   }
