@@ -53,4 +53,9 @@ binary_dir=build
 if [ ! -f "$binary_dir/CMakeCache.txt" ]; then
   cmake --preset "$preset" >/dev/null
 fi
-cmake --build --preset "$preset"
+if [ "$purpose" = run ]; then
+  # The window and the headless tool; the test command builds the rest.
+  cmake --build --preset "$preset" --target fizeau fizeau-trace
+else
+  cmake --build --preset "$preset"
+fi
