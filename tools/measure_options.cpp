@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "output_file.h"
 #include "trace_options.h"
 
 namespace {
@@ -82,13 +83,7 @@ std::optional<std::vector<int32_t>> ParseWaterSpeedList(std::string_view text) {
 
 bool IsPngFileName(std::string_view path) {
   const std::string_view name = path.substr(path.find_last_of('/') + 1);
-  if (name.size() <= 4) {
-    return false;
-  }
-  std::string extension(name.substr(name.size() - 4));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return extension == ".png";
+  return name.size() > 4 && EndsWithIgnoringCase(name, ".png");
 }
 
 bool CheckMeasureOptions(const TTraceOptions& options, std::string& error) {

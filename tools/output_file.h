@@ -8,6 +8,21 @@
 // '?', cut after `limit` characters.
 std::string QuotedArgument(std::string_view text, size_t limit = 40);
 
+// Whether `text` ends in `suffix` (lower case ASCII), letters compared in any case.
+inline bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) {
+    return false;
+  }
+  const std::string_view end = text.substr(text.size() - suffix.size());
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    const char c = end[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != suffix[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Whether `path` can be written as `option`'s output: not a directory, in an
 // existing directory that takes new files (the file is written beside its
 // place and renamed in). Otherwise sets `error` to one line naming the option.

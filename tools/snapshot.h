@@ -1,11 +1,12 @@
 // Frame snapshots of fizeau-trace: what the two views show, as one image file.
 #pragma once
 
-#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "output_file.h"
 
 class TImageView;
 
@@ -18,12 +19,7 @@ struct TSnapshotRequest {
 // Whether WriteSnapshot knows the file's type from its name: it ends in
 // ".png" or ".ppm", in any case. (Inline: the option parser has no Qt.)
 inline bool IsSnapshotFileName(std::string_view file) {
-  const auto endsWith = [file](std::string_view suffix) {
-    return file.size() >= suffix.size() &&
-           std::equal(suffix.begin(), suffix.end(), file.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char wanted, char given) { return std::tolower(static_cast<unsigned char>(given)) == wanted; });
-  };
-  return endsWith(".png") || endsWith(".ppm");
+  return EndsWithIgnoringCase(file, ".png") || EndsWithIgnoringCase(file, ".ppm");
 }
 
 // Whether the file name asks for PNG (else PPM); the name must pass IsSnapshotFileName.

@@ -142,6 +142,17 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
       arg = arg.substr(0, equals);
     }
     options.GivenOptions.emplace_back(arg);
+    // The option's value: after "=" or the next argument.
+    const auto takeValue = [&](std::string_view accepts) -> std::optional<std::string_view> {
+      if (inlineValue) {
+        return inlineValue;
+      }
+      if (i + 1 >= args.size()) {
+        error = "fizeau-trace: " + std::string(arg) + " needs a value: " + std::string(accepts);
+        return std::nullopt;
+      }
+      return std::string_view(args[++i]);
+    };
     if (arg == "--measure" || arg == "--csv") {
       if (inlineValue) {
         error = "fizeau-trace: " + std::string(arg) + " takes no value";
@@ -153,11 +164,11 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
     if (arg == "--water-speeds" || arg == "--plot") {
       const bool plot = arg == "--plot";
       const std::string_view accepts = plot ? PlotFileAccepts : WaterSpeedListAccepts;
-      if (!inlineValue && i + 1 >= args.size()) {
-        error = "fizeau-trace: " + std::string(arg) + " needs a value: " + std::string(accepts);
+      const std::optional<std::string_view> taken = takeValue(accepts);
+      if (!taken) {
         return std::nullopt;
       }
-      const std::string_view value = inlineValue ? *inlineValue : std::string_view(args[++i]);
+      const std::string_view value = *taken;
       std::optional<std::vector<int32_t>> speeds;
       if (plot ? !IsPngFileName(value) : !(speeds = ParseWaterSpeedList(value))) {
         error = "fizeau-trace: " + std::string(arg) + " takes " + std::string(accepts) + ", not " + QuotedArgument(value);
@@ -171,11 +182,11 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
       continue;
     }
     if (arg == "--snapshot") {
-      if (!inlineValue && i + 1 >= args.size()) {
-        error = "fizeau-trace: --snapshot needs a value: " + std::string(SnapshotAccepts);
+      const std::optional<std::string_view> taken = takeValue(SnapshotAccepts);
+      if (!taken) {
         return std::nullopt;
       }
-      const std::string_view value = inlineValue ? *inlineValue : std::string_view(args[++i]);
+      const std::string_view value = *taken;
       const std::optional<TSnapshotRequest> request = ParseSnapshotRequest(value);
       if (!request) {
         error = "fizeau-trace: --snapshot takes " + std::string(SnapshotAccepts) + ", not " + QuotedArgument(value);
@@ -194,11 +205,11 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
       error = "fizeau-trace: unknown option " + QuotedArgument(arg) + " (try --help)";
       return std::nullopt;
     }
-    if (!inlineValue && i + 1 >= args.size()) {
-      error = "fizeau-trace: " + std::string(option->Name) + " needs a value: " + std::string(option->Accepts);
+    const std::optional<std::string_view> taken = takeValue(option->Accepts);
+    if (!taken) {
       return std::nullopt;
     }
-    const std::string_view value = inlineValue ? *inlineValue : std::string_view(args[++i]);
+    const std::string_view value = *taken;
     const std::optional<int64_t> parsed = ParseBoundedInteger(value, option->Min, option->Max);
     if (!parsed) {
       error = "fizeau-trace: " + std::string(option->Name) + " takes " + std::string(option->Accepts) + ", not " +
