@@ -3,12 +3,16 @@
 #include <QCoreApplication>
 
 #include "main_window.h"
-#include "render/scene_renderer.h"
-#include "sim/propagation.h"
+#include "render/animation_frame.h"
 #include "sim/simulation_state.h"
-#include "toolkit/spin_edit.h"
 
 TAnimationHooks* AnimationHooks = nullptr;
+
+namespace {
+
+const std::function<void()> NoHook;
+
+} // namespace
 
 void RunAnimation() {
   TForm1& form = *Form1;
@@ -16,22 +20,8 @@ void RunAnimation() {
   form.setVisible(true);
   s.RecalcPending = true;
   do {
-    if (form.SpinEdit1->Value() < 0) {
-      form.SpinEdit1->SetValue(0);
-    }
-    if (form.SpinEdit1->Value() >= 100) {
-      form.SpinEdit1->SetValue(99);
-    }
-    s.MoleculeCount = form.SpinEdit1->Value();
-    // A count of 0 can stand in the control while the user types; the step
-    // and the drawing divide by it, so such frames keep the last picture.
-    if (s.MoleculeCount != 0) {
-      if (AnimationHooks != nullptr && AnimationHooks->BeforeStep) {
-        AnimationHooks->BeforeStep();
-      }
-      AdvanceSimulation();
-      DrawScene(form.SceneViews());
-    }
+    AnimateFrame(*form.SettingsControls().SpinEdit1, &form.SceneViews(),
+                 AnimationHooks != nullptr ? AnimationHooks->BeforeStep : NoHook);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (AnimationHooks != nullptr && AnimationHooks->AfterDispatch) {
       AnimationHooks->AfterDispatch();

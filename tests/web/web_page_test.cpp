@@ -1,0 +1,183 @@
+#include "web/web_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/scene_renderer.h"
+#include "sim/scenario.h"
+#include "sim/simulation_state.h"
+
+namespace {
+
+std::u16string Units(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+std::string Ascii(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// The picture of frame `frame` after a start-up, drawn the way fizeau-trace
+// draws its snapshots, as RGBA bytes of what each view shows.
+struct TReference {
+  std::vector<uint8_t> Upper;
+  std::vector<uint8_t> Lower;
+  int32_t Width;
+};
+
+std::vector<uint8_t> ShownRgba(const TImageView& view) {
+  std::vector<uint8_t> rgba;
+  for (int32_t y = 0; y < view.Height(); ++y) {
+    for (int32_t x = 0; x < view.Width(); ++x) {
+      const TColor color = view.Picture()->Pixel(x, y);
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
+                               static_cast<uint8_t>(color), 255});
+    }
+  }
+  return rgba;
+}
+
+TReference ReferencePicture(const TScenarioSettings& settings, int64_t frame) {
+  TImageView image1{2, 35, 918, 86};
+  TImageView image2{2, 139, 918, 86};
+  TImageViewPort port1(image1);
+  TImageViewPort port2(image2);
+  THeadlessControls controls(settings, &port1, &port2);
+  StartScenario(controls, 0);
+  RunFrames(frame + 1, [&] {
+    if (SimulationState.FrameCounter == frame) {
+      DrawScene(TSceneViews{&image1, &image2});
+    }
+    return true;
+  });
+  return {ShownRgba(image1), ShownRgba(image2), image1.Width()};
+}
+
+class WebPage : public testing::Test {
+protected:
+  WebPage() { SimulationState = {}; }
+  ~WebPage() override { SimulationState = {}; }
+
+  std::string Text(int field) { return Ascii(Page.SpinEdit(field)->Text()); }
+
+  TWebPage Page;
+};
+
+// The page's frames give the pictures of fizeau-trace, whatever it skips
+// drawing on the way, and wherever its fields were put before the start.
+TEST_F(WebPage, FramesShowTheSnapshotPicture) {
+  struct TCase {
+    const char* Molecules;
+    const char* FrameSpeed;
+    const char* WaterSpeed;
+    TScenarioSettings Settings;
+    int64_t Frame;
+  };
+  const TCase cases[] = {
+      {"4", "0", "40", {4, 0, 40}, 0},       {"4", "0", "40", {4, 0, 40}, 777},
+      {"3", "50", "99", {3, 50, 99}, 1234},  {"99", "99", "0", {99, 99, 0}, 300},
+      {"abc", "150", "-5", {2, 99, 0}, 90},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Molecules) + " " + c.FrameSpeed + " " + c.WaterSpeed);
+    const TReference expected = ReferencePicture(c.Settings, c.Frame);
+    SimulationState = {};
+    TWebPage page;
+    page.EditText(1, Units(c.Molecules));
+    page.EditText(3, Units(c.FrameSpeed));
+    page.EditText(2, Units(c.WaterSpeed));
+    page.Start();
+    // In uneven slices, as the page reaches a far frame.
+    int64_t left = c.Frame + 1;
+    while (left > 0) {
+      const int64_t slice = left > 250 ? 250 : left;
+      ASSERT_EQ(page.RunFrames(slice), slice);
+      left -= slice;
+    }
+    EXPECT_EQ(page.ShownFrame(), c.Frame);
+    EXPECT_EQ(page.Presenter(1).Width(), expected.Width);
+    EXPECT_EQ(page.Presenter(1).Height(), 86);
+    EXPECT_TRUE(page.Presenter(1).Pixels() == expected.Upper);
+    EXPECT_TRUE(page.Presenter(2).Pixels() == expected.Lower);
+    EXPECT_EQ(page.Image1.Picture()->Width(), 918);
+  }
+}
+
+// Each field reads, clamps and restarts as the window's spin edit does.
+TEST_F(WebPage, FieldsFollowTheSpinEditRule) {
+  struct TCase {
+    int Field;
+    const char* Typed;
+    const char* TextAfter;
+    int32_t ValueAfter;
+    bool Restarts;
+  };
+  const TCase cases[] = {
+      {1, "7", "7", 7, true},        {1, "-3", "2", 2, true},      {1, "150", "99", 99, true},
+      {1, "", "", 2, true},          {1, "4", "4", 4, false},      {2, "150", "99", 99, true},
+      {2, "-5", "0", 0, true},       {2, "abc", "abc", 0, true},   {2, "+41", "+41", 41, true},
+      {3, "100", "99", 99, true},    {3, "1.5", "1.5", 0, true},   {3, "99999999999", "99999999999", 0, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Field) + " '" + c.Typed + "'");
+    SimulationState = {};
+    TWebPage page;
+    page.Start();
+    page.RunFrames(50);
+    EXPECT_EQ(page.EditText(c.Field, Units(c.Typed)), c.Restarts);
+    EXPECT_EQ(Ascii(page.SpinEdit(c.Field)->Text()), c.TextAfter);
+    EXPECT_EQ(page.SpinEdit(c.Field)->Value(), c.ValueAfter);
+    if (c.Restarts) {
+      // Frame 0 of the new settings is on the views; the next frame is 1.
+      EXPECT_EQ(page.ShownFrame(), 0);
+      EXPECT_EQ(SimulationState.FrameCounter, 1);
+    } else {
+      EXPECT_EQ(page.ShownFrame(), 49);
+    }
+  }
+}
+
+TEST_F(WebPage, SettingsTakeTheClampedValues) {
+  Page.Start();
+  Page.EditText(2, u"150");
+  Page.EditText(3, u"60");
+  const Real forward = SimulationState.ForwardLightSpeed;
+  EXPECT_EQ(SimulationState.WaterVelocity, ((Real{99} * 918) / 100) * (forward / 918));
+  EXPECT_EQ(Page.Image1.Width(), 734);
+  EXPECT_EQ(Page.Presenter(2).Width(), 734);
+  EXPECT_EQ(Page.Image2.Picture()->Width(), 918);
+}
+
+// A count of 1 runs until the field loses the focus; a count of 0 stops the
+// steps and the drawing, and the frame number with them.
+TEST_F(WebPage, SmallMoleculeCounts) {
+  Page.Start();
+  Page.EditText(1, u"1");
+  EXPECT_EQ(SimulationState.MoleculeCount, 1);
+  EXPECT_EQ(Page.RunFrames(10), 10);
+  EXPECT_TRUE(Page.LeaveField(1));
+  EXPECT_EQ(Text(1), "2");
+  EXPECT_EQ(Page.ShownFrame(), 0);
+
+  EXPECT_TRUE(Page.EditText(1, u"0"));
+  EXPECT_EQ(Page.ShownFrame(), -1);
+  EXPECT_EQ(Page.RunFrames(10), 0);
+  EXPECT_EQ(Page.ShownFrame(), -1);
+  EXPECT_EQ(SimulationState.FrameCounter, 0);
+  EXPECT_TRUE(Page.LeaveField(1));
+  EXPECT_EQ(Text(1), "2");
+  EXPECT_EQ(Page.ShownFrame(), 0);
+}
+
+// Arrow keys move by one through the clamping set; at a bound nothing changes.
+TEST_F(WebPage, ArrowSteps) {
+  Page.Start();
+  EXPECT_TRUE(Page.StepField(2, 1));
+  EXPECT_EQ(Text(2), "41");
+  Page.EditText(2, u"99");
+  EXPECT_FALSE(Page.StepField(2, 1));
+  EXPECT_EQ(Text(2), "99");
+  Page.EditText(1, u"abc");
+  EXPECT_TRUE(Page.StepField(1, -1)); // reads 2, steps to 1, clamps to 2: "abc" becomes "2"
+  EXPECT_EQ(Text(1), "2");
+}
+
+} // namespace

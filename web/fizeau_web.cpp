@@ -1,0 +1,113 @@
+// The C interface of the WebAssembly module that the page's script calls:
+// one page, its three fields by the window's spin-edit numbers (1 molecule
+// count, 2 water speed, 3 frame speed) and its two views (1 upper, 2 lower).
+// Texts travel as UTF-16 code units through one shared buffer.
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "sim/simulation_state.h"
+#include "toolkit/spin_edit_rule.h"
+#include "web_page.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#define FIZEAU_EXPORT extern "C" EMSCRIPTEN_KEEPALIVE
+#else
+#define FIZEAU_EXPORT extern "C"
+#endif
+
+namespace {
+
+// The longest text a field holds, in UTF-16 code units (the window's line
+// edit holds no more either); the page cuts longer ones.
+constexpr int32_t TextCapacity = 32767;
+char16_t TextBuffer[TextCapacity];
+
+TWebPage& Page() {
+  static TWebPage page;
+  return page;
+}
+
+std::u16string_view BufferText(int32_t length) {
+  return {TextBuffer, static_cast<size_t>(std::clamp(length, 0, TextCapacity))};
+}
+
+} // namespace
+
+// The text buffer: TextCapacity UTF-16 code units.
+FIZEAU_EXPORT char16_t* FizeauTextBuffer() { return TextBuffer; }
+FIZEAU_EXPORT int32_t FizeauTextCapacity() { return TextCapacity; }
+
+// Before FizeauStart: the first `length` units of the buffer become the
+// field's text, as if typed before the page opened; nothing runs.
+FIZEAU_EXPORT void FizeauPutText(int32_t field, int32_t length) {
+  Page().EditText(field, BufferText(length));
+}
+
+// The start-up: applies the settings of the texts as they stand.
+FIZEAU_EXPORT void FizeauStart() { Page().Start(); }
+
+// The person changed the field's text to the first `length` units of the
+// buffer. Returns 1 when that restarted the model (frame 0 is then shown).
+FIZEAU_EXPORT int32_t FizeauEditText(int32_t field, int32_t length) {
+  return Page().EditText(field, BufferText(length)) ? 1 : 0;
+}
+
+// The field lost the focus; returns 1 when that restarted the model.
+FIZEAU_EXPORT int32_t FizeauLeaveField(int32_t field) { return Page().LeaveField(field) ? 1 : 0; }
+
+// An arrow key in the field (steps > 0: up); returns 1 when that restarted the model.
+FIZEAU_EXPORT int32_t FizeauStepField(int32_t field, int32_t steps) {
+  return Page().StepField(field, steps) ? 1 : 0;
+}
+
+// Copies the field's text into the buffer; returns its length in units.
+FIZEAU_EXPORT int32_t FizeauGetText(int32_t field) {
+  const TTextSpinEdit* edit = Page().SpinEdit(field);
+  if (edit == nullptr) {
+    return 0;
+  }
+  const std::u16string& text = edit->Text();
+  const size_t length = std::min(text.size(), static_cast<size_t>(TextCapacity));
+  std::copy_n(text.begin(), length, TextBuffer);
+  return static_cast<int32_t>(length);
+}
+
+// What the field's text reads as (the window's rule), its minimum and maximum.
+FIZEAU_EXPORT int32_t FizeauFieldValue(int32_t field) {
+  const TTextSpinEdit* edit = Page().SpinEdit(field);
+  return edit != nullptr ? edit->Value() : 0;
+}
+FIZEAU_EXPORT int32_t FizeauFieldMin(int32_t field) {
+  const TTextSpinEdit* edit = Page().SpinEdit(field);
+  return edit != nullptr ? edit->MinValue() : 0;
+}
+FIZEAU_EXPORT int32_t FizeauFieldMax(int32_t field) {
+  const TTextSpinEdit* edit = Page().SpinEdit(field);
+  return edit != nullptr ? edit->MaxValue() : 0;
+}
+
+// What the text rule reads the first `length` units of the buffer as, with
+// `minValue` for a text that is no integer (the page reads its address so).
+FIZEAU_EXPORT int32_t FizeauReadText(int32_t length, int32_t minValue) {
+  return ReadSpinEditValue(BufferText(length), minValue);
+}
+
+// Runs up to `count` frames, drawing the last; returns the frames that stepped
+// (fewer when the molecule count reads 0). A double carries counts beyond 2^31.
+FIZEAU_EXPORT double FizeauRunFrames(double count) {
+  return static_cast<double>(Page().RunFrames(static_cast<int64_t>(std::max(count, 0.0))));
+}
+
+// The frame number of the picture on the views (-1: none since the last
+// restart), and the simulated time of the model's last step, in time units.
+FIZEAU_EXPORT double FizeauShownFrame() { return static_cast<double>(Page().ShownFrame()); }
+FIZEAU_EXPORT double FizeauSimTime() { return static_cast<double>(SimulationState.SimTime); }
+
+// What view 1 or 2 shows: its size in pixels, its RGBA bytes, and whether
+// they changed since the last call of FizeauViewChanged.
+FIZEAU_EXPORT int32_t FizeauViewWidth(int32_t view) { return Page().Presenter(view).Width(); }
+FIZEAU_EXPORT int32_t FizeauViewHeight(int32_t view) { return Page().Presenter(view).Height(); }
+FIZEAU_EXPORT const uint8_t* FizeauViewPixels(int32_t view) { return Page().Presenter(view).Pixels().data(); }
+FIZEAU_EXPORT int32_t FizeauViewChanged(int32_t view) { return Page().Presenter(view).TakeChanged() ? 1 : 0; }

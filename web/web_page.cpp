@@ -1,0 +1,134 @@
+#include "web_page.h"
+
+#include <algorithm>
+
+#include "render/animation_frame.h"
+#include "sim/simulation_state.h"
+
+void TRgbaPresenter::PresentPicture() {
+  const TCanvas* picture = View.Picture();
+  ShownWidth = std::max(View.Width(), 0);
+  ShownHeight = std::max(View.Height(), 0);
+  Rgba.resize(static_cast<size_t>(ShownWidth) * static_cast<size_t>(ShownHeight) * 4);
+  const int32_t pictureWidth = picture != nullptr ? picture->Width() : 0;
+  const int32_t pictureHeight = picture != nullptr ? picture->Height() : 0;
+  uint8_t* out = Rgba.data();
+  for (int32_t y = 0; y < ShownHeight; ++y) {
+    const TColor* row = y < pictureHeight ? picture->ScanLine(y) : nullptr;
+    for (int32_t x = 0; x < ShownWidth; ++x) {
+      const TColor color = row != nullptr && x < pictureWidth ? row[x] : ColorWhite;
+      *out++ = static_cast<uint8_t>(color >> 16);
+      *out++ = static_cast<uint8_t>(color >> 8);
+      *out++ = static_cast<uint8_t>(color);
+      *out++ = 255;
+    }
+  }
+  Changed = true;
+}
+
+void TRgbaPresenter::PlacementChanged() {
+  if (View.Width() != ShownWidth || View.Height() != ShownHeight) {
+    PresentPicture();
+  }
+}
+
+bool TRgbaPresenter::TakeChanged() {
+  const bool changed = Changed;
+  Changed = false;
+  return changed;
+}
+
+TWebPage::TWebPage() {
+  Image1.SetPresenter(&Presenter1);
+  Image2.SetPresenter(&Presenter2);
+  // SpinEdit2Change serves the molecule count and the water speed,
+  // SpinEdit3Change the frame speed; both only apply the settings.
+  for (TTextSpinEdit* edit : {&SpinEdit1, &SpinEdit2, &SpinEdit3}) {
+    edit->OnChange = [this] { Restart(); };
+  }
+}
+
+TTextSpinEdit* TWebPage::SpinEdit(int number) {
+  switch (number) {
+  case 1:
+    return &SpinEdit1;
+  case 2:
+    return &SpinEdit2;
+  case 3:
+    return &SpinEdit3;
+  default:
+    return nullptr;
+  }
+}
+
+void TWebPage::Start() {
+  // The window's pictures come into being at its first frame, 918 x 86.
+  Image1.Canvas();
+  Image2.Canvas();
+  Presenter1.PresentPicture();
+  Presenter2.PresentPicture();
+  SimulationState.CloseRequested = false;
+  SimulationState.FrameCounter = 0;
+  Shown = -1;
+  // From here a set in the clamps of ApplySettings runs it again nested, as in the window.
+  Started = true;
+  ApplySettings(Controls);
+  Restarted = false;
+  SimulationState.RecalcPending = true;
+}
+
+int64_t TWebPage::RunFrames(int64_t count) {
+  int64_t stepped = 0;
+  for (int64_t frame = 0; frame < count; ++frame) {
+    if (!AnimateFrame(SpinEdit1, frame + 1 == count ? &Views : nullptr)) {
+      break;
+    }
+    // The clamp may have restarted the model; the step ran with this counter either way.
+    Restarted = false;
+    ++stepped;
+    if (frame + 1 == count) {
+      Shown = SimulationState.FrameCounter;
+    }
+    SimulationState.FrameCounter += 1;
+  }
+  return stepped;
+}
+
+void TWebPage::Restart() {
+  if (!Started) {
+    return;
+  }
+  ApplySettings(Controls);
+  Shown = -1;
+  Restarted = true;
+}
+
+bool TWebPage::ShowRestart() {
+  if (!Restarted) {
+    return false;
+  }
+  Restarted = false;
+  RunFrames(1);
+  return true;
+}
+
+bool TWebPage::EditText(int number, std::u16string_view text) {
+  if (TTextSpinEdit* edit = SpinEdit(number)) {
+    edit->SetText(text);
+  }
+  return ShowRestart();
+}
+
+bool TWebPage::LeaveField(int number) {
+  if (TTextSpinEdit* edit = SpinEdit(number)) {
+    edit->LeaveFocus();
+  }
+  return ShowRestart();
+}
+
+bool TWebPage::StepField(int number, int steps) {
+  if (TTextSpinEdit* edit = SpinEdit(number)) {
+    edit->StepBy(steps);
+  }
+  return ShowRestart();
+}

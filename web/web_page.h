@@ -1,0 +1,106 @@
+// The web page's side of the program, without the page: the window's three
+// spin edits and two views held as plain objects, the settings and the frame
+// work shared with the window applied to them, and each view's picture as
+// RGBA pixels for the page's canvases. The page's script drives it through
+// the C interface of fizeau_web.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "render/image_view_port.h"
+#include "render/scene_renderer.h"
+#include "sim/settings.h"
+#include "text_spin_edit.h"
+#include "toolkit/image_view.h"
+
+// What a view shows, as the bytes of a canvas's ImageData: Width x Height
+// pixels, row by row, each as red, green, blue, alpha.
+class TRgbaPresenter final : public TImagePresenter {
+public:
+  explicit TRgbaPresenter(const TImageView& view) : View(view) {}
+  TRgbaPresenter(const TRgbaPresenter&) = delete;
+  TRgbaPresenter& operator=(const TRgbaPresenter&) = delete;
+
+  // Copies the view's leftmost Width columns of its picture (white where it
+  // has none) into Pixels() and marks them changed.
+  void PresentPicture() override;
+  // A new width shows another part of the same picture: copied again.
+  void PlacementChanged() override;
+
+  const std::vector<uint8_t>& Pixels() const { return Rgba; }
+  int32_t Width() const { return ShownWidth; }
+  int32_t Height() const { return ShownHeight; }
+  // Whether the pixels changed since the last call; clears the mark.
+  bool TakeChanged();
+
+private:
+  const TImageView& View;
+  std::vector<uint8_t> Rgba;
+  int32_t ShownWidth = 0;
+  int32_t ShownHeight = 0;
+  bool Changed = false;
+};
+
+class TWebPage {
+public:
+  // The controls at the window's initial values: 4 molecules, water speed
+  // 40 %, frame speed 0 %; the views at the window's place and size.
+  TWebPage();
+  TWebPage(const TWebPage&) = delete;
+  TWebPage& operator=(const TWebPage&) = delete;
+
+  // The spin edits by the window's numbers: 1 molecule count, 2 water speed,
+  // 3 frame speed; null for any other number.
+  TTextSpinEdit* SpinEdit(int number);
+
+  // The start-up, as the window's creation handler and the start of its
+  // loop do it: both pictures made at 918 x 86 (the window always starts at
+  // frame speed 0 %), CloseRequested and FrameCounter cleared, ApplySettings
+  // on the texts as they stand, RecalcPending set. Put texts from the
+  // address into the spin edits with SetText before this.
+  void Start();
+
+  // Runs up to `count` frames of the loop: the shared frame work (clamp of
+  // the molecule count, step; the drawing only in the last frame, since the
+  // pictures in between are never seen), then FrameCounter + 1. A frame
+  // whose count reads 0 neither steps nor counts, and ends the run. Returns
+  // the number of frames that stepped.
+  int64_t RunFrames(int64_t count);
+
+  // The person edited, left or stepped a field. When that restarted the
+  // model (ApplySettings ran), frame 0 is stepped and drawn at once, so the
+  // views never show a picture of the settings before; returns true then.
+  // Before Start a change only sets the text, as the window's controls are
+  // built with their values without raising a change.
+  bool EditText(int number, std::u16string_view text);
+  bool LeaveField(int number);
+  bool StepField(int number, int steps);
+
+  // The FrameCounter that the step of the picture on the views ran with, -1
+  // when no frame has been drawn since the last restart.
+  int64_t ShownFrame() const { return Shown; }
+
+  TRgbaPresenter& Presenter(int view) { return view == 1 ? Presenter1 : Presenter2; }
+
+  TImageView Image1{2, 35, 918, 86};  // the upper view: water flows toward smaller x
+  TImageView Image2{2, 139, 918, 86}; // the lower view: water flows toward larger x
+
+private:
+  void Restart();
+  bool ShowRestart();
+
+  TTextSpinEdit SpinEdit1{2, 99, 4};
+  TTextSpinEdit SpinEdit2{0, 99, 40};
+  TTextSpinEdit SpinEdit3{0, 99, 0};
+  TImageViewPort Image1Port{Image1};
+  TImageViewPort Image2Port{Image2};
+  TRgbaPresenter Presenter1{Image1};
+  TRgbaPresenter Presenter2{Image2};
+  TSettingsControls Controls{&SpinEdit1, &SpinEdit2, &SpinEdit3, &Image1Port, &Image2Port};
+  TSceneViews Views{&Image1, &Image2};
+  int64_t Shown = -1;
+  bool Started = false;
+  bool Restarted = false;
+};
