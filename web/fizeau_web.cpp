@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sim/simulation_state.h"
 #include "toolkit/spin_edit_rule.h"
 #include "web_page.h"
 
@@ -94,16 +93,18 @@ FIZEAU_EXPORT int32_t FizeauReadText(int32_t length, int32_t minValue) {
   return ReadSpinEditValue(BufferText(length), minValue);
 }
 
-// Runs up to `count` frames, drawing the last; returns the frames that stepped
-// (fewer when the molecule count reads 0). A double carries counts beyond 2^31.
-FIZEAU_EXPORT double FizeauRunFrames(double count) {
-  return static_cast<double>(Page().RunFrames(static_cast<int64_t>(std::max(count, 0.0))));
+// Runs up to `count` frames, drawing the last one when `draw` is 1; returns
+// the frames that stepped (fewer when the molecule count reads 0). Doubles
+// carry counts beyond 2^31.
+FIZEAU_EXPORT double FizeauRunFrames(double count, int32_t draw) {
+  const int64_t frames = count > 0 ? static_cast<int64_t>(std::min(count, 9.0e15)) : 0;
+  return static_cast<double>(Page().RunFrames(frames, draw != 0));
 }
 
 // The frame number of the picture on the views (-1: none since the last
-// restart), and the simulated time of the model's last step, in time units.
+// restart), and its simulated time in time units.
 FIZEAU_EXPORT double FizeauShownFrame() { return static_cast<double>(Page().ShownFrame()); }
-FIZEAU_EXPORT double FizeauSimTime() { return static_cast<double>(SimulationState.SimTime); }
+FIZEAU_EXPORT double FizeauShownTime() { return static_cast<double>(Page().ShownTime()); }
 
 // What view 1 or 2 shows: its size in pixels, its RGBA bytes, and whether
 // they changed since the last call of FizeauViewChanged.

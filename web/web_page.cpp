@@ -70,6 +70,7 @@ void TWebPage::Start() {
   SimulationState.CloseRequested = false;
   SimulationState.FrameCounter = 0;
   Shown = -1;
+  ShownSimTime = 0;
   // From here a set in the clamps of ApplySettings runs it again nested, as in the window.
   Started = true;
   ApplySettings(Controls);
@@ -77,17 +78,19 @@ void TWebPage::Start() {
   SimulationState.RecalcPending = true;
 }
 
-int64_t TWebPage::RunFrames(int64_t count) {
+int64_t TWebPage::RunFrames(int64_t count, bool drawLast) {
   int64_t stepped = 0;
   for (int64_t frame = 0; frame < count; ++frame) {
-    if (!AnimateFrame(SpinEdit1, frame + 1 == count ? &Views : nullptr)) {
+    const bool draw = drawLast && frame + 1 == count;
+    if (!AnimateFrame(SpinEdit1, draw ? &Views : nullptr)) {
       break;
     }
     // The clamp may have restarted the model; the step ran with this counter either way.
     Restarted = false;
     ++stepped;
-    if (frame + 1 == count) {
+    if (draw) {
       Shown = SimulationState.FrameCounter;
+      ShownSimTime = SimulationState.SimTime;
     }
     SimulationState.FrameCounter += 1;
   }
@@ -100,6 +103,7 @@ void TWebPage::Restart() {
   }
   ApplySettings(Controls);
   Shown = -1;
+  ShownSimTime = 0;
   Restarted = true;
 }
 

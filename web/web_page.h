@@ -12,6 +12,7 @@
 #include "render/image_view_port.h"
 #include "render/scene_renderer.h"
 #include "sim/settings.h"
+#include "sim/simulation_state.h"
 #include "text_spin_edit.h"
 #include "toolkit/image_view.h"
 
@@ -63,11 +64,11 @@ public:
   void Start();
 
   // Runs up to `count` frames of the loop: the shared frame work (clamp of
-  // the molecule count, step; the drawing only in the last frame, since the
-  // pictures in between are never seen), then FrameCounter + 1. A frame
-  // whose count reads 0 neither steps nor counts, and ends the run. Returns
-  // the number of frames that stepped.
-  int64_t RunFrames(int64_t count);
+  // the molecule count, step, and the drawing only in the last frame when
+  // drawLast is set, since pictures in between are never seen), then
+  // FrameCounter + 1. A frame whose count reads 0 neither steps nor counts,
+  // and ends the run. Returns the number of frames that stepped.
+  int64_t RunFrames(int64_t count, bool drawLast = true);
 
   // The person edited, left or stepped a field. When that restarted the
   // model (ApplySettings ran), frame 0 is stepped and drawn at once, so the
@@ -81,6 +82,8 @@ public:
   // The FrameCounter that the step of the picture on the views ran with, -1
   // when no frame has been drawn since the last restart.
   int64_t ShownFrame() const { return Shown; }
+  // SimTime of that step, in time units (0 when none).
+  Real ShownTime() const { return ShownSimTime; }
 
   TRgbaPresenter& Presenter(int view) { return view == 1 ? Presenter1 : Presenter2; }
 
@@ -101,6 +104,7 @@ private:
   TSettingsControls Controls{&SpinEdit1, &SpinEdit2, &SpinEdit3, &Image1Port, &Image2Port};
   TSceneViews Views{&Image1, &Image2};
   int64_t Shown = -1;
+  Real ShownSimTime = 0;
   bool Started = false;
   bool Restarted = false;
 };

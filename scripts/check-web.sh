@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The browser edition's checks, part of the test command: builds the page
+# (scripts/web.sh --build-only), installs Debian's Chromium and the tests'
+# npm packages (pinned by tests/web/package-lock.json; puppeteer-core drives
+# Debian's browser and downloads none), then runs the browser tests against
+# the native fizeau-trace of build/ (made first by the test command).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+"$root/scripts/web.sh" --build-only
+
+missing=()
+for package in chromium npm; do
+  # npm may come with the machine's node instead of Debian's package.
+  if [ "$package" = npm ] && command -v npm >/dev/null; then
+    continue
+  fi
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "check-web: installing ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" = 0 ] || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 "${missing[@]}" >/dev/null
+fi
+
+trace="$root/build/tools/fizeau-trace"
+if [ ! -x "$trace" ]; then
+  [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
+  cmake --build build --target fizeau-trace
+fi
+
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace" node --test tests/web/page.test.mjs

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The browser edition: installs the Debian packages that are missing, builds
+# the page into build-web/ (the site itself is build-web/site/: index.html,
+# its script and style, and fizeau.js with the WebAssembly module inside),
+# then serves the site on http://127.0.0.1:8000/ until Ctrl+C.
+#
+#   scripts/web.sh [--port N] [--build-only]
+set -euo pipefail
+
+port=8000
+build_only=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port) port=${2:-}; shift 2 ;;
+    --port=*) port=${1#--port=}; shift ;;
+    --build-only) build_only=1; shift ;;
+    -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "web.sh: unknown argument '$1' (use --port N, --build-only)" >&2; exit 2 ;;
+  esac
+done
+if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+  echo "web.sh: --port takes a port number from 1 to 65535, not '$port'" >&2
+  exit 2
+fi
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build-web"
+
+# Debian's emscripten (3.1.6) with the node it runs on, the build tools, the
+# header-only Boost that the model's software extended real comes from, and
+# python3 for the little server.
+packages=(emscripten nodejs node-acorn cmake ninja-build libboost-dev python3)
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "web: installing ${missing[*]}"
+  sudo=()
+  if [ "$(id -u)" != 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "web: these Debian packages are missing and there is no sudo: ${missing[*]}" >&2
+      echo "web: install them as root (apt-get install ${missing[*]}) and run this again" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 "${missing[@]}" >/dev/null
+fi
+
+# Debian's emscripten runs its JavaScript tools (the acorn optimizer of every
+# optimised link) with the machine's node, which finds Debian's node-acorn
+# only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Its cache of system libraries lies under /usr/share; someone who may not
+# write there builds them once into a cache of their own.
+if [ ! -w /usr/share/emscripten/cache ]; then
+  export EM_CACHE=${EM_CACHE:-$HOME/.cache/fizeau-emscripten}
+fi
+# Output of this emscripten that is built for node (not this page, which is
+# built for browsers only) fails under node 18 and later unless node runs
+# with --no-experimental-fetch: node's fetch makes it fetch its .wasm file
+# instead of reading it.
+
+# Boost is header-only here; the WebAssembly compiler sees only its own
+# system headers, so it gets Boost's headers alone through a folder of its own.
+mkdir -p "$build/include"
+ln -sfn /usr/include/boost "$build/include/boost"
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DFIZEAU_BUILD_GUI=OFF -DFIZEAU_BUILD_TESTS=OFF -DFIZEAU_BUILD_BENCHMARKS=OFF \
+    "-DCMAKE_CXX_FLAGS=-isystem $build/include" >/dev/null
+fi
+cmake --build "$build" --target fizeau_wasm
+
+site="$build/site"
+size=$(cat "$site"/* | gzip -9 | wc -c)
+echo "web: the site is $site ($((size / 1024)) kB with gzip)"
+if [ "$build_only" = 1 ]; then
+  exit 0
+fi
+echo "web: serving it on http://127.0.0.1:$port/ (Ctrl+C stops)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"

@@ -1,0 +1,192 @@
+// What the browser tests and the benchmark share: the site served from this
+// machine's loopback, Debian's Chromium started headless with a fresh
+// profile, the requests a page makes, and the reference pictures of the
+// native fizeau-trace.
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, existsSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+// The built site and the native trace tool, as scripts/check-web.sh passes them.
+export const siteDir = resolve(process.env.FIZEAU_SITE ?? 'build-web/site');
+export const traceTool = process.env.FIZEAU_TRACE ?? 'build/tools/fizeau-trace';
+export const chromiumPath = process.env.FIZEAU_CHROMIUM ?? '/usr/bin/chromium';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.png': 'image/png',
+};
+
+// Serves the site folder on 127.0.0.1 at a free port. Resolves to { url, close }.
+export function serveSite(dir = siteDir) {
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = normalize(join(dir, path.endsWith('/') ? path + 'index.html' : path));
+    if (!file.startsWith(dir + sep) || !existsSync(file) || !statSync(file).isFile()) {
+      response.writeHead(404).end('not found');
+      return;
+    }
+    response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  return new Promise((done) => {
+    server.listen(0, '127.0.0.1', () => {
+      done({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((closed) => server.close(closed)),
+      });
+    });
+  });
+}
+
+// Debian's Chromium, headless, with a new empty profile and none of its own
+// traffic (the machine's network is closed to it anyway). Resolves to the
+// browser; closing it removes the profile.
+export async function startBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'fizeau-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    userDataDir: profile,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--allow-file-access-from-files',
+    ],
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// A new page that records console errors, page errors and every request
+// that leaves the site's own origin.
+export async function openPage(browser, { width = 1024, height = 768 } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height });
+  const record = { errors: [], foreign: [] };
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      record.errors.push(message.text());
+    }
+  });
+  page.on('pageerror', (error) => record.errors.push(String(error)));
+  page.on('request', (request) => {
+    const url = new URL(request.url());
+    const local = url.protocol === 'file:' || url.protocol === 'data:' ||
+      (url.protocol === 'http:' && url.hostname === '127.0.0.1');
+    if (!local) {
+      record.foreign.push(request.url());
+    }
+  });
+  return { page, record };
+}
+
+// Waits until the page shows frame `frame` with no far frame still being reached.
+export async function waitForFrame(page, frame, timeout = 30000) {
+  await page.waitForFunction(
+    (want) => document.getElementById('seeking').hidden && document.getElementById('frame').textContent === want,
+    { timeout, polling: 50 },
+    String(frame),
+  );
+}
+
+// Waits until the page shows some frame (it may be running).
+export async function waitForAnyFrame(page, timeout = 30000) {
+  await page.waitForFunction(() => /^[0-9]+$/.test(document.getElementById('frame').textContent),
+    { timeout, polling: 20 });
+}
+
+// The readout of the frame number, as a number (NaN for none).
+export async function shownFrame(page) {
+  return Number(await page.$eval('#frame', (element) => element.textContent));
+}
+
+// Both canvases as { width, height, upper, lower }, RGBA bytes as arrays.
+export async function readCanvases(page) {
+  return page.evaluate(() => {
+    const read = (id) => {
+      const canvas = document.getElementById(id);
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      return { width: canvas.width, height: canvas.height, rgba: Array.from(data) };
+    };
+    return { upper: read('upper'), lower: read('lower') };
+  });
+}
+
+// Parses a binary PPM (P6, maxval 255) into { width, height, rgb }.
+export function readPpm(file) {
+  const bytes = readFileSync(file);
+  const fields = [];
+  let at = 0;
+  while (fields.length < 4) {
+    while (/\s/.test(String.fromCharCode(bytes[at]))) at++;
+    if (bytes[at] === 0x23) {
+      while (bytes[at] !== 0x0a) at++;
+      continue;
+    }
+    let token = '';
+    while (!/\s/.test(String.fromCharCode(bytes[at]))) token += String.fromCharCode(bytes[at++]);
+    fields.push(token);
+  }
+  at++; // the one blank after the maximum
+  const [magic, width, height, maximum] = fields;
+  if (magic !== 'P6' || maximum !== '255') {
+    throw new Error(`${file}: not a binary PPM with maximum 255`);
+  }
+  return { width: Number(width), height: Number(height), rgb: bytes.subarray(at) };
+}
+
+// The native fizeau-trace's snapshot of frame `frame` of a scene, written
+// into `dir`. Returns the parsed PPM.
+export function traceSnapshot(dir, { molecules, frameSpeed, waterSpeed, frame }) {
+  const file = join(dir, `m${molecules}-f${frameSpeed}-w${waterSpeed}-${frame}.ppm`);
+  const run = spawnSync(
+    traceTool,
+    ['--molecules', String(molecules), '--frame-speed', String(frameSpeed), '--water-speed', String(waterSpeed),
+      '--frames', String(frame + 1), '--snapshot', `${frame}:${file}`],
+    { stdio: ['ignore', 'ignore', 'pipe'], encoding: 'utf8' },
+  );
+  if (run.status !== 0) {
+    throw new Error(`fizeau-trace failed (${run.status}): ${run.stderr}`);
+  }
+  return readPpm(file);
+}
+
+// Where the canvases differ from the snapshot (upper view on top, lower
+// below): null when every pixel is equal, else a description of the first.
+export function compareWithSnapshot(canvases, snapshot) {
+  const { upper, lower } = canvases;
+  if (upper.width !== snapshot.width || lower.width !== snapshot.width ||
+      upper.height + lower.height !== snapshot.height) {
+    return `size: canvases ${upper.width}x${upper.height} and ${lower.width}x${lower.height}, ` +
+      `snapshot ${snapshot.width}x${snapshot.height}`;
+  }
+  for (const [view, top] of [[upper, 0], [lower, upper.height]]) {
+    for (let y = 0; y < view.height; y++) {
+      for (let x = 0; x < view.width; x++) {
+        const p = (y * view.width + x) * 4;
+        const q = ((top + y) * snapshot.width + x) * 3;
+        if (view.rgba[p] !== snapshot.rgb[q] || view.rgba[p + 1] !== snapshot.rgb[q + 1] ||
+            view.rgba[p + 2] !== snapshot.rgb[q + 2] || view.rgba[p + 3] !== 255) {
+          return `pixel (${x}, ${top + y}): canvas ${view.rgba.slice(p, p + 4)}, ` +
+            `snapshot ${Array.from(snapshot.rgb.subarray(q, q + 3))}`;
+        }
+      }
+    }
+  }
+  return null;
+}
+

@@ -1,0 +1,352 @@
+// The web page in Debian's Chromium, headless: it loads without errors or
+// outside requests, shows the native fizeau-trace's pictures pixel for pixel,
+// reads its fields as the window's spin edits do, and paces, pauses, steps
+// and links as a lesson needs.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import {
+  compareWithSnapshot, openPage, readCanvases, serveSite, shownFrame, siteDir, startBrowser, traceSnapshot,
+  waitForAnyFrame, waitForFrame,
+} from './browser.mjs';
+
+let site;
+let browser;
+let work;
+
+before(async () => {
+  site = await serveSite();
+  browser = await startBrowser();
+  work = mkdtempSync(join(tmpdir(), 'fizeau-web-test-'));
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+// Waits for `count` of the page's display refreshes.
+function refreshes(page, count) {
+  return page.evaluate((n) => new Promise((done) => {
+    const next = () => (n-- > 0 ? requestAnimationFrame(next) : done());
+    next();
+  }), count);
+}
+
+// Opens a scene's address and waits for its frame (for any frame when it plays).
+async function openScene(page, query, frame) {
+  await page.goto(site.url + '?' + query);
+  if (frame === undefined) {
+    await waitForAnyFrame(page);
+  } else {
+    await waitForFrame(page, frame, 120000);
+  }
+}
+
+describe('loading', () => {
+  for (const where of ['server', 'file']) {
+    test(`from the ${where === 'server' ? 'local server' : 'folder (file://)'}: no console error, no outside request`, async () => {
+      const { page, record } = await openPage(browser);
+      const url = where === 'server' ? site.url : pathToFileURL(join(siteDir, 'index.html')).href;
+      await page.goto(url, { waitUntil: 'load' });
+      await waitForAnyFrame(page);
+      await refreshes(page, 10);
+      assert.ok(await shownFrame(page) > 0, 'the animation runs');
+      assert.equal(await page.title(),
+        'The Fizeau Experiment & How Fresnel Dragging works on the microscopic level');
+      assert.deepEqual(record.errors, []);
+      assert.deepEqual(record.foreign, []);
+      await page.close();
+    });
+  }
+
+  test('a module that cannot load is said in words', async () => {
+    const { page } = await openPage(browser);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => (request.url().endsWith('/fizeau.js') ? request.abort() : request.continue()));
+    await page.goto(site.url, { waitUntil: 'load' });
+    const status = await page.$eval('#status', (element) => ({ text: element.textContent, hidden: element.hidden }));
+    assert.equal(status.hidden, false);
+    assert.match(status.text, /could not be loaded/);
+    assert.equal(await page.$eval('#play', (element) => element.disabled), true);
+    await page.close();
+  });
+});
+
+describe('pictures equal the native snapshots', () => {
+  const scenes = [
+    { name: 'defaults', molecules: 4, frameSpeed: 0, waterSpeed: 40, frame: 1000 },
+    { name: 'molecules 1', molecules: 1, frameSpeed: 0, waterSpeed: 40, frame: 700 },
+    { name: 'molecules 2', molecules: 2, frameSpeed: 0, waterSpeed: 40, frame: 333 },
+    { name: 'molecules 3', molecules: 3, frameSpeed: 20, waterSpeed: 60, frame: 2500 },
+    { name: 'molecules 99', molecules: 99, frameSpeed: 0, waterSpeed: 40, frame: 450 },
+    { name: 'frame speed 0, water speed 0', molecules: 5, frameSpeed: 0, waterSpeed: 0, frame: 1200 },
+    { name: 'frame speed 99', molecules: 4, frameSpeed: 99, waterSpeed: 40, frame: 900 },
+    { name: 'water speed 99', molecules: 6, frameSpeed: 50, waterSpeed: 99, frame: 1600 },
+    { name: 'frame 0', molecules: 4, frameSpeed: 0, waterSpeed: 40, frame: 0 },
+    { name: 'past 10,000 frames', molecules: 7, frameSpeed: 30, waterSpeed: 70, frame: 12345 },
+  ];
+  let page;
+  before(async () => {
+    ({ page } = await openPage(browser));
+  });
+  after(async () => page.close());
+
+  for (const scene of scenes) {
+    test(scene.name, async () => {
+      const snapshot = traceSnapshot(work, scene);
+      await openScene(page, `molecules=${scene.molecules}&frame-speed=${scene.frameSpeed}` +
+        `&water-speed=${scene.waterSpeed}&frame=${scene.frame}&paused`, scene.frame);
+      assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null);
+    });
+  }
+
+  test('a narrowed view shows the left part of its picture, as the window does', async () => {
+    // Frame speed 60 % after start-up at 0 %: the views shrink to 734 columns.
+    const snapshot = traceSnapshot(work, { molecules: 4, frameSpeed: 60, waterSpeed: 40, frame: 0 });
+    await openScene(page, 'paused', 0);
+    await page.$eval('#frame-speed', (input) => {
+      input.value = '60';
+      input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
+    });
+    await waitForFrame(page, 0);
+    assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null);
+  });
+});
+
+describe('fields read as the window spin edits', () => {
+  let page;
+  before(async () => {
+    ({ page } = await openPage(browser));
+  });
+  after(async () => page.close());
+
+  // Opens paused, steps to frame 3, then types (or pastes) into a field.
+  async function edit(id, { typed, pasted }) {
+    await openScene(page, 'paused', 0);
+    for (let i = 0; i < 3; i++) await page.click('#step');
+    await waitForFrame(page, 3);
+    await page.click(`#${id}`, { clickCount: 3 });
+    if (typed !== undefined) {
+      await page.keyboard.press('End');
+      for (let i = 0; i < 10; i++) await page.keyboard.press('Backspace');
+      await page.keyboard.type(typed);
+    } else {
+      await page.$eval(`#${id}`, (input, text) => {
+        input.value = text;
+        input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: text }));
+      }, pasted);
+    }
+    return page.$eval(`#${id}`, (input) => ({
+      text: input.value,
+      value: Number(input.getAttribute('aria-valuenow')),
+      frame: document.getElementById('frame').textContent,
+    }));
+  }
+
+  const cases = [
+    { id: 'molecules', typed: '7', text: '7', value: 7 },
+    { id: 'molecules', typed: '150', text: '99', value: 99 },
+    { id: 'molecules', typed: '-3', text: '2', value: 2 },
+    { id: 'molecules', pasted: 'abc', text: 'abc', value: 2 },
+    { id: 'molecules', typed: '', text: '', value: 2 },
+    { id: 'frame-speed', typed: '60', text: '60', value: 60 },
+    { id: 'frame-speed', typed: '100', text: '99', value: 99 },
+    { id: 'frame-speed', pasted: 'abc', text: 'abc', value: 0 },
+    { id: 'frame-speed', typed: '', text: '', value: 0 },
+    { id: 'water-speed', typed: '12', text: '12', value: 12 },
+    { id: 'water-speed', typed: '-5', text: '0', value: 0 },
+    { id: 'water-speed', pasted: 'abc', text: 'abc', value: 0 },
+    { id: 'water-speed', pasted: ' 5', text: ' 5', value: 0 },
+  ];
+  for (const c of cases) {
+    const how = c.typed !== undefined ? `typed "${c.typed}"` : `pasted "${c.pasted}"`;
+    test(`${c.id}: ${how} reads ${c.value}, shows "${c.text}", restarts`, async () => {
+      const got = await edit(c.id, c);
+      assert.deepEqual(got, { text: c.text, value: c.value, frame: '0' });
+    });
+  }
+
+  test('typed letters are refused: the text stays, nothing restarts', async () => {
+    const got = await edit('water-speed', { typed: '4abc' });
+    assert.deepEqual(got, { text: '4', value: 4, frame: '0' });
+    await page.keyboard.type('xyz');
+    assert.equal(await page.$eval('#water-speed', (input) => input.value), '4');
+    assert.equal(await shownFrame(page), 0);
+  });
+
+  test('a count of 1 holds until the field loses the focus, then reads 2', async () => {
+    const got = await edit('molecules', { typed: '1' });
+    assert.deepEqual(got, { text: '1', value: 1, frame: '0' });
+    const one = traceSnapshot(work, { molecules: 1, frameSpeed: 0, waterSpeed: 40, frame: 0 });
+    assert.equal(compareWithSnapshot(await readCanvases(page), one), null);
+    await page.keyboard.press('Tab');
+    assert.equal(await page.$eval('#molecules', (input) => input.value), '2');
+    const two = traceSnapshot(work, { molecules: 2, frameSpeed: 0, waterSpeed: 40, frame: 0 });
+    assert.equal(compareWithSnapshot(await readCanvases(page), two), null);
+  });
+
+  test('a count of 0 stops the steps and the drawing while it stands', async () => {
+    await openScene(page, '');
+    await page.click('#molecules', { clickCount: 3 });
+    await page.keyboard.type('0');
+    const picture = await readCanvases(page);
+    await refreshes(page, 5);
+    assert.equal(await page.$eval('#frame', (element) => element.textContent), '\u2013');
+    assert.deepEqual(await readCanvases(page), picture);
+    await page.keyboard.type('5');
+    await refreshes(page, 3);
+    assert.ok(await shownFrame(page) > 0);
+  });
+
+  test('arrow keys step by one and stop at the bounds', async () => {
+    await edit('water-speed', { typed: '98' });
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await page.$eval('#water-speed', (input) => input.value), '99');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.$eval('#water-speed', (input) => input.value), '98');
+  });
+
+  test('bad values in the address read by the same rule', async () => {
+    await page.goto(site.url + '?molecules=-4&frame-speed=abc&water-speed=150&frame=x&paused');
+    await waitForFrame(page, 0);
+    const texts = await page.$$eval('input[data-field]', (inputs) => inputs.map((input) => input.value));
+    assert.deepEqual(texts, ['2', 'abc', '99']);
+  });
+});
+
+describe('playback', () => {
+  let page;
+  before(async () => {
+    ({ page } = await openPage(browser));
+  });
+  after(async () => page.close());
+
+  test('speed 1 advances one frame per refresh; pause stops; step adds exactly 1', async () => {
+    await openScene(page, '');
+    await page.select('#speed', '1');
+    await refreshes(page, 2);
+    const first = await shownFrame(page);
+    await refreshes(page, 1);
+    assert.equal(await shownFrame(page), first + 1);
+    await refreshes(page, 5);
+    assert.equal(await shownFrame(page), first + 6);
+
+    await page.click('#play');
+    assert.equal(await page.$eval('#step', (button) => button.disabled), false);
+    const paused = await shownFrame(page);
+    await refreshes(page, 5);
+    assert.equal(await shownFrame(page), paused);
+    await page.click('#step');
+    assert.equal(await shownFrame(page), paused + 1);
+    await page.click('#play');
+    assert.equal(await page.$eval('#step', (button) => button.disabled), true);
+  });
+
+  test('space pauses and plays unless the focus is in a field', async () => {
+    await openScene(page, '');
+    await page.$eval('h1', (heading) => heading.focus());
+    await page.keyboard.press('Space');
+    assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
+    const paused = await shownFrame(page);
+    await refreshes(page, 3);
+    assert.equal(await shownFrame(page), paused);
+    await page.focus('#molecules');
+    await page.keyboard.press('Space');
+    assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
+    await page.$eval('#molecules', (input) => input.blur());
+    await page.keyboard.press('Space');
+    assert.equal(await page.$eval('#play', (button) => button.textContent), 'Pause');
+  });
+
+  test('a far frame is reached in slices with its progress shown', async () => {
+    await page.goto(site.url + '?frame=400000&paused');
+    await page.waitForFunction(() => !document.getElementById('seeking').hidden, { timeout: 30000 });
+    // The page answers while it works: a click stops the run where it has got to.
+    await page.click('#play');
+    await page.waitForFunction(() => document.getElementById('seeking').hidden, { timeout: 30000 });
+    const reached = await shownFrame(page);
+    assert.ok(reached > 0 && reached < 400000, `stopped at ${reached}`);
+    assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
+  });
+
+  test('the link reopens the same picture', async () => {
+    await openScene(page, 'molecules=5&water-speed=70');
+    await page.select('#speed', '50');
+    await refreshes(page, 4);
+    await page.click('#play');
+    const picture = await readCanvases(page);
+    const frame = await shownFrame(page);
+    await page.click('#link');
+    const link = await page.$eval('#link-text', (input) => input.value);
+    assert.match(link, new RegExp(`[?]molecules=5&frame-speed=0&water-speed=70&frame=${frame}&paused$`));
+    const { page: again } = await openPage(browser);
+    await again.goto(link);
+    await waitForFrame(again, frame);
+    assert.deepEqual(await readCanvases(again), picture);
+    await again.close();
+  });
+});
+
+describe('layout and keyboard', () => {
+  test('every control is reached by Tab and has a name', async () => {
+    const { page } = await openPage(browser);
+    await openScene(page, 'paused', 0);
+    const order = [];
+    for (let i = 0; i < 7; i++) {
+      await page.keyboard.press('Tab');
+      order.push(await page.evaluate(() => {
+        const element = document.activeElement;
+        const name = element.getAttribute('aria-label') || Array.from(element.labels ?? []).map((l) => l.textContent).join(' ') ||
+          element.textContent;
+        return `${element.id}:${name.trim() !== ''}`;
+      }));
+    }
+    assert.deepEqual(order, ['molecules:true', 'frame-speed:true', 'water-speed:true', 'play:true', 'step:true',
+      'speed:true', 'link:true']);
+    await page.close();
+  });
+
+  for (const width of [320, 1920]) {
+    test(`usable at ${width} pixels wide`, async () => {
+      const { page } = await openPage(browser, { width, height: 900 });
+      await openScene(page, 'paused', 0);
+      const layout = await page.evaluate(() => ({
+        scroll: document.documentElement.scrollWidth,
+        upper: document.getElementById('upper').getBoundingClientRect().width,
+        step: document.getElementById('step').getBoundingClientRect().right,
+      }));
+      assert.ok(layout.scroll <= width, `page is ${layout.scroll} wide`);
+      assert.ok(layout.step <= width);
+      if (width === 1920) {
+        assert.equal(layout.upper, 918 * 2);
+      } else {
+        assert.ok(layout.upper < 320);
+      }
+      await page.close();
+    });
+  }
+
+  test('screenshot for the README shows both views and the controls', async () => {
+    const { page } = await openPage(browser, { width: 960, height: 520 });
+    await openScene(page, 'molecules=6&water-speed=60&frame=2000&paused', 2000);
+    for (const id of ['upper', 'lower', 'molecules', 'frame-speed', 'water-speed', 'play', 'step', 'speed', 'link']) {
+      const box = await page.$eval(`#${id}`, (element) => {
+        const r = element.getBoundingClientRect();
+        return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
+      });
+      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 520 && box.right <= 960,
+        `${id} is on the screenshot`);
+    }
+    const out = process.env.FIZEAU_WEB_OUT ?? work;
+    mkdirSync(out, { recursive: true });
+    await page.screenshot({ path: join(out, 'web.png') });
+    await page.close();
+  });
+});
