@@ -31,6 +31,9 @@ fi
 echo "== test suite"
 ctest --preset default -j 2
 
+echo "== the browser edition: the page built with emscripten, tested in headless Chromium"
+"$root/scripts/check-web.sh"
+
 echo "== test suite under AddressSanitizer + UndefinedBehaviorSanitizer"
 "$root/scripts/setup.sh" --for test --preset sanitize
 # Qt keeps some process-lifetime allocations until exit: leaks are not checked.
