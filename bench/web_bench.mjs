@@ -3,7 +3,7 @@
 // same frame work (bench/page_frames) run in the same go, and the size of
 // the site with gzip. Run it after scripts/web.sh --build-only and
 // `npm ci` in tests/web:
-//   node bench/web_bench.mjs [NATIVE_PAGE_FRAMES ...]
+//   node bench/web_bench.mjs [NATIVE_PAGE_FRAMES ...]   (from the repository)
 // e.g. node bench/web_bench.mjs build-soft/bench/page_frames build/bench/page_frames
 import { spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';

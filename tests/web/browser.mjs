@@ -7,11 +7,13 @@ import { mkdtempSync, readFileSync, rmSync, existsSync, statSync } from 'node:fs
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 // The built site and the native trace tool, as scripts/check-web.sh passes them.
-export const siteDir = resolve(process.env.FIZEAU_SITE ?? 'build-web/site');
-export const traceTool = process.env.FIZEAU_TRACE ?? 'build/tools/fizeau-trace';
+const repository = fileURLToPath(new URL('../..', import.meta.url));
+export const siteDir = resolve(process.env.FIZEAU_SITE ?? join(repository, 'build-web/site'));
+export const traceTool = process.env.FIZEAU_TRACE ?? join(repository, 'build/tools/fizeau-trace');
 export const chromiumPath = process.env.FIZEAU_CHROMIUM ?? '/usr/bin/chromium';
 
 const types = {
