@@ -153,6 +153,9 @@
       return;
     }
     setPlaying(!playing);
+    // Said once for screen readers; the readouts themselves change too often.
+    const frame = M._FizeauShownFrame();
+    message.textContent = playing ? '' : frame >= 0 ? 'Paused at frame ' + frame + '.' : 'Paused.';
   }
 
   function stepOnce() {
