@@ -266,13 +266,13 @@ describe('playback', () => {
   });
 
   test('a far frame is reached in slices with its progress shown', async () => {
-    await page.goto(site.url + '?frame=400000&paused');
+    await page.goto(site.url + '?frame=2000000000&paused');
     await page.waitForFunction(() => !document.getElementById('seeking').hidden, { timeout: 30000 });
     // The page answers while it works: a click stops the run where it has got to.
     await page.click('#play');
     await page.waitForFunction(() => document.getElementById('seeking').hidden, { timeout: 30000 });
     const reached = await shownFrame(page);
-    assert.ok(reached > 0 && reached < 400000, `stopped at ${reached}`);
+    assert.ok(reached > 0 && reached < 2000000000, `stopped at ${reached}`);
     assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
   });
 
