@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 #include "sim/simulation_state.h"
 #include "web/web_page.h"
@@ -30,8 +29,8 @@ int main(int argc, char** argv) {
     frames += page.RunFrames(batch);
     elapsed = std::chrono::duration<double>(TClock::now() - start).count();
   }
-  std::printf("frames per second: %.0f (%lld frames, %lld per call, the last drawn; real: %d-bit mantissa)\n",
+  std::printf("frames per second: %.0f (%lld frames, %lld per call, the last drawn; real: %s)\n",
               static_cast<double>(frames) / elapsed, static_cast<long long>(frames), static_cast<long long>(batch),
-              std::numeric_limits<Real>::digits);
+              RealIsSoft ? "soft" : "x87");
   return 0;
 }

@@ -51,11 +51,11 @@ try {
 
 for (const program of process.argv.slice(2)) {
   const run = spawnSync(program, [String(seconds), '1000'], { encoding: 'utf8' });
-  const match = /frames per second: ([0-9.]+).*real: ([0-9]+)-bit/.exec(run.stdout);
+  const match = /frames per second: ([0-9.]+).*real: ([a-z0-9]+)/.exec(run.stdout);
   if (run.status !== 0 || !match) {
     throw new Error(`${program} failed: ${run.stderr || run.stdout}`);
   }
-  rows.push([`native ${program} (${match[2]}-bit mantissa)`, Number(match[1])]);
+  rows.push([`native ${match[2]} real (${program})`, Number(match[1])]);
 }
 
 const files = readdirSync(siteDir).sort();
@@ -66,9 +66,10 @@ const width = Math.max(...rows.map(([name]) => name.length));
 for (const [name, rate] of rows) {
   console.log(`${name.padEnd(width)}  ${Math.round(rate).toLocaleString('en-US').padStart(11)} frames/s`);
 }
-const soft = rows.find(([name]) => / \(64-bit mantissa\)/.test(name) && /soft/.test(name));
+const soft = rows.find(([name]) => name.startsWith('native soft'));
 if (soft) {
-  console.log(`module alone vs native soft: ${(soft[1] / rows[1][1]).toFixed(2)}x slower`);
+  console.log(`native soft real / module alone: ${(soft[1] / rows[1][1]).toFixed(2)}; ` +
+    `native soft real / page: ${(soft[1] / rows[0][1]).toFixed(2)}`);
 }
 console.log(`site: ${(whole.length / 1024).toFixed(0)} kB, ${(gzipSync(whole, { level: 9 }).length / 1024).toFixed(0)} kB ` +
   `with gzip (${gzipped.join(', ')})`);
