@@ -11,7 +11,7 @@ port=8000
 build_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
-    --port) port=${2:-}; shift 2 ;;
+    --port) port=${2:-}; shift; [ $# -eq 0 ] || shift ;;
     --port=*) port=${1#--port=}; shift ;;
     --build-only) build_only=1; shift ;;
     -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
