@@ -30,7 +30,8 @@ after(async () => {
   if (work) rmSync(work, { recursive: true, force: true });
 });
 
-// Waits for `count` of the page's display refreshes.
+// Waits for `count` of the page's display refreshes (at least: the page
+// may refresh more often while the test talks to it).
 function refreshes(page, count) {
   return page.evaluate((n) => new Promise((done) => {
     const next = () => (n-- > 0 ? requestAnimationFrame(next) : done());
@@ -231,12 +232,19 @@ describe('playback', () => {
   test('speed 1 advances one frame per refresh; pause stops; step adds exactly 1', async () => {
     await openScene(page, '');
     await page.select('#speed', '1');
-    await refreshes(page, 2);
-    const first = await shownFrame(page);
-    await refreshes(page, 1);
-    assert.equal(await shownFrame(page), first + 1);
-    await refreshes(page, 5);
-    assert.equal(await shownFrame(page), first + 6);
+    // Read in the page at each refresh, after the page's own work for it.
+    const seen = await page.evaluate(() => new Promise((done) => {
+      const frames = [];
+      const read = () => {
+        frames.push(Number(document.getElementById('frame').textContent));
+        if (frames.length < 8) requestAnimationFrame(read);
+        else done(frames);
+      };
+      requestAnimationFrame(read);
+    }));
+    for (let i = 1; i < seen.length; i++) {
+      assert.equal(seen[i], seen[i - 1] + 1, `refreshes show frames ${seen}`);
+    }
 
     await page.click('#play');
     assert.equal(await page.$eval('#step', (button) => button.disabled), false);
