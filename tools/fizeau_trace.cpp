@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
     std::fwrite(TraceUsage().data(), 1, TraceUsage().size(), stdout);
     return 0;
   }
+  if (options->Version) {
+    std::printf("fizeau-trace %s\n", FIZEAU_VERSION);
+    return 0;
+  }
   // A reader that goes away (| head) shows up as a failed write, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
   if (options->Measure) {
