@@ -92,7 +92,7 @@ for page in fizeau fizeau-trace; do
 done
 
 say "the menu entry's icon in the hicolor theme"
-icon=$(sed -n 's/^Icon=//p' /usr/share/applications/*.desktop)
+icon=$(sed -n 's/^Icon=//p' "/usr/share/applications/$(basename "${desktops[0]}")")
 for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
   [ -f "/usr/share/icons/hicolor/$size/apps/$icon.png" ] || fail "no $size icon $icon.png"
 done
