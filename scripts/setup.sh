@@ -22,6 +22,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-c
 if [ "$purpose" = test ]; then
   # The real-window smoke test, the fuzzer and the screenshots of the docs.
   packages+=(xvfb xdotool python3 python3-xlib x11-utils clang libclang-rt-14-dev)
+  # The Debian package's checks (scripts/check-package.sh).
+  packages+=(dpkg-dev file lintian desktop-file-utils appstream man-db)
 fi
 
 missing=()

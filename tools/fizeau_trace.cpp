@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     std::fwrite(TraceUsage().data(), 1, TraceUsage().size(), stdout);
     return 0;
   }
+  if (options->Version) {
+    std::printf("fizeau-trace %s\n", FIZEAU_VERSION);
+    return 0;
+  }
   // A reader that goes away (| head) shows up as a failed write, not a signal.
 #ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);

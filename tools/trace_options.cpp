@@ -28,6 +28,7 @@ constexpr std::string_view Usage =
     "                    both views as the window shows them, one above the other,\n"
     "                    to FILE (.png or .ppm); may be given more than once\n"
     "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n"
     "\n"
     "       fizeau-trace --measure [--molecules N] [--frame-speed P] [--water-speeds LIST]\n"
     "                    [--cycles C] [--csv] [--plot FILE.png]\n"
@@ -134,6 +135,10 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
     std::string_view arg = args[i];
     if (arg == "--help" || arg == "-h") {
       options.Help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      options.Version = true;
       continue;
     }
     std::optional<std::string_view> inlineValue;

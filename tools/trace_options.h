@@ -19,6 +19,7 @@ struct TTraceOptions {
   int64_t FirstFrame = 0;   // 0 (after start-up) or 1 (after a change during a frame)
   int64_t Every = 1;        // print every Every-th frame, >= 1
   bool Help = false;        // --help: print the usage and stop
+  bool Version = false;     // --version: print the version and stop
   std::vector<TSnapshotRequest> Snapshots; // --snapshot FRAME:FILE, repeatable, each frame inside the run
   // --measure: Fresnel drag measured from the model instead of the trace.
   bool Measure = false;
