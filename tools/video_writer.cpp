@@ -14,7 +14,10 @@ extern "C" {
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -87,8 +90,14 @@ struct TVideoWriter::TState {
   std::vector<TColor> Padded;  // the picture with its white border (MP4, WebM)
   int64_t Pictures = 0;        // pictures encoded so far
   bool HeaderWritten = false;
+  bool Finished = false;       // the trailer is written
 
   ~TState() {
+    // The GIF muxer holds its last packet until the trailer, which alone
+    // frees it; the file of an unfinished clip is removed all the same.
+    if (HeaderWritten && !Finished && Format == TVideoFormat::Gif) {
+      av_write_trailer(Muxer);
+    }
     sws_freeContext(Converter);
     av_packet_free(&Packet);
     av_frame_free(&Frame);
@@ -376,6 +385,7 @@ bool TVideoWriter::Finish(std::string& error) {
       return false;
     }
   }
+  s.Finished = true;
   if (const int trailer = av_write_trailer(s.Muxer); trailer < 0) {
     error = AvError(trailer);
     return false;
@@ -411,9 +421,6 @@ bool TVideoWriter::Finish(std::string& error) {
   return true;
 }
 
-int32_t TVideoWriter::EncodedWidth() const { return State ? State->Encoder->width : 0; }
-int32_t TVideoWriter::EncodedHeight() const { return State ? State->Encoder->height : 0; }
-
 const std::string& TVideoWriter::TemporaryFile() const {
   static const std::string None;
   return State ? State->Temporary : None;
@@ -421,7 +428,11 @@ const std::string& TVideoWriter::TemporaryFile() const {
 
 void RemoveUnfinishedClipsOnSignals() {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    std::signal(signal, RemovePendingClipAndDie);
+    // A signal ignored on purpose (nohup, a background job) stays ignored.
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+      std::signal(signal, RemovePendingClipAndDie);
+    }
   }
   std::signal(SIGXFSZ, SIG_IGN);
 }

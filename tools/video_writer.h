@@ -33,10 +33,6 @@ public:
   // Flushes the encoder, completes the file and renames it to the target.
   bool Finish(std::string& error);
 
-  // The size of the encoded pictures, after Open (padded to even for MP4 and WebM).
-  int32_t EncodedWidth() const;
-  int32_t EncodedHeight() const;
-
   // The temporary file while a clip is open, else empty.
   const std::string& TemporaryFile() const;
 
@@ -45,8 +41,9 @@ private:
   std::unique_ptr<TState> State;
 };
 
-// From now on SIGINT, SIGTERM, SIGHUP and SIGQUIT remove the temporary file of
-// an open clip before the process ends as the signal says, and SIGXFSZ is
-// ignored, so that a file-size limit fails a write instead of killing the
-// process. For the command line; tests leave signals alone.
+// From now on SIGINT, SIGTERM, SIGHUP and SIGQUIT (those not ignored already)
+// remove the temporary file of an open clip before the process ends as the
+// signal says, and SIGXFSZ is ignored, so that a file-size limit fails a
+// write instead of killing the process. For the command line; tests leave
+// signals alone.
 void RemoveUnfinishedClipsOnSignals();

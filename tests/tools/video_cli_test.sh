@@ -94,21 +94,45 @@ fi
 rm -f -- *
 
 # An interrupted run leaves no file: the temporary one goes with the signal.
-for signal in INT TERM; do
-  "$trace" --video long.webm --frames 2000000000 --every 1 >out 2>err &
+# (A script's background job starts with SIGINT ignored; env gives it back.)
+for signal in INT TERM HUP; do
+  env --default-signal=INT "$trace" --video long.webm --frames 2000000000 --every 1 >out 2>err &
   pid=$!
   for _ in $(seq 100); do
     compgen -G 'long.webm.*' >/dev/null && break
     sleep 0.05
   done
   kill -s "$signal" "$pid"
-  wait "$pid"
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -s KILL "$pid"
+    fail "SIG$signal did not end the run"
+  fi
+  wait "$pid" 2>/dev/null
   status=$?
   if [ "$status" -lt 128 ] || [ -n "$(ls -A | grep -v -x -e out -e err)" ]; then
     fail "interrupted by SIG$signal: exit $status, files: $(ls -A | tr '\n' ' ')"
   fi
   rm -f -- *
 done
+
+# nohup's ignored hangup stays ignored: the clip is written.
+nohup "$trace" --video hup.gif --frames 40000 >out 2>err &
+pid=$!
+for _ in $(seq 100); do
+  compgen -G 'hup.gif.*' >/dev/null && break
+  sleep 0.05
+done
+kill -s HUP "$pid" 2>/dev/null
+wait "$pid"
+status=$?
+if [ "$status" != 0 ] || [ ! -s hup.gif ]; then
+  fail "nohup: exit $status (want 0), files: $(ls -A | tr '\n' ' ')"
+fi
+rm -f -- *
 
 # On a terminal the run tells its progress on stderr and clears the line at the end.
 if command -v script >/dev/null; then
