@@ -1,5 +1,7 @@
 #include "video_writer.h"
 
+#include "video_options.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -175,6 +177,9 @@ struct TVideoWriter::TState {
   }
 
   bool Open(int32_t fps, std::string& error) {
+    // FFmpeg takes "name:" at the start of a path for a protocol: the file
+    // protocol named outright keeps "a:b.mp4" or "http:/x.mp4" a plain file.
+    const std::string url = "file:" + Temporary;
     static constexpr const char* Muxers[] = {"mp4", "webm", "gif"};
     static constexpr const char* Codecs[] = {"libx264", "libvpx-vp9", "gif"};
     const auto format = static_cast<size_t>(Format);
@@ -183,7 +188,7 @@ struct TVideoWriter::TState {
       error = std::string("FFmpeg has no ") + Codecs[format] + " encoder";
       return false;
     }
-    if (avformat_alloc_output_context2(&Muxer, nullptr, Muxers[format], Temporary.c_str()) < 0 || Muxer == nullptr) {
+    if (avformat_alloc_output_context2(&Muxer, nullptr, Muxers[format], url.c_str()) < 0 || Muxer == nullptr) {
       error = std::string("FFmpeg has no ") + Muxers[format] + " muxer";
       return false;
     }
@@ -270,7 +275,7 @@ struct TVideoWriter::TState {
       sws_setColorspaceDetails(Converter, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     }
 
-    if (const int io = avio_open(&Muxer->pb, Temporary.c_str(), AVIO_FLAG_WRITE); io < 0) {
+    if (const int io = avio_open(&Muxer->pb, url.c_str(), AVIO_FLAG_WRITE); io < 0) {
       error = AvError(io);
       return false;
     }

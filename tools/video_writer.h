@@ -7,7 +7,6 @@
 #include <string>
 
 #include "toolkit/canvas.h"
-#include "video_options.h"
 
 class TVideoWriter {
 public:

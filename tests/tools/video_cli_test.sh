@@ -51,6 +51,14 @@ if [ "$(ls -A | grep -c -v -x -e out -e err -e probe.err)" != 3 ]; then
 fi
 rm -f -- *
 
+# A colon in the name is no protocol of FFmpeg's: the file is written where asked.
+mkdir http:
+"$trace" --video http://a:b.mp4 --frames 80 >out 2>err
+if [ $? != 0 ] || [ ! -s http:/a:b.mp4 ] || [ -s err ]; then
+  fail "colon in the name: http:/a:b.mp4 not written"
+fi
+rm -rf -- *
+
 # expect_error <name> args...: exit 2, one line on stderr, nothing on stdout, no file.
 expect_error() {
   local name=$1
