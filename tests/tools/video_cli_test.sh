@@ -119,13 +119,13 @@ for signal in INT TERM HUP; do
     kill -s KILL "$pid"
     fail "SIG$signal did not end the run"
   fi
-  wait "$pid" 2>/dev/null
+  wait "$pid"
   status=$?
   if [ "$status" -lt 128 ] || [ -n "$(ls -A | grep -v -x -e out -e err)" ]; then
     fail "interrupted by SIG$signal: exit $status, files: $(ls -A | tr '\n' ' ')"
   fi
   rm -f -- *
-done
+done 2>/dev/null # (bash's own line on a child that a signal ended)
 
 # nohup's ignored hangup stays ignored: the clip is written.
 nohup "$trace" --video hup.gif --frames 40000 >out 2>err &
