@@ -152,8 +152,8 @@ std::vector<double> CurvePercents() {
 
 QImage DrawPlot(const TMeasureSettings& settings, const std::vector<TWaterSpeedMeasurement>& results) {
   const bool references = settings.FrameSpeed == 0 && !results.empty();
-  const Real c = results.empty() ? 918 : results.front().LightSpeed;
-  const Real n = results.empty() ? 1.5L : results.front().RefractiveIndex;
+  const Real c = results.empty() ? LightSpeedValue : results.front().LightSpeed;
+  const Real n = results.empty() ? WaterRefractiveIndex : results.front().RefractiveIndex;
 
   // The values to show, as fractions of c along each light's direction.
   struct TPoint {
