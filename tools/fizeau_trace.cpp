@@ -11,6 +11,7 @@
 #include "snapshot_taker.h"
 #include "trace.h"
 #include "trace_options.h"
+#include "video_command.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
   }
   if (options->Measure) {
     return RunMeasureCommand(*options);
+  }
+  if (!options->Video.File.empty()) {
+    return RunVideoCommand(*options);
   }
   // An unwritable snapshot file is found before any row is printed.
   for (const TSnapshotRequest& request : options->Snapshots) {
