@@ -43,3 +43,6 @@ if [ -x "$root/scripts/fuzz.sh" ]; then
   echo "== short fuzz run of the spin edit's text rule"
   "$root/scripts/fuzz.sh" 200000
 fi
+
+echo "== the Debian package: built, checked, installed, run and removed again"
+"$root/scripts/check-package.sh"
