@@ -66,15 +66,9 @@ fi
 # with --no-experimental-fetch: node's fetch makes it fetch its .wasm file
 # instead of reading it.
 
-# Boost is header-only here; the WebAssembly compiler sees only its own
-# system headers, so it gets Boost's headers alone through a folder of its own.
-mkdir -p "$build/include"
-ln -sfn /usr/include/boost "$build/include/boost"
-
 if [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DFIZEAU_BUILD_GUI=OFF -DFIZEAU_BUILD_TESTS=OFF -DFIZEAU_BUILD_BENCHMARKS=OFF \
-    "-DCMAKE_CXX_FLAGS=-isystem $build/include" >/dev/null
+    -DFIZEAU_BUILD_GUI=OFF -DFIZEAU_BUILD_TESTS=OFF -DFIZEAU_BUILD_BENCHMARKS=OFF >/dev/null
 fi
 cmake --build "$build" --target fizeau_wasm
 
