@@ -6,7 +6,6 @@
 #include "render/scene_renderer.h"
 #include "sim/propagation.h"
 #include "sim/simulation_state.h"
-#include "toolkit/spin_edit.h"
 
 TAnimationHooks* AnimationHooks = nullptr;
 
@@ -16,13 +15,9 @@ void RunAnimation() {
   form.setVisible(true);
   s.RecalcPending = true;
   do {
-    if (form.SpinEdit1->Value() < 0) {
-      form.SpinEdit1->SetValue(0);
-    }
-    if (form.SpinEdit1->Value() >= 100) {
-      form.SpinEdit1->SetValue(99);
-    }
-    s.MoleculeCount = form.SpinEdit1->Value();
+    TSpinEditPort& moleculeCount = *form.SettingsControls().SpinEdit1;
+    ClampSpinEdit(moleculeCount);
+    s.MoleculeCount = moleculeCount.Value();
     // A count of 0 can stand in the control while the user types; the step
     // and the drawing divide by it, so such frames keep the last picture.
     if (s.MoleculeCount != 0) {
