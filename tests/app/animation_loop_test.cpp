@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -133,10 +134,27 @@ TEST_F(AnimationLoop, CloseEndsTheLoopAfterItsFrameWithoutFurtherDrawing) {
   EXPECT_FALSE(Form->Stopped());
 }
 
+// Every pixel of a view's picture, row by row (empty before the first frame).
+std::vector<TColor> PixelsOf(const TImageView& view) {
+  std::vector<TColor> pixels;
+  if (const TCanvas* picture = view.Picture()) {
+    for (int32_t y = 0; y < picture->Height(); ++y) {
+      pixels.insert(pixels.end(), picture->ScanLine(y), picture->ScanLine(y) + picture->Width());
+    }
+  }
+  return pixels;
+}
+
 TEST_F(AnimationLoop, MoleculeCountZeroSkipsTheStepAndKeepsThePicture) {
-  OnFrame = [this](int frame) {
+  std::vector<TColor> shown1;
+  std::vector<TColor> shown2;
+  OnFrame = [&](int frame) {
     if (frame == 2) {
       QTimer::singleShot(0, Form.get(), [this] { Form->SpinEdit1->findChild<QLineEdit*>()->setText("0"); });
+    }
+    if (frame == 3) { // the last picture drawn: frame 3 drew it before its dispatch took the 0
+      shown1 = PixelsOf(Form->Image1);
+      shown2 = PixelsOf(Form->Image2);
     }
     if (frame == 12) {
       RequestClose();
@@ -149,6 +167,12 @@ TEST_F(AnimationLoop, MoleculeCountZeroSkipsTheStepAndKeepsThePicture) {
   EXPECT_EQ(SimulationState.MoleculeCount, 0);
   EXPECT_EQ(SimulationState.FrameCounter, 11); // counted on from the restart in frame 3
   EXPECT_EQ(Form->SpinEdit1->Text(), "0");
+  // The picture of the last frame drawn stays, molecules and all, in both views.
+  ASSERT_FALSE(shown1.empty());
+  EXPECT_NE(std::count(shown1.begin(), shown1.end(), ColorBlue), 0);
+  EXPECT_NE(std::count(shown2.begin(), shown2.end(), ColorBlue), 0);
+  EXPECT_EQ(PixelsOf(Form->Image1), shown1);
+  EXPECT_EQ(PixelsOf(Form->Image2), shown2);
 }
 
 TEST_F(AnimationLoop, TextThatIsNoIntegerReadsAsTwoAndStays) {

@@ -145,8 +145,9 @@ TEST(AdvanceSimulation, OppositePosIsHalfTheCountAhead) {
   for (int i = 0; i < TrackCount; ++i) {
     EXPECT_REAL_EQ(five.OppositePos[i], RingWrap(2 * five.MoleculeSpacing + five.ReferencePos[i], 918));
   }
-  SimulationState.MoleculeSpacing = 183.6L;
-  EXPECT_REAL_NEAR(RingWrap(2 * SimulationState.MoleculeSpacing + 900, 918), 349.2L, 1e-12L);
+  // Two spacings of 183.6 ahead of 900 cross the ring's end: 1267.2 wraps to 349.2.
+  const Real spacing = 183.6L;
+  EXPECT_REAL_NEAR(RingWrap(2 * spacing + 900, 918), 349.2L, 1e-12L);
 }
 
 TEST(AdvanceSimulation, MoleculeCountBelowOneLeavesTheStateUntouched) {
