@@ -12,7 +12,8 @@
 #include "measure_options.h"
 #include "measure_report.h"
 #include "sim/simulation_state.h"
-#include "trace_options.h"
+#include "option_refusals.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Good, WaterSpeedList,
                                          TListCase{"90-95", {90, 91, 92, 93, 94, 95}},
                                          TListCase{"0-10/3", {0, 3, 6, 9, 10}}, // the end is always in
                                          TListCase{"0-99/99", {0, 99}}, TListCase{"7-7", {7}},
-                                         TListCase{"5,1,5,0-2", {0, 1, 2, 5}}, TListCase{"007", {7}}));
+                                         TListCase{"5,1,5,0-2", {0, 1, 2, 5}}, TListCase{"007", {7}}),
+                         [](const testing::TestParamInfo<TListCase>& row) { return CaseName(row.index, row.param.Text); });
 
 TEST(WaterSpeedList, DefaultIsEveryFifthAndTheTop) {
   std::vector<int32_t> expected;
@@ -57,13 +59,10 @@ TEST_P(BadWaterSpeedList, IsRefused) { EXPECT_FALSE(ParseWaterSpeedList(GetParam
 INSTANTIATE_TEST_SUITE_P(Bad, BadWaterSpeedList,
                          testing::Values("", ",", "1,", ",1", "1,,2", "100", "-1", "+5", " 5", "5 ", "x", "1.5", "10-5",
                                          "0-100", "0-99/0", "0-99/", "-5", "0-", "5/2", "1-2-3", "0-99/5/2", "0-99/100",
-                                         "99999999999999999999"));
+                                         "99999999999999999999"),
+                         [](const testing::TestParamInfo<const char*>& row) { return CaseName(row.index, row.param); });
 
 // ---- which options go together ----
-
-std::optional<TTraceOptions> Parse(std::vector<const char*> args, std::string& error) {
-  return ParseTraceOptions(args, error);
-}
 
 TEST(MeasureOptions, EveryOptionOfTheMeasurement) {
   std::string error;
@@ -87,27 +86,8 @@ TEST(MeasureOptions, EveryOptionOfTheMeasurement) {
   EXPECT_TRUE(defaults->PlotFile.empty());
 }
 
-struct TRefusal {
-  std::vector<const char*> Args;
-  const char* Message;
-};
-
-void PrintTo(const TRefusal& refusal, std::ostream* out) {
-  for (const char* arg : refusal.Args) {
-    *out << (arg == refusal.Args.front() ? "" : " ") << arg;
-  }
-}
-
-class MeasureOptionsRefuse : public testing::TestWithParam<TRefusal> {};
-
-TEST_P(MeasureOptionsRefuse, WithOneLine) {
-  std::string error;
-  EXPECT_FALSE(Parse(GetParam().Args, error));
-  EXPECT_EQ(error, GetParam().Message);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MeasureOptionsRefuse,
+    Measure, OptionsRefuse,
     testing::Values(
         TRefusal{{"--measure", "--every", "2"},
                  "fizeau-trace: --every is an option of the trace and cannot be used with --measure"},
@@ -132,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{{"--measure", "--plot", "docs/.png"},
                  "fizeau-trace: --plot takes a file name ending in .png, not 'docs/.png'"},
         TRefusal{{"--measure", "--cycles", "0"}, "fizeau-trace: --cycles takes an integer from 1 to 1000000, not '0'"},
-        TRefusal{{"--measure=yes"}, "fizeau-trace: --measure takes no value"}));
+        TRefusal{{"--measure=yes"}, "fizeau-trace: --measure takes no value"}),
+    RefusalName);
 
 // ---- the measurement ----
 
@@ -177,7 +158,12 @@ TEST_P(MeasuredSpeed, IsThePredictionWithinHalfAPercent) {
 INSTANTIATE_TEST_SUITE_P(Settings, MeasuredSpeed,
                          testing::Values(TSetting{4, 0, 40}, // the window's defaults
                                          TSetting{2, 30, 50}, TSetting{3, 0, 30}, TSetting{10, 60, 40},
-                                         TSetting{99, 0, 40}));
+                                         TSetting{99, 0, 40}),
+                         [](const testing::TestParamInfo<TSetting>& row) {
+                           return "Molecules" + std::to_string(row.param.Molecules) + "FrameSpeed" +
+                                  std::to_string(row.param.FrameSpeed) + "WaterSpeed" +
+                                  std::to_string(row.param.WaterSpeed);
+                         });
 
 TEST(Measurement, FollowsTheTracksSignsAndFresnelAtFrameSpeedZero) {
   const TWaterSpeedMeasurement result = MeasureWaterSpeed(Settings(4, 0, 5), 50);
