@@ -48,11 +48,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cd "$root"
-binary_dir=build
-[ "$preset" = default ] || binary_dir=build-$preset
-if [ ! -f "$binary_dir/CMakeCache.txt" ]; then
-  cmake --preset "$preset" >/dev/null
-fi
+# Configured every time (quick with a cache): a changed preset reaches an
+# existing build too.
+cmake --preset "$preset" >/dev/null
 if [ "$purpose" = run ]; then
   # The window and the headless tool; the test command builds the rest.
   cmake --build --preset "$preset" --target fizeau fizeau-trace

@@ -22,10 +22,14 @@ if command -v Xvfb >/dev/null; then
       break
     fi
   done
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${FIZEAU_TEST_DISPLAY#:}" ] && break
-    sleep 0.1
-  done
+  if [ -n "$xvfb_pid" ]; then
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X${FIZEAU_TEST_DISPLAY#:}" ] && break
+      sleep 0.1
+    done
+  else
+    echo "test.sh: no free display number from :90 to :120; the real-window test is skipped" >&2
+  fi
 fi
 
 echo "== test suite"
@@ -33,10 +37,9 @@ ctest --preset default -j 2
 
 echo "== test suite under AddressSanitizer + UndefinedBehaviorSanitizer"
 "$root/scripts/setup.sh" --for test --preset sanitize
-# Qt keeps some process-lifetime allocations until exit: leaks are not checked.
-ASAN_OPTIONS=detect_leaks=0 ctest --preset sanitize -j 2
+# Leaks are checked in the suites without Qt; those with Qt turn the check off
+# themselves (Qt keeps some process-lifetime allocations until exit).
+ctest --preset sanitize -j 2
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
-  echo "== short fuzz run of the spin edit's text rule"
-  "$root/scripts/fuzz.sh" 200000
-fi
+echo "== short fuzz run of the spin edit's text rule"
+bash "$root/scripts/fuzz.sh" 200000
