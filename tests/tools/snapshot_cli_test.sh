@@ -53,6 +53,17 @@ expect_error missing-value --snapshot
 expect_error no-file --snapshot 0
 expect_error unknown-extension --snapshot 0:a.jpg
 expect_error no-such-folder --frames 3 --snapshot 1:missing/a.png
+expect_error no-name --snapshot 0:.png
+
+# A write that fails while running (here a name longer than the file system
+# takes) ends the run with exit 1 and one line naming the option and the file.
+long=$(printf 'a%.0s' $(seq 300)).png
+"$trace" --frames 3 --snapshot "1:$long" >out 2>err
+status=$?
+if [ "$status" != 1 ] || [ "$(wc -l <err)" != 1 ] || ! grep -q -e "--snapshot .*$long" err; then
+  fail "late-failure: exit $status (want 1), stderr $(wc -l <err) lines (want 1) naming --snapshot and the file"
+fi
+rm -f -- *
 
 # A target that cannot be written is refused before anything is run or written.
 mkdir taken.png

@@ -36,6 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{{"--snapshot", "0:"}, SNAPSHOT_TAKES ", not '0:'"},
         TRefusal{{"--snapshot", "0:a.jpg"}, SNAPSHOT_TAKES ", not '0:a.jpg'"},
         TRefusal{{"--snapshot", "0:png"}, SNAPSHOT_TAKES ", not '0:png'"},
+        // The name needs something before its ending, as --plot's does.
+        TRefusal{{"--snapshot", "0:.png"}, SNAPSHOT_TAKES ", not '0:.png'"},
+        TRefusal{{"--snapshot", "0:dir/.PPM"}, SNAPSHOT_TAKES ", not '0:dir/.PPM'"},
         TRefusal{{"--snapshot", "3334:a.png"},
                      "fizeau-trace: --snapshot frame 3334 is outside the run (frames 0 to 3333)"},
         TRefusal{{"--frames", "1", "--snapshot", "1:a.png"},
