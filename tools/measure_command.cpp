@@ -70,7 +70,9 @@ int RunMeasureCommand(const TTraceOptions& options) {
 
   int status = 0;
   const bool written =
-      (options.Csv ? WriteMeasureCsv(stdout, settings, results) : WriteMeasureTable(stdout, settings, results)) &&
+      (options.Csv ? WriteMeasureCsv(stdout, settings, results)
+                   : WriteMeasureTable(stdout, settings, results,
+                                       options.Wide ? TTableForm::Wide : TTableForm::Narrow)) &&
       std::fflush(stdout) == 0;
   // A reader that went away (| head) is no failure.
   if (!written && errno != EPIPE) {
