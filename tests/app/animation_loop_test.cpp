@@ -18,6 +18,7 @@
 #include "sim/simulation_state.h"
 #include "toolkit/image_view_widget.h"
 #include "toolkit/spin_edit.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -29,12 +30,10 @@ struct TStepSeen {
 };
 
 // The window with its frame loop, driven frame by frame from the loop's hooks.
-class AnimationLoop : public testing::Test {
+class AnimationLoop : public TWindowTest {
 protected:
   void SetUp() override {
-    SimulationState = TSimulationState{};
-    Form = std::make_unique<TForm1>();
-    Form1 = Form.get();
+    TWindowTest::SetUp();
     Hooks.BeforeStep = [this] {
       Steps.push_back({SimulationState.FrameCounter, SimulationState.RecalcPending, SimulationState.MoleculeCount});
     };
@@ -48,7 +47,7 @@ protected:
   }
   void TearDown() override {
     AnimationHooks = nullptr;
-    Form1 = nullptr;
+    TWindowTest::TearDown();
   }
 
   // Closes the window the way a user does: a close request dispatched in a frame.
@@ -72,7 +71,6 @@ protected:
     poll->start(1);
   }
 
-  std::unique_ptr<TForm1> Form;
   TAnimationHooks Hooks;
   std::vector<TStepSeen> Steps;
   int Frames = 0;
