@@ -277,11 +277,12 @@ TEST_F(AnimationLoop, HostileTextPastedIntoEachSpinEditStaysAndTheLoopGoesOn) {
         line->selectAll();
         line->paste();
         if (edit->Text() != text) {
-          problems.push_back("pasted '" + text.left(20).toStdString() + "', shows '" +
-                             edit->Text().left(20).toStdString() + "'");
+          // Joined as QStrings: GCC 12 warns falsely (-Wrestrict) on "..." + std::string at -O3.
+          problems.push_back(
+              (QStringLiteral("pasted '") + text.left(20) + "', shows '" + edit->Text().left(20) + "'").toStdString());
         }
         if (edit->Value() != edit->MinValue()) {
-          problems.push_back("'" + text.left(20).toStdString() + "' does not read as the minimum");
+          problems.push_back((QStringLiteral("'") + text.left(20) + "' does not read as the minimum").toStdString());
         }
       });
     }
