@@ -5,7 +5,7 @@
 namespace {
 
 // Trunc of the model: toward zero. Every coordinate the views take is 32-bit.
-int32_t TruncToPixel(Real value) { return static_cast<int32_t>(static_cast<int64_t>(value)); }
+int32_t TruncToPixel(Real value) { return static_cast<int32_t>(Trunc(value)); }
 
 // White over the view's current Width x Height (never beyond: a narrowed
 // view leaves the rest of its picture as it was).
@@ -69,9 +69,9 @@ void Present(TImageView& view) {
 TRingRemainder::TRingRemainder(Real ringLength)
     : Ring(ringLength),
       // 2^-40 of a ring keeps the rounded quotient (relative error 2^-64) clear of 1 and 2.
-      BelowOne(ringLength - ringLength * 0x1p-40L),
-      AboveOne(ringLength + ringLength * 0x1p-40L),
-      BelowTwo(Two * ringLength - ringLength * 0x1p-39L) {}
+      BelowOne(ringLength - ringLength * 0x1p-40f),
+      AboveOne(ringLength + ringLength * 0x1p-40f),
+      BelowTwo(Two * ringLength - ringLength * 0x1p-39f) {}
 
 Real TRingRemainder::operator()(Real x) const {
   if (x >= 0 && x < BelowOne) {

@@ -1,7 +1,5 @@
 #include "propagation.h"
 
-#include <cmath>
-
 namespace {
 
 // Signed velocities of the four tracks as (molecule, light), given w = |WaterVelocity|.
@@ -33,7 +31,7 @@ void AdvanceSimulation() {
   if (s.MoleculeCount < 1) {
     return;
   }
-  const Real w = std::fabs(s.WaterVelocity);
+  const Real w = Abs(s.WaterVelocity);
   if (s.RecalcPending) {
     Recompute(s, w);
   }
@@ -60,7 +58,7 @@ void AdvanceSimulation() {
     s.ReferencePos[i] = s.PhotonPos[i];
   }
   for (int i = 0; i < TrackCount; ++i) {
-    const int64_t h = static_cast<int64_t>(static_cast<Real>(s.MoleculeCount) / Two); // halved, truncated toward zero
+    const int64_t h = Trunc(static_cast<Real>(s.MoleculeCount) / Two); // halved, truncated toward zero
     const Real o = static_cast<Real>(h) * s.MoleculeSpacing + s.ReferencePos[i];
     s.OppositePos[i] = RingWrap(o, s.RingLength);
   }
@@ -81,9 +79,9 @@ Real SnapToMolecule(Real position, Real shift, Real velocity) {
   if (velocity > 0) {
     shift = s.RingLength - shift;
   }
-  const Real r = FloatMod(std::fabs(position), s.MoleculeSpacing);
+  const Real r = FloatMod(Abs(position), s.MoleculeSpacing);
   const Real d = r - (s.MoleculeSpacing - shift);
-  if (s.MoleculeSpacing / Two > std::fabs(d)) {
+  if (s.MoleculeSpacing / Two > Abs(d)) {
     return position - d;
   }
   return position - (r + shift);
@@ -98,7 +96,7 @@ Real AdvanceBy(Real position, Real elapsed, Real velocity) {
 
 Real FloatMod(Real x, Real m) {
   const Real q = x / m;
-  const int64_t t = static_cast<int64_t>(q);
+  const int64_t t = Trunc(q);
   return x - (static_cast<Real>(t) * m);
 }
 

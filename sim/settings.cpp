@@ -1,12 +1,10 @@
 #include "settings.h"
 
-#include <cmath>
-
 #include "simulation_state.h"
 
 namespace {
 
-int32_t TruncToPixels(Real length) { return static_cast<int32_t>(length); }
+int32_t TruncToPixels(Real length) { return static_cast<int32_t>(Trunc(length)); }
 
 } // namespace
 
@@ -31,7 +29,7 @@ void ApplySettings(const TSettingsControls& controls) {
   s.LightSpeed = LightSpeedValue;
   s.FrameVelocity = (s.FrameSpeedPercent / PercentDivisor) * s.LightSpeed;
   const Real p = s.FrameSpeedPercent / PercentDivisor;
-  s.LorentzFactor = One / std::sqrt(One - p * p);
+  s.LorentzFactor = One / Sqrt(One - p * p);
   s.RingLength = RestRingLength / s.LorentzFactor;
   s.ForwardLightSpeed = s.LightSpeed - s.FrameVelocity;
   s.BackwardLightSpeed = s.LightSpeed + s.FrameVelocity;

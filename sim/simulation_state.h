@@ -3,14 +3,9 @@
 // frame loop, the settings and the propagation step.
 #pragma once
 
-#include <cfloat>
 #include <cstdint>
 
-static_assert(LDBL_MANT_DIG == 64,
-              "the model needs long double to be the x87 80-bit extended type (64-bit mantissa)");
-
-// Every real of the model: an 80-bit extended real, each operation rounded to nearest.
-using Real = long double;
+#include "real.h"
 
 // Photon tracks are numbered 1 to 4; element [i - 1] of a track array belongs to track i.
 inline constexpr int TrackCount = 4;
@@ -46,9 +41,11 @@ extern TSimulationState SimulationState;
 
 // Constants that feed the record, each at the precision the model uses.
 inline constexpr float RestRingLength = 918.0f;        // pixels: the ring at rest
-inline constexpr Real LightSpeedValue = 918.0L;        // pixels per time unit
-inline constexpr Real WaterRefractiveIndex = 1.5L;     // dimensionless
-inline constexpr Real TimeStep = 0.0003L;              // time units per frame: the extended value nearest 0.0003
+inline const Real LightSpeedValue = 918;              // pixels per time unit
+inline const Real WaterRefractiveIndex = 1.5f;         // dimensionless
+// Time units per frame: the extended real nearest 0.0003, built from its
+// exact bits (a decimal literal would round to another long double's format).
+inline const Real TimeStep = MakeReal(false, 0x9d495182a9930be1u, -75);
 inline constexpr float PercentDivisor = 100.0f;        // percent to fraction
 inline constexpr float One = 1.0f;
 inline constexpr float Two = 2.0f;

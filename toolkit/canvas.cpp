@@ -5,10 +5,18 @@
 
 namespace {
 
-// Products of two 32-bit spans need more than 64 bits.
-__extension__ typedef __int128 TWide;
-
 int64_t Span(int32_t from, int32_t to) { return int64_t{to} - int64_t{from}; }
+
+// product / major rounded to the nearest integer, halves up, that is
+// floor((2 * product + major) / (2 * major)), for 0 < major <= 2^32 and
+// product < 2^64 (a step below `major` times a span): the quotient and the
+// remainder decide it without an integer wider than 64 bits.
+int64_t RoundedQuotient(uint64_t product, int64_t major) {
+  const auto divisor = static_cast<uint64_t>(major);
+  const uint64_t quotient = product / divisor;
+  const uint64_t remainder = product % divisor;
+  return static_cast<int64_t>(quotient + (2 * remainder >= divisor ? 1 : 0));
+}
 
 } // namespace
 
@@ -130,7 +138,7 @@ void TCanvas::DrawSlantedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   }
   MarkPainted(std::max<int64_t>(std::min(y0, y1), 0), std::min<int64_t>(int64_t{std::max(y0, y1)} + 1, PictureHeight));
   for (int64_t i = first; i < end; ++i) {
-    const auto offset = static_cast<int64_t>((TWide{2} * i * minor + major) / (TWide{2} * major));
+    const int64_t offset = RoundedQuotient(static_cast<uint64_t>(i) * static_cast<uint64_t>(minor), major);
     const int64_t m = minorStart + offset * minorStep;
     if (m < 0 || m >= minorLimit) {
       continue;

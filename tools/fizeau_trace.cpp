@@ -7,6 +7,7 @@
 
 #include "measure_command.h"
 #include "output_file.h"
+#include "png_writer.h"
 #include "snapshot_taker.h"
 #include "trace.h"
 #include "trace_options.h"
@@ -23,12 +24,24 @@ int main(int argc, char** argv) {
     return 0;
   }
   // A reader that goes away (| head) shows up as a failed write, not a signal.
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
+  if (!CanWritePng() && !options->PlotFile.empty()) {
+    std::fprintf(stderr, "fizeau-trace: --plot needs PNG, which this fizeau-trace (built without Qt) cannot write\n");
+    return 2;
+  }
   if (options->Measure) {
     return RunMeasureCommand(*options);
   }
   // An unwritable snapshot file is found before any row is printed.
   for (const TSnapshotRequest& request : options->Snapshots) {
+    if (!CanWritePng() && IsPngSnapshot(request.File)) {
+      std::fprintf(stderr,
+                   "fizeau-trace: --snapshot cannot write %s: this fizeau-trace, built without Qt, writes .ppm only\n",
+                   QuotedArgument(request.File, std::string_view::npos).c_str());
+      return 2;
+    }
     if (!CheckOutputFile("--snapshot", request.File, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;

@@ -38,7 +38,7 @@ Real RelativisticVelocity(Real c, Real n, Real s, Real m) { return (s * c / n + 
 void PredictTrack(const TSimulationState& state, TTrackMeasurement& track) {
   const int i = track.Track - 1;
   const Real s = LightDirection[i];
-  const Real m = WaterDirection[i] * std::fabs(state.WaterVelocity);
+  const Real m = WaterDirection[i] * Abs(state.WaterVelocity);
   // In one cycle the photon passes from its molecule to the next one ahead,
   // which has moved m * CyclePeriod meanwhile.
   track.Predicted = s * state.MoleculeSpacing / state.CyclePeriod[i] + m;
@@ -75,17 +75,17 @@ TWaterSpeedMeasurement MeasureWaterSpeed(const TMeasureSettings& settings, int32
       // The most one frame moves a photon unless a snap sends it to another
       // molecule: a stage's first frame moves it by up to two frames' worth, and
       // the snap on arrival takes back less than one frame of flight.
-      slack = 4 * TimeStep * (s.BackwardLightSpeed + std::fabs(s.WaterVelocity));
+      slack = 4 * TimeStep * (s.BackwardLightSpeed + Abs(s.WaterVelocity));
       // A snap sends a photon at most two spacings away (to the lattice point
       // one and a half or more spacings below it, in the upper view).
       reach = 2 * s.MoleculeSpacing + slack;
       spacing = s.MoleculeSpacing;
       Real slowest = 0;
       for (int i = 0; i < TrackCount; ++i) {
-        moleculeVelocity[i] = WaterDirection[i] * std::fabs(s.WaterVelocity);
+        moleculeVelocity[i] = WaterDirection[i] * Abs(s.WaterVelocity);
         runs[i].PreviousPos = s.PhotonPos[i];
         runs[i].PreviousPhase = s.CyclePhase[i];
-        slowest = std::fmax(slowest, s.CyclePeriod[i]);
+        slowest = s.CyclePeriod[i] > slowest ? s.CyclePeriod[i] : slowest;
       }
       expectedFrames = (static_cast<Real>(settings.Cycles) + 2) * slowest / TimeStep;
       return true;
@@ -102,7 +102,7 @@ TWaterSpeedMeasurement MeasureWaterSpeed(const TMeasureSettings& settings, int32
       }
       // The move as unwrapped is |move| or ringLength - |move|; when the other
       // way round is also within a snap's reach, the direction is unknown.
-      const Real size = std::fabs(move) > halfRing ? ringLength - std::fabs(move) : std::fabs(move);
+      const Real size = Abs(move) > halfRing ? ringLength - Abs(move) : Abs(move);
       if (size > slack && ringLength - size <= reach) {
         run.Ambiguous += 1;
       }
@@ -121,7 +121,7 @@ TWaterSpeedMeasurement MeasureWaterSpeed(const TMeasureSettings& settings, int32
           const Real way = (pos - run.EndPos) + static_cast<Real>(run.Turns - run.EndTurns) * ringLength;
           const Real water = moleculeVelocity[i] * static_cast<Real>(s.FrameCounter - run.EndFrame) * TimeStep;
           const Real extra = way - LightDirection[i] * spacing - water;
-          run.Skips += LightDirection[i] * std::llround(extra / spacing);
+          run.Skips += LightDirection[i] * RoundToInteger(extra / spacing);
         }
         run.EndFrame = s.FrameCounter;
         run.EndPos = pos;

@@ -1,6 +1,12 @@
 #include "measure_command.h"
 
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>

@@ -3,8 +3,6 @@
 #include "measure_report.h"
 #include "output_file.h"
 
-#include <unistd.h>
-
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
@@ -46,8 +44,8 @@ std::unique_ptr<QGuiApplication> StartGuiApplication() {
   if (QGuiApplication::instance() != nullptr) {
     return nullptr;
   }
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   static int argc = 1;
   static char name[] = "fizeau-trace";

@@ -11,11 +11,7 @@ const char MeasureCsvHeader[] =
 
 namespace {
 
-std::string Format(const char* format, Real value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
+std::string Format(const char* format, Real value) { return PrintReal(format, value); }
 
 // A value divided by `divisor` in `format`, or `absent` when there is none.
 std::string Cell(const char* format, const Real* value, Real divisor, const char* absent) {
@@ -28,7 +24,7 @@ const char* LightDirectionText(const TTrackMeasurement& track) { return track.Di
 const char* WaterText(const TTrackMeasurement& track) { return track.WithWater ? "with" : "against"; }
 
 Real DifferencePercent(const TTrackMeasurement& track) {
-  return (track.Measured - track.Predicted) / std::fabs(track.Predicted) * 100;
+  return (track.Measured - track.Predicted) / Abs(track.Predicted) * 100;
 }
 
 // The columns both tables share: water %, track, light, water, cycles, skips.

@@ -35,3 +35,8 @@ inline bool IsFileNameEndingIn(std::string_view path, std::string_view ending) {
 // existing directory that takes new files (the file is written beside its
 // place and renamed in). Otherwise sets `error` to one line naming the option.
 bool CheckOutputFile(std::string_view option, const std::string& path, std::string& error);
+
+// Writes `bytes` to a new file beside `path` and renames it to `path` once
+// complete, so that a failure leaves neither a partial file nor the temporary
+// one. On failure returns false and sets `error` to the cause (no file name).
+bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error);

@@ -10,13 +10,20 @@ const char TraceHeader[] =
 
 int FormatTraceRow(char* buffer) {
   const TSimulationState& s = SimulationState;
-  return std::snprintf(buffer, TraceRowCapacity,
-                       "%lld,%.21Lg,%.21Lg,%.21Lg,%.21Lg,%.21Lg,%.21Lg,%.21Lg,%.21Lg,%.21Lg,%.21Lg,%.21Lg,%.21Lg,"
-                       "%.21Lg,%.21Lg\n",
-                       static_cast<long long>(s.FrameCounter), s.SimTime, s.WaterShift, s.CyclePhase[0],
-                       s.CyclePhase[1], s.CyclePhase[2], s.CyclePhase[3], s.PhotonPos[0], s.PhotonPos[1],
-                       s.PhotonPos[2], s.PhotonPos[3], s.OppositePos[0], s.OppositePos[1], s.OppositePos[2],
-                       s.OppositePos[3]);
+  const Real* const columns[] = {&s.SimTime,       &s.WaterShift,    &s.CyclePhase[0],  &s.CyclePhase[1],
+                                 &s.CyclePhase[2], &s.CyclePhase[3], &s.PhotonPos[0],   &s.PhotonPos[1],
+                                 &s.PhotonPos[2],  &s.PhotonPos[3],  &s.OppositePos[0], &s.OppositePos[1],
+                                 &s.OppositePos[2], &s.OppositePos[3]};
+  // 20 characters for the counter and at most 29 for each real ("-1.23456789012345678901e-4951,").
+  static_assert(TraceRowCapacity > 20 + 14 * 30 + 2);
+  int length = std::snprintf(buffer, TraceRowCapacity, "%lld", static_cast<long long>(s.FrameCounter));
+  for (const Real* value : columns) {
+    buffer[length++] = ',';
+    length += PrintReal(buffer + length, static_cast<size_t>(TraceRowCapacity - length), "%.21Lg", *value);
+  }
+  buffer[length++] = '\n';
+  buffer[length] = '\0';
+  return length;
 }
 
 namespace {
