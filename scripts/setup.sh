@@ -18,10 +18,16 @@ done
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
-          libgtest-dev libgmock-dev libbenchmark-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev libboost-dev)
+# fizeau-trace --video encodes with FFmpeg's libraries.
+packages+=(libavcodec-dev libavformat-dev libswscale-dev libavutil-dev)
 if [ "$purpose" = test ]; then
   # The real-window smoke test, the fuzzer and the screenshots of the docs.
   packages+=(xvfb xdotool python3 python3-xlib x11-utils clang libclang-rt-14-dev)
+  # The Debian package's checks (scripts/check-package.sh).
+  packages+=(dpkg-dev file lintian desktop-file-utils appstream man-db)
+  # ffprobe reads the clips back.
+  packages+=(ffmpeg)
 fi
 
 missing=()

@@ -43,3 +43,6 @@ ctest --preset sanitize -j 2
 
 echo "== short fuzz run of the spin edit's text rule"
 bash "$root/scripts/fuzz.sh" 200000
+
+echo "== the Debian package: built, checked, installed, run and removed again"
+"$root/scripts/check-package.sh"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -110,6 +111,8 @@ int PrintReal(char* buffer, size_t size, const char* format, Real x) {
   }
   return std::snprintf(buffer, size, format, (bits.SignExponent & 0x8000) != 0 ? -magnitude : magnitude);
 }
+
+std::ostream& operator<<(std::ostream& out, const TSoftExtended& x) { return out << FormatReal(x); }
 
 // Exposed for the check of the text against printf on a machine that has both.
 std::string FormatRealWithBoost(Real x, int digits) { return FormatWithBoost(x.Number(), digits); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <limits>
 #include <type_traits>
 
@@ -131,6 +132,9 @@ inline int64_t TSoftExtended::Truncate(const TSoftExtended& x) {
   }
   return x.Value.convert_to<int64_t>();
 }
+
+// Writes the value as FormatReal does (21 significant digits).
+std::ostream& operator<<(std::ostream& out, const TSoftExtended& x);
 
 // Truncation toward zero to a 64-bit integer (the operand must fit).
 inline int64_t Trunc(const TSoftExtended& x) { return TSoftExtended::Truncate(x); }

@@ -11,6 +11,7 @@
 #include "snapshot_taker.h"
 #include "trace.h"
 #include "trace_options.h"
+#include "video_command.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     std::fwrite(TraceUsage().data(), 1, TraceUsage().size(), stdout);
     return 0;
   }
+  if (options->Version) {
+    std::printf("fizeau-trace %s\n", FIZEAU_VERSION);
+    return 0;
+  }
   // A reader that goes away (| head) shows up as a failed write, not a signal.
 #ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
@@ -33,6 +38,9 @@ int main(int argc, char** argv) {
   }
   if (options->Measure) {
     return RunMeasureCommand(*options);
+  }
+  if (!options->Video.File.empty()) {
+    return RunVideoCommand(*options);
   }
   // An unwritable snapshot file is found before any row is printed.
   for (const TSnapshotRequest& request : options->Snapshots) {

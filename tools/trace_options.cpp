@@ -29,6 +29,7 @@ constexpr std::string_view Usage =
     "                    both views as the window shows them, one above the other,\n"
     "                    to FILE (.png or .ppm); may be given more than once\n"
     "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n"
     "\n"
     "       fizeau-trace --measure [--molecules N] [--frame-speed P] [--water-speeds LIST]\n"
     "                    [--cycles C] [--csv | --wide] [--plot FILE.png]\n"
@@ -45,10 +46,24 @@ constexpr std::string_view Usage =
     "  --wide            the table with every speed in px/t as well (152 columns)\n"
     "  --plot FILE.png   also draw the measured speeds against the water speed\n"
     "\n"
+    "       fizeau-trace --video FILE [--molecules N] [--frame-speed P] [--water-speed P]\n"
+    "                    [--first-frame 0|1] [--frames K] [--every S] [--fps R]\n"
+    "\n"
+    "Writes both views of frames F, F + S, F + 2S, ... (K frames of the model in\n"
+    "all) as a clip at R pictures per second, each picture as --snapshot draws it.\n"
+    "The file's ending picks the format: .mp4 (H.264, plays in browsers and slide\n"
+    "programs), .webm (VP9) or .gif (the exact colours, looping). With --video,\n"
+    "--every defaults to 40 and --frames to 12000: at the default settings and\n"
+    "30 pictures per second a photon crosses the ring in about 5 s (3 s with the\n"
+    "water, 6.5 s against it), and the clip lasts 10 s.\n"
+    "\n"
+    "  --video FILE      the clip to write (.mp4, .webm or .gif)\n"
+    "  --fps R           pictures per second, 1..240 (a GIF 1..50; default 30)\n"
+    "\n"
     "Exit status: 0 when done; 2 for a usage error, found before anything runs\n"
     "(a bad option, or an output file that cannot be written); 1 for a failure\n"
-    "while running (stdout, a snapshot or the plot could not be written). Every\n"
-    "error is one line on stderr naming the option and the file.\n";
+    "while running (stdout, a snapshot, the plot or the video could not be\n"
+    "written). Every error is one line on stderr naming the option and the file.\n";
 
 // The field an integer option fills; the table's range keeps the value inside its type.
 using TIntegerField = std::variant<int32_t TTraceOptions::*, int64_t TTraceOptions::*>;
@@ -120,6 +135,10 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
       options.Help = true;
       continue;
     }
+    if (arg == "--version") {
+      options.Version = true;
+      continue;
+    }
     std::optional<std::string_view> inlineValue;
     if (const size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string_view::npos) {
       inlineValue = arg.substr(equals + 1);
@@ -179,6 +198,13 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
       options.Snapshots.push_back(*request);
       continue;
     }
+    if (IsVideoOption(arg)) {
+      const std::optional<std::string_view> taken = takeValue(VideoOptionAccepts(arg));
+      if (!taken || !ParseVideoOption(arg, *taken, options.Video, error)) {
+        return std::nullopt;
+      }
+      continue;
+    }
     const TIntegerOption* option = nullptr;
     for (const TIntegerOption& candidate : IntegerOptions) {
       if (candidate.Name == arg) {
@@ -202,7 +228,8 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
     }
     Store(options, *option, *parsed);
   }
-  if (!CheckMeasureOptions(options, error) || !CheckSnapshotFrames(options, error)) {
+  if (!CheckMeasureOptions(options, error) || !CheckVideoOptions(options, error) ||
+      !CheckSnapshotFrames(options, error)) {
     return std::nullopt;
   }
   return options;

@@ -11,6 +11,7 @@
 #include "bounded_integer.h"
 #include "measure_options.h"
 #include "snapshot.h"
+#include "video_options.h"
 
 struct TTraceOptions {
   int32_t Molecules = 4;    // 1..99
@@ -20,7 +21,9 @@ struct TTraceOptions {
   int64_t FirstFrame = 0;   // 0 (after start-up) or 1 (after a change during a frame)
   int64_t Every = 1;        // print every Every-th frame, >= 1
   bool Help = false;        // --help: print the usage and stop
+  bool Version = false;     // --version: print the version and stop
   std::vector<TSnapshotRequest> Snapshots; // --snapshot FRAME:FILE, repeatable, each frame inside the run
+  TVideoRequest Video;      // --video FILE, --fps R: the frames as a clip instead of the trace
   // --measure: Fresnel drag measured from the model instead of the trace.
   bool Measure = false;
   std::vector<int32_t> WaterSpeeds = DefaultWaterSpeeds(); // --water-speeds: percent, each 0..99

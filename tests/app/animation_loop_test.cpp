@@ -323,7 +323,7 @@ TEST_F(AnimationLoop, FramesGoOnPastTwoToTheThirtyFirst) {
     const TSimulationState& seen = stepped[i];
     EXPECT_EQ(seen.FrameCounter, Jump + static_cast<int64_t>(i));
     EXPECT_EQ(seen.SimTime, SimulationState.SimTime);
-    EXPECT_GT(seen.SimTime, 644245.0L);
+    EXPECT_GT(seen.SimTime, Real(644245));
     EXPECT_EQ(seen.WaterShift, SimulationState.WaterShift);
     for (int t = 0; t < TrackCount; ++t) {
       EXPECT_EQ(seen.CyclePhase[t], SimulationState.CyclePhase[t]);

@@ -54,6 +54,17 @@ def check_view(rows, name):
         fail(f"{name}: no row of blue molecules across its middle (rows with blue: {molecule_rows})")
 
 
+def icon_sizes(x_display, window):
+    """The (width, height) of each picture in the window's _NET_WM_ICON."""
+    found = window.get_full_property(x_display.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+    values = found.value if found is not None else []
+    sizes, i = [], 0
+    while i + 1 < len(values):
+        sizes.append((values[i], values[i + 1]))
+        i += 2 + values[i] * values[i + 1]
+    return sizes
+
+
 def main():
     program = sys.argv[1]
     process = subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -63,6 +74,9 @@ def main():
         window = x_display.create_resource_object("window", window_id)
         if window.get_wm_name() != CAPTION:
             fail(f"caption is {window.get_wm_name()!r}")
+        sizes = icon_sizes(x_display, window)
+        if (16, 16) not in sizes or (256, 256) not in sizes:
+            fail(f"the window's icon has the sizes {sizes}, not 16 x 16 to 256 x 256")
         geometry = window.get_geometry()
         if (geometry.width, geometry.height) != (930, 316):
             fail(f"client area is {geometry.width} x {geometry.height}, not 930 x 316")

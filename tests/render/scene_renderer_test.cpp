@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "expected_picture.h"
+#include "../sim/real_assertions.h"
 #include "render/image_view_port.h"
 #include "sim/propagation.h"
 #include "sim/scenario.h"
@@ -130,7 +130,7 @@ TEST_F(DrawSceneTest, NarrowedViewsClearAndShowOnlyTheirWidth) {
   Draw();
   Image1.SetWidth(795);
   Image2.SetWidth(795);
-  SetFourMoleculeFrame(795.0113L);
+  SetFourMoleculeFrame(Dec("795.0113"));
   Draw();
 
   TExpectedPicture upper = FourMoleculeUpperView();
@@ -199,9 +199,9 @@ class DrawSceneThreshold : public DrawSceneTest, public testing::WithParamInterf
 TEST_P(DrawSceneThreshold, RedOnlyStrictlyWithinHalfASpacing) {
   const TThresholdCase& row = GetParam();
   SimulationState.MoleculeCount = 1;
-  SimulationState.RingLength = 229.5L;
-  SimulationState.MoleculeSpacing = 229.5L;
-  SetTracks(115.3L);
+  SimulationState.RingLength = Dec("229.5");
+  SimulationState.MoleculeSpacing = Dec("229.5");
+  SetTracks(Dec("115.3"));
   for (int i = 0; i < TrackCount; ++i) {
     (row.Opposite ? SimulationState.OppositePos : SimulationState.ReferencePos)[i] = row.Position;
   }
@@ -216,19 +216,19 @@ TEST_P(DrawSceneThreshold, RedOnlyStrictlyWithinHalfASpacing) {
   }
   EXPECT_TRUE(PictureIs(Image1.Canvas(), upper));
   EXPECT_TRUE(PictureIs(Image2.Canvas(), lower));
-  EXPECT_EQ(IsNearColumn(row.Position, 115, 229.5L / 2), row.Expected == ColorRed);
+  EXPECT_EQ(IsNearColumn(row.Position, 115, Dec("229.5") / 2), row.Expected == ColorRed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Column115, DrawSceneThreshold,
-    testing::Values(TThresholdCase{"ReferenceJustInsideLow", false, 0.26L, ColorRed},
-                    TThresholdCase{"ReferenceOnLowBound", false, 0.25L, ColorBlack},
-                    TThresholdCase{"ReferenceJustInsideHigh", false, 229.74L, ColorRed},
-                    TThresholdCase{"ReferenceOnHighBound", false, 229.75L, ColorBlack},
-                    TThresholdCase{"OppositeJustInsideLow", true, 0.26L, ColorRed},
-                    TThresholdCase{"OppositeOnLowBound", true, 0.25L, ColorBlack},
-                    TThresholdCase{"OppositeJustInsideHigh", true, 229.74L, ColorRed},
-                    TThresholdCase{"OppositeOnHighBound", true, 229.75L, ColorBlack}),
+    testing::Values(TThresholdCase{"ReferenceJustInsideLow", false, Dec("0.26"), ColorRed},
+                    TThresholdCase{"ReferenceOnLowBound", false, Dec("0.25"), ColorBlack},
+                    TThresholdCase{"ReferenceJustInsideHigh", false, Dec("229.74"), ColorRed},
+                    TThresholdCase{"ReferenceOnHighBound", false, Dec("229.75"), ColorBlack},
+                    TThresholdCase{"OppositeJustInsideLow", true, Dec("0.26"), ColorRed},
+                    TThresholdCase{"OppositeOnLowBound", true, Dec("0.25"), ColorBlack},
+                    TThresholdCase{"OppositeJustInsideHigh", true, Dec("229.74"), ColorRed},
+                    TThresholdCase{"OppositeOnHighBound", true, Dec("229.75"), ColorBlack}),
     [](const testing::TestParamInfo<TThresholdCase>& row) { return std::string(row.param.Name); });
 
 // With a spacing of 1.5 the copy at 10.8 lands on column 10, and 10.8 is not
@@ -236,10 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DrawSceneTest, TruncatedColumnCanLeaveItsOwnPhotonBlack) {
   SimulationState.MoleculeCount = 1;
   SimulationState.RingLength = 918;
-  SimulationState.MoleculeSpacing = 1.5L;
-  SetTracks(10.8L);
+  SimulationState.MoleculeSpacing = Dec("1.5");
+  SetTracks(Dec("10.8"));
   for (int i = 0; i < TrackCount; ++i) {
-    SimulationState.ReferencePos[i] = 10.8L;
+    SimulationState.ReferencePos[i] = Dec("10.8");
   }
   Draw();
 
@@ -260,7 +260,7 @@ TEST_F(DrawSceneTest, FiguresAreCutAtBothEdges) {
   SimulationState.MoleculeCount = 1;
   SimulationState.RingLength = 918;
   SimulationState.MoleculeSpacing = 918;
-  SetTracks(917.5L);
+  SetTracks(Dec("917.5"));
   SimulationState.PhotonPos[1] = 0; // track 2
   SimulationState.PhotonPos[3] = 0; // track 4
   Draw();
@@ -314,7 +314,6 @@ TEST_F(DrawSceneTest, CountZeroDrawsNoPassAndLeavesBothViewsWhite) {
   SetFourMoleculeFrame(918);
   Draw();
   SimulationState.MoleculeCount = 0;
-  SimulationState.MoleculeSpacing = std::numeric_limits<Real>::infinity(); // RingLength / 0
   Image1.SetVisible(false);
   Image2.SetVisible(false);
   Draw();
@@ -329,17 +328,17 @@ TEST_F(DrawSceneTest, CountZeroDrawsNoPassAndLeavesBothViewsWhite) {
 // and mirroring disagree.
 TEST(SceneColumns, MoleculeAndPhotonColumnsTruncateTowardZero) {
   EXPECT_EQ(UpperMoleculeColumn(918, 1, 918, 4, 0), 689);          // 918 - Trunc(229.5), not Trunc(688.5)
-  EXPECT_EQ(UpperMoleculeColumn(918, 3, 918, 4, 0.6L), 918 - 689); // 688.5 + 0.6 = 689.1
-  EXPECT_EQ(UpperMoleculeColumn(795, 3, 795.0113L, 4, 0), 199);
-  EXPECT_EQ(LowerMoleculeColumn(1, 229.5L, 0), 229);
-  EXPECT_EQ(LowerMoleculeColumn(3, 229.5L, 0.6L), 689);
-  EXPECT_EQ(LowerMoleculeColumn(2, 198.752825L, 0), 397);
+  EXPECT_EQ(UpperMoleculeColumn(918, 3, 918, 4, Dec("0.6")), 918 - 689); // 688.5 + 0.6 = 689.1
+  EXPECT_EQ(UpperMoleculeColumn(795, 3, Dec("795.0113"), 4, 0), 199);
+  EXPECT_EQ(LowerMoleculeColumn(1, Dec("229.5"), 0), 229);
+  EXPECT_EQ(LowerMoleculeColumn(3, Dec("229.5"), Dec("0.6")), 689);
+  EXPECT_EQ(LowerMoleculeColumn(2, Dec("198.752825"), 0), 397);
   EXPECT_EQ(MoleculeRow(86), 43);
   EXPECT_EQ(MoleculeRow(85), 42);
   const TRingRemainder ring(918);
-  EXPECT_EQ(PhotonCopyColumn(ring, 4, 229.5L, 0), 0);      // a whole turn lands back on 0
-  EXPECT_EQ(PhotonCopyColumn(ring, 3, 229.5L, 300), 70);   // 688.5 + 300 = 988.5, less one turn: 70.5
-  EXPECT_EQ(PhotonCopyColumn(ring, 0, 229.5L, 917.999L), 917);
+  EXPECT_EQ(PhotonCopyColumn(ring, 4, Dec("229.5"), 0), 0);      // a whole turn lands back on 0
+  EXPECT_EQ(PhotonCopyColumn(ring, 3, Dec("229.5"), 300), 70);   // 688.5 + 300 = 988.5, less one turn: 70.5
+  EXPECT_EQ(PhotonCopyColumn(ring, 0, Dec("229.5"), Dec("917.999")), 917);
 }
 
 } // namespace
@@ -349,15 +348,15 @@ namespace {
 // The renderer's remainder must give FloatMod's bits for every x it meets:
 // from 0 to beyond two rings, on both sides of one and two rings.
 TEST(RingRemainder, SameBitsAsFloatMod) {
-  for (const Real ring : {918.0L, 795.011322297342422L, 129.499838214951436L, 734.4L}) {
+  for (const Real& ring : {Real(918), Dec("795.011322297342422"), Dec("129.499838214951436"), Dec("734.4")}) {
     const TRingRemainder remainder(ring);
-    std::vector<Real> xs{0.0L, ring, 2 * ring, 3 * ring};
-    for (const Real edge : {ring, 2 * ring}) {
+    std::vector<Real> xs{Real(0), ring, 2 * ring, 3 * ring};
+    for (const Real& edge : {ring, 2 * ring}) {
       Real below = edge;
       Real above = edge;
       for (int step = 0; step < 70; ++step) { // walk a few ulps, then ever further, away from the edge
-        below = std::nextafter(below, 0.0L) - (step > 8 ? edge * std::ldexp(1.0L, step - 80) : 0);
-        above = std::nextafter(above, 1e9L) + (step > 8 ? edge * std::ldexp(1.0L, step - 80) : 0);
+        below = NextReal(below, false) - (step > 8 ? edge * MakeReal(false, 1, step - 80) : 0);
+        above = NextReal(above, true) + (step > 8 ? edge * MakeReal(false, 1, step - 80) : 0);
         xs.push_back(below);
         xs.push_back(above);
       }
@@ -365,12 +364,12 @@ TEST(RingRemainder, SameBitsAsFloatMod) {
     uint64_t seed = 12345;
     for (int n = 0; n < 20000; ++n) {
       seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-      xs.push_back(static_cast<Real>(seed >> 11) / 0x1p53L * 2.5L * ring);
+      xs.push_back(static_cast<Real>(seed >> 11) / 0x1p53f * Dec("2.5") * ring);
     }
-    for (const Real x : xs) {
+    for (const Real& x : xs) {
       const Real expected = FloatMod(x, ring);
       const Real got = remainder(x);
-      ASSERT_TRUE(got == expected && std::signbit(got) == std::signbit(expected))
+      ASSERT_TRUE(RealBits(got) == RealBits(expected))
           << "ring " << static_cast<double>(ring) << ", x " << static_cast<double>(x);
     }
   }

@@ -31,33 +31,33 @@ std::map<int64_t, TSimulationState> Trace(const TScenarioSettings& settings, int
   return kept;
 }
 
-constexpr long double Digits5 = 5e-6L; // half a unit in the fifth decimal
+const Real Digits5 = Dec("5e-6"); // half a unit in the fifth decimal
 constexpr TScenarioSettings Defaults{4, 0, 40};
 
 TEST(AdvanceSimulation, FirstStepAfterStartUp) {
   const TSimulationState s = Trace(Defaults, 0, {0}).at(0);
   EXPECT_FALSE(s.RecalcPending);
-  EXPECT_REAL_EQ(s.RefractiveIndex, 1.5L);
-  EXPECT_REAL_EQ(s.LightSpeedInWater, 612.0L);
-  EXPECT_REAL_EQ(s.MoleculeSpacing, 229.5L);
-  EXPECT_REAL_EQ(s.AbsorptionDelay, std::nextafter(0.125L, 0.0L));
-  EXPECT_REAL_NEAR(s.CyclePeriod[0], 0.3035714286L, 5e-11L);
-  EXPECT_REAL_NEAR(s.CyclePeriod[1], 0.5416666667L, 5e-11L);
+  EXPECT_REAL_EQ(s.RefractiveIndex, Dec("1.5"));
+  EXPECT_REAL_EQ(s.LightSpeedInWater, Real(612));
+  EXPECT_REAL_EQ(s.MoleculeSpacing, Dec("229.5"));
+  EXPECT_REAL_EQ(s.AbsorptionDelay, NextReal(Dec("0.125"), false));
+  EXPECT_REAL_NEAR(s.CyclePeriod[0], Dec("0.3035714286"), Dec("5e-11"));
+  EXPECT_REAL_NEAR(s.CyclePeriod[1], Dec("0.5416666667"), Dec("5e-11"));
   EXPECT_REAL_EQ(s.CyclePeriod[3], s.CyclePeriod[0]); // equal closing speeds at frame speed 0
   EXPECT_REAL_EQ(s.CyclePeriod[2], s.CyclePeriod[1]);
-  EXPECT_REAL_EQ(s.SimTime, 0.0L);
-  EXPECT_REAL_EQ(s.WaterShift, 0.0L);
-  EXPECT_REAL_EQ(s.PhotonPos[0], 917.779679999999999984L);
-  EXPECT_REAL_EQ(s.PhotonPos[1], 917.779679999999999984L);
-  EXPECT_REAL_EQ(s.PhotonPos[2], 0.0L);
-  EXPECT_REAL_EQ(s.PhotonPos[3], 0.0L);
+  EXPECT_REAL_EQ(s.SimTime, Real(0));
+  EXPECT_REAL_EQ(s.WaterShift, Real(0));
+  EXPECT_REAL_TEXT(s.PhotonPos[0], "917.779679999999999984");
+  EXPECT_REAL_TEXT(s.PhotonPos[1], "917.779679999999999984");
+  EXPECT_REAL_EQ(s.PhotonPos[2], Real(0));
+  EXPECT_REAL_EQ(s.PhotonPos[3], Real(0));
   for (int i = 0; i < TrackCount; ++i) {
     EXPECT_REAL_EQ(s.ReferencePos[i], s.PhotonPos[i]);
   }
-  EXPECT_REAL_NEAR(s.OppositePos[0], 458.77968L, Digits5);
-  EXPECT_REAL_NEAR(s.OppositePos[1], 458.77968L, Digits5);
-  EXPECT_REAL_EQ(s.OppositePos[2], 459.0L);
-  EXPECT_REAL_EQ(s.OppositePos[3], 459.0L);
+  EXPECT_REAL_NEAR(s.OppositePos[0], Dec("458.77968"), Digits5);
+  EXPECT_REAL_NEAR(s.OppositePos[1], Dec("458.77968"), Digits5);
+  EXPECT_REAL_EQ(s.OppositePos[2], Real(459));
+  EXPECT_REAL_EQ(s.OppositePos[3], Real(459));
 }
 
 TEST(AdvanceSimulation, SecondStepPutsTheUpperTracksOnTheirMolecule) {
@@ -66,68 +66,68 @@ TEST(AdvanceSimulation, SecondStepPutsTheUpperTracksOnTheirMolecule) {
   for (int i = 0; i < TrackCount; ++i) {
     EXPECT_REAL_EQ(s.CyclePhase[i], TimeStep);
   }
-  EXPECT_REAL_NEAR(s.WaterShift, 0.11016L, Digits5);
+  EXPECT_REAL_NEAR(s.WaterShift, Dec("0.11016"), Digits5);
   EXPECT_REAL_EQ(s.PhotonPos[0], 918 - s.WaterShift);
-  EXPECT_REAL_NEAR(s.PhotonPos[1], 917.88984L, Digits5);
-  EXPECT_REAL_NEAR(s.PhotonPos[2], s.WaterShift, 1e-16L);
-  EXPECT_REAL_NEAR(s.PhotonPos[3], s.WaterShift, 1e-16L);
+  EXPECT_REAL_NEAR(s.PhotonPos[1], Dec("917.88984"), Digits5);
+  EXPECT_REAL_NEAR(s.PhotonPos[2], s.WaterShift, Dec("1e-16"));
+  EXPECT_REAL_NEAR(s.PhotonPos[3], s.WaterShift, Dec("1e-16"));
 }
 
 TEST(AdvanceSimulation, FirstStepAfterAChangeRunsWithFrameCounterOne) {
   const TSimulationState s = Trace(Defaults, 1, {1}).at(1);
-  EXPECT_REAL_NEAR(s.PhotonPos[0], 917.66952L, Digits5);
-  EXPECT_REAL_NEAR(s.PhotonPos[1], 917.66952L, Digits5);
-  EXPECT_REAL_NEAR(s.PhotonPos[2], 0.11016L, Digits5);
-  EXPECT_REAL_NEAR(s.PhotonPos[3], 0.11016L, Digits5);
-  EXPECT_REAL_NEAR(s.OppositePos[0], 458.66952L, Digits5);
-  EXPECT_REAL_NEAR(s.OppositePos[2], 459.11016L, Digits5);
+  EXPECT_REAL_NEAR(s.PhotonPos[0], Dec("917.66952"), Digits5);
+  EXPECT_REAL_NEAR(s.PhotonPos[1], Dec("917.66952"), Digits5);
+  EXPECT_REAL_NEAR(s.PhotonPos[2], Dec("0.11016"), Digits5);
+  EXPECT_REAL_NEAR(s.PhotonPos[3], Dec("0.11016"), Digits5);
+  EXPECT_REAL_NEAR(s.OppositePos[0], Dec("458.66952"), Digits5);
+  EXPECT_REAL_NEAR(s.OppositePos[2], Dec("459.11016"), Digits5);
 }
 
 TEST(AdvanceSimulation, OneCycleWithTheDefaults) {
   const auto s = Trace(Defaults, 0, {416, 417, 418, 1011, 1012, 1805, 1806});
   EXPECT_LT(s.at(416).CyclePhase[0], s.at(416).AbsorptionDelay); // last absorbed frame
-  EXPECT_REAL_NEAR(s.at(416).PhotonPos[0], 872.17344L, Digits5);
-  EXPECT_REAL_NEAR(s.at(417).PhotonPos[0], 872.54064L, Digits5); // (0.0001 + 0.0003) * 918 further
-  EXPECT_REAL_NEAR(s.at(418).PhotonPos[0], 872.81604L, Digits5);
-  EXPECT_REAL_NEAR(s.at(1011).PhotonPos[0], 118.12824L, Digits5);
-  EXPECT_REAL_NEAR(s.at(1012).CyclePhase[0], 0.0000286L, 5e-8L);
-  EXPECT_REAL_NEAR(s.at(1012).PhotonPos[0], 118.01808L, Digits5);
-  EXPECT_REAL_NEAR(s.at(1012).PhotonPos[3], 799.98192L, Digits5);
+  EXPECT_REAL_NEAR(s.at(416).PhotonPos[0], Dec("872.17344"), Digits5);
+  EXPECT_REAL_NEAR(s.at(417).PhotonPos[0], Dec("872.54064"), Digits5); // (0.0001 + 0.0003) * 918 further
+  EXPECT_REAL_NEAR(s.at(418).PhotonPos[0], Dec("872.81604"), Digits5);
+  EXPECT_REAL_NEAR(s.at(1011).PhotonPos[0], Dec("118.12824"), Digits5);
+  EXPECT_REAL_NEAR(s.at(1012).CyclePhase[0], Dec("0.0000286"), Dec("5e-8"));
+  EXPECT_REAL_NEAR(s.at(1012).PhotonPos[0], Dec("118.01808"), Digits5);
+  EXPECT_REAL_NEAR(s.at(1012).PhotonPos[3], Dec("799.98192"), Digits5);
   EXPECT_GE(s.at(1805).CyclePhase[1], s.at(1805).AbsorptionDelay); // still travelling
-  EXPECT_REAL_NEAR(s.at(1806).PhotonPos[1], 489.55104L, Digits5);
-  EXPECT_REAL_NEAR(s.at(1806).PhotonPos[2], 428.44896L, Digits5);
+  EXPECT_REAL_NEAR(s.at(1806).PhotonPos[1], Dec("489.55104"), Digits5);
+  EXPECT_REAL_NEAR(s.at(1806).PhotonPos[2], Dec("428.44896"), Digits5);
 }
 
 TEST(AdvanceSimulation, PhotonRidingItsMoleculeAcrossZero) {
   const auto s = Trace(Defaults, 0, {8333, 8334, 8335});
-  EXPECT_REAL_NEAR(s.at(8333).PhotonPos[0], 0.03672L, Digits5);
-  EXPECT_REAL_NEAR(s.at(8333).WaterShift, 229.46328L, Digits5);
-  EXPECT_REAL_NEAR(s.at(8334).WaterShift, 0.07344L, Digits5);
-  EXPECT_REAL_NEAR(s.at(8334).PhotonPos[0], 917.77968L, Digits5); // three times as far below 0
-  EXPECT_REAL_NEAR(s.at(8335).PhotonPos[0], 917.8164L, Digits5);  // back on its molecule
+  EXPECT_REAL_NEAR(s.at(8333).PhotonPos[0], Dec("0.03672"), Digits5);
+  EXPECT_REAL_NEAR(s.at(8333).WaterShift, Dec("229.46328"), Digits5);
+  EXPECT_REAL_NEAR(s.at(8334).WaterShift, Dec("0.07344"), Digits5);
+  EXPECT_REAL_NEAR(s.at(8334).PhotonPos[0], Dec("917.77968"), Digits5); // three times as far below 0
+  EXPECT_REAL_NEAR(s.at(8335).PhotonPos[0], Dec("917.8164"), Digits5);  // back on its molecule
 }
 
 TEST(AdvanceSimulation, SnapCanMoveAnArrivingPhotonOffItsMolecule) {
   const TSimulationState twoMolecules = Trace({2, 99, 1}, 1, {952}).at(952);
-  EXPECT_REAL_NEAR(twoMolecules.PhotonPos[3], 0.026L, 5e-4L);
+  EXPECT_REAL_NEAR(twoMolecules.PhotonPos[3], Dec("0.026"), Dec("5e-4"));
   const TSimulationState fourMolecules = Trace({4, 99, 70}, 1, {16659}).at(16659);
-  EXPECT_REAL_NEAR(fourMolecules.PhotonPos[1], 65.010L, 5e-4L);
+  EXPECT_REAL_NEAR(fourMolecules.PhotonPos[1], Dec("65.010"), Dec("5e-4"));
 }
 
 TEST(AdvanceSimulation, PhaseJustBelowZeroCountsAsAbsorbed) {
   const TSimulationState s = Trace({10, 0, 0}, 0, {22500}).at(22500);
-  EXPECT_REAL_EQ(s.SimTime, 6.75L);
+  EXPECT_REAL_EQ(s.SimTime, Dec("6.75"));
   for (int i = 0; i < TrackCount; ++i) {
-    EXPECT_REAL_NEAR(s.CyclePeriod[i], 0.15L, 1e-20L);
-    EXPECT_LT(s.CyclePhase[i], 0.0L);
-    EXPECT_REAL_NEAR(s.CyclePhase[i], -4.3e-19L, 0.05e-19L);
+    EXPECT_REAL_NEAR(s.CyclePeriod[i], Dec("0.15"), Dec("1e-20"));
+    EXPECT_LT(s.CyclePhase[i], Real(0));
+    EXPECT_REAL_NEAR(s.CyclePhase[i], -Dec("4.3e-19"), Dec("0.05e-19"));
   }
 }
 
 TEST(AdvanceSimulation, WaterAtRestKeepsTheLatticeStillAndPeriodsEqual) {
   const TSimulationState s = Trace({5, 0, 0}, 0, {700}).at(700);
-  EXPECT_REAL_EQ(s.WaterShift, 0.0L);
-  EXPECT_REAL_NEAR(s.CyclePeriod[0], 0.3L, 1e-18L);
+  EXPECT_REAL_EQ(s.WaterShift, Real(0));
+  EXPECT_REAL_NEAR(s.CyclePeriod[0], Dec("0.3"), Dec("1e-18"));
   for (int i = 1; i < TrackCount; ++i) {
     EXPECT_REAL_EQ(s.CyclePeriod[i], s.CyclePeriod[0]);
   }
@@ -137,7 +137,7 @@ TEST(AdvanceSimulation, OppositePosIsHalfTheCountAhead) {
   // h = Trunc(N / 2) spacings ahead: 0 for one molecule, 2 for five.
   const TSimulationState one = Trace({1, 0, 40}, 0, {30}).at(30);
   EXPECT_REAL_EQ(one.MoleculeSpacing, one.RingLength);
-  EXPECT_REAL_NEAR(one.AbsorptionDelay, 0.5L, 1e-18L);
+  EXPECT_REAL_NEAR(one.AbsorptionDelay, Dec("0.5"), Dec("1e-18"));
   for (int i = 0; i < TrackCount; ++i) {
     EXPECT_REAL_EQ(one.OppositePos[i], one.ReferencePos[i]);
   }
@@ -146,8 +146,8 @@ TEST(AdvanceSimulation, OppositePosIsHalfTheCountAhead) {
     EXPECT_REAL_EQ(five.OppositePos[i], RingWrap(2 * five.MoleculeSpacing + five.ReferencePos[i], 918));
   }
   // Two spacings of 183.6 ahead of 900 cross the ring's end: 1267.2 wraps to 349.2.
-  const Real spacing = 183.6L;
-  EXPECT_REAL_NEAR(RingWrap(2 * spacing + 900, 918), 349.2L, 1e-12L);
+  const Real spacing = Dec("183.6");
+  EXPECT_REAL_NEAR(RingWrap(2 * spacing + 900, 918), Dec("349.2"), Dec("1e-12"));
 }
 
 TEST(AdvanceSimulation, MoleculeCountBelowOneLeavesTheStateUntouched) {
@@ -157,7 +157,7 @@ TEST(AdvanceSimulation, MoleculeCountBelowOneLeavesTheStateUntouched) {
     SimulationState.MoleculeCount = count;
     const TSimulationState before = SimulationState;
     AdvanceSimulation();
-    EXPECT_EQ(std::memcmp(&before, &SimulationState, sizeof before), 0) << "count " << count;
+    EXPECT_STATES_IDENTICAL(before, SimulationState) << "count " << count;
   }
 }
 
@@ -173,20 +173,20 @@ TEST(AdvanceSimulation, StartingAgainGivesTheSameRun) {
 // the order of its operations shows here.
 TEST(AdvanceSimulation, LongRunIsPinnedToTheBit) {
   const TSimulationState s = Trace({7, 33, 61}, 1, {200000}).at(200000);
-  EXPECT_REAL_EQ(s.SimTime, 60.0000000000000000008L);
-  EXPECT_REAL_EQ(s.WaterShift, 104.055471278230180943L);
-  EXPECT_REAL_EQ(s.PhotonPos[0], 528.104201568445132231L);
-  EXPECT_REAL_EQ(s.PhotonPos[1], 610.6314135233158642L);
-  EXPECT_REAL_EQ(s.PhotonPos[2], 475.96081093346917823L);
-  EXPECT_REAL_EQ(s.PhotonPos[3], 419.213041819077756961L);
-  EXPECT_REAL_EQ(s.OppositePos[0], 32.9187755193452467606L);
-  EXPECT_REAL_EQ(s.OppositePos[3], 790.602111355902671064L);
+  EXPECT_REAL_TEXT(s.SimTime, "60");
+  EXPECT_REAL_TEXT(s.WaterShift, "104.055471278230180943");
+  EXPECT_REAL_TEXT(s.PhotonPos[0], "528.104201568445132231");
+  EXPECT_REAL_EQ(s.PhotonPos[1], Dec("610.6314135233158642"));
+  EXPECT_REAL_TEXT(s.PhotonPos[2], "475.96081093346917823");
+  EXPECT_REAL_TEXT(s.PhotonPos[3], "419.213041819077756961");
+  EXPECT_REAL_TEXT(s.OppositePos[0], "32.9187755193452467606");
+  EXPECT_REAL_TEXT(s.OppositePos[3], "790.602111355902671064");
 }
 
 TEST(FloatMod, TakesTheMultipleThatTheRoundedQuotientNames) {
   struct {
-    long double X, M, Expected;
-  } const rows[] = {{7, 3, 1}, {-7, 3, -1}, {7, -3, 1}, {-7, -3, -1}, {-3.5L, 2, -1.5L}};
+    Real X, M, Expected;
+  } const rows[] = {{7, 3, 1}, {-7, 3, -1}, {7, -3, 1}, {-7, -3, -1}, {-Dec("3.5"), 2, -Dec("1.5")}};
   for (const auto& row : rows) {
     EXPECT_REAL_EQ(FloatMod(row.X, row.M), row.Expected) << row.X << " mod " << row.M;
   }
@@ -194,10 +194,10 @@ TEST(FloatMod, TakesTheMultipleThatTheRoundedQuotientNames) {
 
 TEST(AdvanceBy, FirstFrameOfAStageMovesByElapsedPlusOneStep) {
   struct {
-    long double Elapsed, Expected;
-  } const rows[] = {{0.0001L, 100.4L}, {0, 100.3L}, {TimeStep, 100.3L}, {0.0005L, 100.3L}, {-0.0001L, 100.2L}};
+    Real Elapsed, Expected;
+  } const rows[] = {{Dec("0.0001"), Dec("100.4")}, {0, Dec("100.3")}, {TimeStep, Dec("100.3")}, {Dec("0.0005"), Dec("100.3")}, {-Dec("0.0001"), Dec("100.2")}};
   for (const auto& row : rows) {
-    EXPECT_REAL_NEAR(AdvanceBy(100, row.Elapsed, 1000), row.Expected, 1e-15L) << "elapsed " << row.Elapsed;
+    EXPECT_REAL_NEAR(AdvanceBy(100, row.Elapsed, 1000), row.Expected, Dec("1e-15")) << "elapsed " << row.Elapsed;
   }
   EXPECT_REAL_EQ(AdvanceBy(100, TimeStep, 1000), 1000 * TimeStep + 100); // second rule at exactly TimeStep
 }
@@ -206,14 +206,14 @@ TEST(SnapToMolecule, Table) {
   SimulationState.MoleculeSpacing = 100;
   SimulationState.RingLength = 400;
   struct {
-    long double Position, Shift, Velocity, Expected, Wrapped;
+    Real Position, Shift, Velocity, Expected, Wrapped;
   } const rows[] = {
       {250, 30, -1, 270, 270}, {230, 30, -1, 270, 270},  {220, 30, -1, 170, 170},  {210, 30, -1, 170, 170},
       {330, 70, -1, 330, 330}, {290, 70, -1, 130, 130},  {250, 0, -1, 200, 200},   {150, 0, 0, 100, 100},
       {151, 0, 0, 200, 200},   {250, 30, 1, -170, 230},  {290, 30, 1, -170, 230},  {-10, 5, -1, -25, 375},
   };
   for (const auto& row : rows) {
-    const long double snapped = SnapToMolecule(row.Position, row.Shift, row.Velocity);
+    const Real snapped = SnapToMolecule(row.Position, row.Shift, row.Velocity);
     EXPECT_REAL_EQ(snapped, row.Expected) << row.Position << " shift " << row.Shift << " v " << row.Velocity;
     EXPECT_REAL_EQ(RingWrap(snapped, 400), row.Wrapped);
   }
@@ -221,16 +221,16 @@ TEST(SnapToMolecule, Table) {
 
 TEST(PhotonNextPosition, PhaseEqualToTheDelayTravels) {
   SimulationState.RingLength = 918;
-  SimulationState.MoleculeSpacing = 229.5L;
+  SimulationState.MoleculeSpacing = Dec("229.5");
   SimulationState.WaterShift = 0;
-  EXPECT_REAL_EQ(PhotonNextPosition(100, 0.1L, 0.1L, -5, 918), (TimeStep + 0) * 918 + 100);
+  EXPECT_REAL_EQ(PhotonNextPosition(100, Dec("0.1"), Dec("0.1"), -5, 918), (TimeStep + 0) * 918 + 100);
 }
 
 TEST(RingWrap, EdgesOfTheRing) {
-  EXPECT_REAL_NEAR(RingWrap(-0.22032L, 918), 917.77968L, 1e-15L);
-  EXPECT_REAL_EQ(RingWrap(-918, 918), 0.0L);
-  EXPECT_REAL_EQ(RingWrap(918, 918), 0.0L);
-  EXPECT_REAL_EQ(RingWrap(-1e-20L, 918), 918.0L);
+  EXPECT_REAL_NEAR(RingWrap(-Dec("0.22032"), 918), Dec("917.77968"), Dec("1e-15"));
+  EXPECT_REAL_EQ(RingWrap(-918, 918), Real(0));
+  EXPECT_REAL_EQ(RingWrap(918, 918), Real(0));
+  EXPECT_REAL_EQ(RingWrap(-Dec("1e-20"), 918), Real(918));
 }
 
 } // namespace

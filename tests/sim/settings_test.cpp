@@ -25,7 +25,7 @@ TEST_F(Settings, WindowDefaults) {
   EXPECT_EQ(s.LightSpeed, 918);
   EXPECT_EQ(s.ForwardLightSpeed, 918);
   EXPECT_EQ(s.BackwardLightSpeed, 918);
-  EXPECT_REAL_NEAR(s.WaterVelocity, 367.2L, 1e-13L);
+  EXPECT_REAL_NEAR(s.WaterVelocity, Dec("367.2"), Dec("1e-13"));
   EXPECT_EQ(s.FrameCounter, 0);
   EXPECT_TRUE(s.RecalcPending);
   EXPECT_EQ(Window.Image1.Width, 918);
@@ -37,8 +37,8 @@ TEST_F(Settings, WindowDefaults) {
 
 TEST_F(Settings, RestartsPhotonsPhasesAndCounter) {
   for (int i = 0; i < TrackCount; ++i) {
-    SimulationState.PhotonPos[i] = 12.5L;
-    SimulationState.CyclePhase[i] = 0.01L;
+    SimulationState.PhotonPos[i] = Dec("12.5");
+    SimulationState.CyclePhase[i] = Dec("0.01");
   }
   SimulationState.FrameCounter = 77;
   Window.Apply();
@@ -53,11 +53,11 @@ TEST_F(Settings, RestartsPhotonsPhasesAndCounter) {
 // light speed, to the digits the model's table shows.
 struct TFrameSpeedRow {
   int FrameSpeed;
-  long double Lorentz;
-  long double Ring;
+  Real Lorentz;
+  Real Ring;
   int32_t Width;
-  long double Forward;
-  long double Backward;
+  Real Forward;
+  Real Backward;
 };
 
 class FrameSpeedTable : public Settings, public testing::WithParamInterface<TFrameSpeedRow> {};
@@ -67,28 +67,28 @@ TEST_P(FrameSpeedTable, DerivedQuantities) {
   Window.SpinEdit3.Text = std::to_string(row.FrameSpeed);
   Window.Apply();
   const TSimulationState& s = SimulationState;
-  EXPECT_REAL_NEAR(s.LorentzFactor, row.Lorentz, 5e-8L);
-  EXPECT_REAL_NEAR(s.RingLength, row.Ring, 5e-6L);
+  EXPECT_REAL_NEAR(s.LorentzFactor, row.Lorentz, Dec("5e-8"));
+  EXPECT_REAL_NEAR(s.RingLength, row.Ring, Dec("5e-6"));
   EXPECT_EQ(Window.Image1.Width, row.Width);
   EXPECT_EQ(Window.Image2.Width, row.Width);
-  EXPECT_REAL_NEAR(s.ForwardLightSpeed, row.Forward, 1e-12L);
-  EXPECT_REAL_NEAR(s.BackwardLightSpeed, row.Backward, 1e-12L);
-  EXPECT_REAL_NEAR(s.FrameVelocity, 9.18L * row.FrameSpeed, 1e-12L);
+  EXPECT_REAL_NEAR(s.ForwardLightSpeed, row.Forward, Dec("1e-12"));
+  EXPECT_REAL_NEAR(s.BackwardLightSpeed, row.Backward, Dec("1e-12"));
+  EXPECT_REAL_NEAR(s.FrameVelocity, Dec("9.18") * row.FrameSpeed, Dec("1e-12"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FrameSpeedTable,
     testing::Values(TFrameSpeedRow{0, 1, 918, 918, 918, 918},
-                    TFrameSpeedRow{10, 1.0050378L, 913.39847L, 913, 826.2L, 1009.8L},
-                    TFrameSpeedRow{20, 1.0206207L, 899.45263L, 899, 734.4L, 1101.6L},
-                    TFrameSpeedRow{30, 1.0482848L, 875.71619L, 875, 642.6L, 1193.4L},
-                    TFrameSpeedRow{40, 1.0910895L, 841.36090L, 841, 550.8L, 1285.2L},
-                    TFrameSpeedRow{50, 1.1547005L, 795.01132L, 795, 459, 1377},
-                    TFrameSpeedRow{60, 1.25L, 734.4L, 734, 367.2L, 1468.8L},
-                    TFrameSpeedRow{70, 1.4002801L, 655.58313L, 655, 275.4L, 1560.6L},
-                    TFrameSpeedRow{80, 1.6666667L, 550.8L, 550, 183.6L, 1652.4L},
-                    TFrameSpeedRow{90, 2.2941573L, 400.14692L, 400, 91.8L, 1744.2L},
-                    TFrameSpeedRow{99, 7.0888121L, 129.49984L, 129, 9.18L, 1826.82L}),
+                    TFrameSpeedRow{10, Dec("1.0050378"), Dec("913.39847"), 913, Dec("826.2"), Dec("1009.8")},
+                    TFrameSpeedRow{20, Dec("1.0206207"), Dec("899.45263"), 899, Dec("734.4"), Dec("1101.6")},
+                    TFrameSpeedRow{30, Dec("1.0482848"), Dec("875.71619"), 875, Dec("642.6"), Dec("1193.4")},
+                    TFrameSpeedRow{40, Dec("1.0910895"), Dec("841.36090"), 841, Dec("550.8"), Dec("1285.2")},
+                    TFrameSpeedRow{50, Dec("1.1547005"), Dec("795.01132"), 795, 459, 1377},
+                    TFrameSpeedRow{60, Dec("1.25"), Dec("734.4"), 734, Dec("367.2"), Dec("1468.8")},
+                    TFrameSpeedRow{70, Dec("1.4002801"), Dec("655.58313"), 655, Dec("275.4"), Dec("1560.6")},
+                    TFrameSpeedRow{80, Dec("1.6666667"), Dec("550.8"), 550, Dec("183.6"), Dec("1652.4")},
+                    TFrameSpeedRow{90, Dec("2.2941573"), Dec("400.14692"), 400, Dec("91.8"), Dec("1744.2")},
+                    TFrameSpeedRow{99, Dec("7.0888121"), Dec("129.49984"), 129, Dec("9.18"), Dec("1826.82")}),
     [](const testing::TestParamInfo<TFrameSpeedRow>& row) { return "FrameSpeed" + std::to_string(row.param.FrameSpeed); });
 
 TEST_F(Settings, ViewWidthIsTheWholePartOfTheContractedRingForEveryFrameSpeed) {
@@ -103,14 +103,14 @@ TEST_F(Settings, ViewWidthIsTheWholePartOfTheContractedRingForEveryFrameSpeed) {
 TEST_F(Settings, WaterVelocityIsAPercentOfTheForwardLightSpeed) {
   Window.SpinEdit3.Text = "60";
   Window.Apply();
-  EXPECT_REAL_NEAR(SimulationState.WaterVelocity, 146.88L, 1e-12L);
-  EXPECT_REAL_NEAR(SimulationState.FrameVelocity, 550.8L, 1e-12L);
+  EXPECT_REAL_NEAR(SimulationState.WaterVelocity, Dec("146.88"), Dec("1e-12"));
+  EXPECT_REAL_NEAR(SimulationState.FrameVelocity, Dec("550.8"), Dec("1e-12"));
 
   Window.SpinEdit2.Text = "99";
   Window.SpinEdit3.Text = "99";
   Window.Apply();
-  EXPECT_REAL_NEAR(SimulationState.ForwardLightSpeed, 9.18L, 1e-13L);
-  EXPECT_REAL_NEAR(SimulationState.WaterVelocity, 9.0882L, 1e-13L);
+  EXPECT_REAL_NEAR(SimulationState.ForwardLightSpeed, Dec("9.18"), Dec("1e-13"));
+  EXPECT_REAL_NEAR(SimulationState.WaterVelocity, Dec("9.0882"), Dec("1e-13"));
   EXPECT_EQ(Window.Image1.Width, 129);
 }
 
@@ -142,7 +142,7 @@ TEST_P(Clamps, RewriteOutOfRangeTextAndEndLikeASingleRun) {
   single.*c.Control = control;
   single.Apply();
   EXPECT_EQ(single.Runs, 1);
-  EXPECT_EQ(std::memcmp(&afterNested, &SimulationState, sizeof afterNested), 0);
+  EXPECT_STATES_IDENTICAL(afterNested, SimulationState);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,7 +195,7 @@ TEST_F(Settings, ClampedValuesReachTheModel) {
   Window.Apply();
   EXPECT_EQ(SimulationState.MoleculeCount, 2);
   EXPECT_EQ(Window.Image1.Width, 129);
-  EXPECT_REAL_NEAR(SimulationState.WaterVelocity, 9.0882L, 1e-13L);
+  EXPECT_REAL_NEAR(SimulationState.WaterVelocity, Dec("9.0882"), Dec("1e-13"));
   EXPECT_EQ(Window.Runs, 4);
 }
 

@@ -68,7 +68,7 @@ bool OnRing(Real position, Real ring) { return position >= 0 && position <= ring
 // What lies within one spacing: [0, spacing), but FloatMod may land a hair
 // below 0 (or at the spacing) when the quotient rounds to a whole number.
 bool WithinOneSpacing(Real shift, Real spacing) {
-  const Real hair = spacing * 1e-15L;
+  const Real hair = spacing * Real(1e-15);
   return shift > -hair && shift < spacing + hair;
 }
 
@@ -92,10 +92,11 @@ bool CheckFrame(TTally& tally) {
   if (!good && tally.Failures++ < 20) {
     std::fprintf(stderr,
                  "sweep: off the ring at molecules %d, frame speed %d, water speed %d, first frame %d, frame %lld:"
-                 " WaterShift %.21Lg, PhotonPos %.21Lg %.21Lg %.21Lg %.21Lg\n",
+                 " WaterShift %s, PhotonPos %s %s %s %s\n",
                  CurrentMolecules, CurrentFrameSpeed, CurrentWaterSpeed, CurrentFirstFrame,
-                 static_cast<long long>(s.FrameCounter), s.WaterShift, s.PhotonPos[0], s.PhotonPos[1],
-                 s.PhotonPos[2], s.PhotonPos[3]);
+                 static_cast<long long>(s.FrameCounter), FormatReal(s.WaterShift).c_str(),
+                 FormatReal(s.PhotonPos[0]).c_str(), FormatReal(s.PhotonPos[1]).c_str(),
+                 FormatReal(s.PhotonPos[2]).c_str(), FormatReal(s.PhotonPos[3]).c_str());
   }
   ++tally.Frames;
   return true;

@@ -153,7 +153,7 @@ TEST_P(MeasuredSpeed, IsThePredictionWithinHalfAPercent) {
     EXPECT_GE(track.Cycles, 20);
     EXPECT_EQ(track.AmbiguousFrames, 0);
     EXPECT_EQ(track.Skips, 0);
-    EXPECT_LT(std::fabs(track.Measured - track.Predicted), 0.005L * std::fabs(track.Predicted))
+    EXPECT_LT(Abs(track.Measured - track.Predicted), Real(0.005) * Abs(track.Predicted))
         << "measured " << static_cast<double>(track.Measured) << ", predicted " << static_cast<double>(track.Predicted);
   }
 }
@@ -196,7 +196,7 @@ TEST(Measurement, CountsSkippedMoleculesAndExplainsTheDifferenceByThem) {
     SCOPED_TRACE(testing::Message() << "track " << track.Track);
     EXPECT_EQ(track.AmbiguousFrames, 0);
     skips += std::llabs(track.Skips);
-    EXPECT_LT(std::fabs(track.Measured - track.Predicted - SkipSpeed(track)), 1e-4L * std::fabs(track.Predicted));
+    EXPECT_LT(Abs(track.Measured - track.Predicted - SkipSpeed(track)), Real(1e-4) * Abs(track.Predicted));
   }
   EXPECT_GT(skips, 0) << "pick a setting in which some photon skips a molecule";
 }

@@ -23,6 +23,8 @@ expect() { # expect <name> <wanted exit code> <wanted stdout lines> <wanted stde
 
 expect defaults 0 3335 0 --
 expect help 0 any 0 -- --help
+expect version 0 1 0 -- --version
+expect help-before-version 0 any 0 -- --version --help
 expect trailing-junk 2 0 1 -- --molecules 12x
 expect out-of-range 2 0 1 -- --water-speed 100
 expect missing-value 2 0 1 -- --frames
@@ -34,6 +36,16 @@ expect twice 0 11 0 -- --frames 3 --frames 10
 status=("${PIPESTATUS[@]}")
 if [ "${status[0]}" != 0 ] || [ -s "$work/err" ]; then
   echo "FAIL closed-stdout: exit ${status[0]}, stderr: $(head -c 200 "$work/err")"
+  failures=$((failures + 1))
+fi
+
+# --version: one line, the program's name and a version number.
+if ! "$trace" --version | grep -Eqx 'fizeau-trace [0-9]+(\.[0-9]+)+'; then
+  echo "FAIL version-line: $("$trace" --version 2>&1 | head -c 200)"
+  failures=$((failures + 1))
+fi
+if ! "$trace" --help | grep -q -- '--version'; then
+  echo "FAIL help-names-version"
   failures=$((failures + 1))
 fi
 

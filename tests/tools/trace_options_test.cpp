@@ -17,6 +17,16 @@ TEST(TraceOptions, DefaultsWithoutArguments) {
   EXPECT_EQ(options->FirstFrame, 0);
   EXPECT_EQ(options->Every, 1);
   EXPECT_FALSE(options->Help);
+  EXPECT_FALSE(options->Version);
+}
+
+TEST(TraceOptions, VersionIsAFlagBesideTheOthers) {
+  std::string error;
+  const auto options = Parse({"--version", "--molecules", "7"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->Version);
+  EXPECT_FALSE(options->Help);
+  EXPECT_EQ(options->Molecules, 7);
 }
 
 TEST(TraceOptions, EveryOptionAtItsLimitsAndTheLastOneWins) {

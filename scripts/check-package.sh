@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it as a user meets it: lintian (no
+# errors), the menu entry and the AppStream metadata validated, then installed
+# with apt-get, both programs run from PATH (the window under Xvfb, the real-
+# window smoke test), the manual page found, and removed again leaving no file
+# behind. The machine is put back as it was (the package and any package it
+# pulled in removed) also when a step fails. Run as root, or with sudo.
+#
+#   bash scripts/check-package.sh
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export DEBIAN_FRONTEND=noninteractive
+apt=(apt-get -o DPkg::Lock::Timeout=900 -y -qq)
+sudo=()
+[ "$(id -u)" = 0 ] || sudo=(sudo)
+
+say() { echo "check-package: $*"; }
+fail() { echo "check-package: FAIL: $*" >&2; exit 1; }
+installed() { dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null | grep -q '^ii'; }
+
+installed fizeau && fail "a fizeau package is installed on this machine already; remove it first (apt-get remove fizeau)"
+
+deb=$(bash "$root/scripts/package.sh" | tail -n 1)
+[ -f "$deb" ] || fail "scripts/package.sh printed no package path"
+say "$deb"
+
+work=$(mktemp -d)
+installed_by_us=
+pulled_in=()
+xvfb_pid=
+restore() {
+  local code=$?
+  if [ -n "$installed_by_us" ] && installed fizeau; then
+    echo "check-package: removing the package again" >&2
+    "${sudo[@]}" "${apt[@]}" remove fizeau >/dev/null || true
+  fi
+  if [ ${#pulled_in[@]} -gt 0 ]; then
+    echo "check-package: removing what the installation pulled in: ${pulled_in[*]}" >&2
+    "${sudo[@]}" "${apt[@]}" purge "${pulled_in[@]}" >/dev/null || true
+  fi
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+  exit "$code"
+}
+trap restore EXIT
+
+say "lintian"
+lintian --fail-on error --display-info "$deb" 2>"$work/lintian.err" | tee "$work/lintian" || {
+  cat "$work/lintian.err" >&2
+  fail "lintian reports errors"
+}
+
+say "desktop-file-validate and appstreamcli validate"
+dpkg-deb -x "$deb" "$work/tree"
+desktops=("$work"/tree/usr/share/applications/*.desktop)
+metainfos=("$work"/tree/usr/share/metainfo/*.metainfo.xml)
+[ -f "${desktops[0]}" ] && [ -f "${metainfos[0]}" ] || fail "the package has no desktop entry or no metainfo"
+desktop-file-validate "${desktops[@]}" || fail "desktop-file-validate"
+appstreamcli validate --no-net "${metainfos[@]}" || fail "appstreamcli validate"
+
+# Which of the package's paths exist before it is installed: those must be
+# there again after its removal, and no other.
+dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's#^\./#/#; s#/$##' | grep -v '^$' >"$work/paths"
+while read -r path; do
+  [ -e "$path" ] && echo "$path"
+done <"$work/paths" >"$work/paths-before" || true
+
+say "apt-get install $deb"
+# The packages it pulls in besides itself, to remove them again afterwards.
+mapfile -t pulled_in < <("${apt[@]}" --simulate install "$deb" | awk '$1 == "Inst" && $2 != "fizeau" { print $2 }')
+installed_by_us=yes
+"${sudo[@]}" "${apt[@]}" install "$deb" >/dev/null || fail "apt-get install"
+installed fizeau || fail "fizeau is not installed after apt-get install"
+version=$(dpkg-deb -f "$deb" Version)
+
+say "the programs from PATH"
+cd "$work"
+[ "$(command -v fizeau-trace)" = /usr/bin/fizeau-trace ] || fail "fizeau-trace on PATH is $(command -v fizeau-trace)"
+[ "$(command -v fizeau)" = /usr/bin/fizeau ] || fail "fizeau on PATH is $(command -v fizeau)"
+fizeau-trace --frames 3 >"$work/trace" || fail "fizeau-trace exited with $?"
+head -n 1 "$work/trace" | grep -q '^frame,SimTime,' || fail "fizeau-trace printed no trace header: $(head -c 200 "$work/trace")"
+[ "$(wc -l <"$work/trace")" = 4 ] || fail "fizeau-trace --frames 3 printed $(wc -l <"$work/trace") lines, not 4"
+[ "$(fizeau --version)" = "fizeau $version" ] || fail "fizeau --version says '$(fizeau --version)', not 'fizeau $version'"
+[ "$(fizeau-trace --version)" = "fizeau-trace $version" ] || fail "fizeau-trace --version says '$(fizeau-trace --version)'"
+
+say "man -w fizeau-trace"
+man -w fizeau-trace | grep -q '/usr/share/man/man1/fizeau-trace.1' || fail "man -w fizeau-trace finds no page"
+man -w fizeau | grep -q '/usr/share/man/man1/fizeau.1' || fail "man -w fizeau finds no page"
+for page in fizeau fizeau-trace; do
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -Tutf8 -Z "$page" 2>"$work/man.err" >/dev/null
+  [ ! -s "$work/man.err" ] || fail "man $page: $(head -c 300 "$work/man.err")"
+done
+
+say "the menu entry's icon in the hicolor theme"
+icon=$(sed -n 's/^Icon=//p' "/usr/share/applications/$(basename "${desktops[0]}")")
+for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
+  [ -f "/usr/share/icons/hicolor/$size/apps/$icon.png" ] || fail "no $size icon $icon.png"
+done
+[ -f "/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon.svg"
+
+say "the installed window program under Xvfb"
+if [ -z "${FIZEAU_TEST_DISPLAY:-}" ]; then
+  command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/setup.sh --for test installs it)"
+  for display in $(seq 121 150); do
+    if [ ! -e "/tmp/.X11-unix/X$display" ] && [ ! -e "/tmp/.X$display-lock" ]; then
+      Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+      xvfb_pid=$!
+      export FIZEAU_TEST_DISPLAY=":$display"
+      break
+    fi
+  done
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X${FIZEAU_TEST_DISPLAY#:}" ] && break
+    sleep 0.1
+  done
+fi
+bash "$root/tests/app/window_smoke_test.sh" fizeau || fail "the installed fizeau failed the window smoke test"
+
+say "apt-get remove fizeau"
+"${sudo[@]}" "${apt[@]}" remove fizeau >/dev/null || fail "apt-get remove"
+installed_by_us=
+if dpkg-query -W -f='${db:Status-Abbrev}' fizeau 2>/dev/null | grep -qv '^un'; then
+  fail "after the removal dpkg still knows fizeau as '$(dpkg-query -W -f='${db:Status-Abbrev}' fizeau)'"
+fi
+while read -r path; do
+  [ -e "$path" ] && ! grep -qxF "$path" "$work/paths-before" && echo "$path"
+done <"$work/paths" >"$work/left" || true
+[ ! -s "$work/left" ] || fail "left behind after the removal: $(tr '\n' ' ' <"$work/left")"
+
+warnings=$(grep -c '^W:' "$work/lintian" || true)
+say "all checks passed (lintian: 0 errors, $warnings warnings)"

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the Debian package: installs the Debian packages that are missing,
+# makes a Release build of the two programs in build-package/ (no tests, no
+# benchmarks) with Debian's hardening flags, writes
+# build-package/fizeau_<version>_<arch>.deb and prints its path as the last line.
+#
+#   bash scripts/package.sh
+#   sudo apt install ./build-package/fizeau_*.deb
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build-package
+
+say() { echo "package: $*" >&2; }
+
+# The build, and what CPack needs: dpkg-shlibdeps (dpkg-dev) and file.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev dpkg-dev file)
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  say "installing ${missing[*]}"
+  sudo=()
+  if [ "$(id -u)" != 0 ]; then
+    command -v sudo >/dev/null || { say "missing and no sudo: run as root: apt-get install ${missing[*]}"; exit 1; }
+    sudo=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Debian's compiler and linker flags (stack protector, fortify, relro, now);
+# the build type's optimisation comes after them and wins.
+CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,-z,now"
+
+
+say "Release build in $build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
+  -DFIZEAU_BUILD_TESTS=OFF -DFIZEAU_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" >&2
+
+say "writing the Debian package"
+rm -f "$build"/fizeau_*.deb
+(cd "$build" && cpack -G DEB >"$build/cpack.log" 2>&1) || { cat "$build/cpack.log" >&2; exit 1; }
+debs=("$build"/fizeau_*.deb)
+[ -f "${debs[0]}" ] || { say "cpack wrote no package"; cat "$build/cpack.log" >&2; exit 1; }
+echo "${debs[0]}"

@@ -1,0 +1,116 @@
+#include "video_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "output_file.h"
+#include "render/image_view_port.h"
+#include "render/scene_renderer.h"
+#include "sim/scenario.h"
+#include "snapshot_picture.h"
+#include "video_writer.h"
+
+namespace {
+
+// One line on a terminal, rewritten in place; silent when stderr is no terminal.
+class TClipProgressLine {
+public:
+  TClipProgressLine(bool enabled, std::string file) : Enabled(enabled), File(std::move(file)) {}
+
+  void Show(int64_t written, int64_t total) {
+    const int percent = static_cast<int>(written * 100 / total);
+    if (!Enabled || percent == ShownPercent) {
+      return;
+    }
+    ShownPercent = percent;
+    const int length = std::fprintf(stderr, "\rfizeau-trace: writing %s: picture %lld of %lld (%3d %%)", File.c_str(),
+                                    static_cast<long long>(written), static_cast<long long>(total), percent);
+    Length = length > Length ? length : Length;
+    std::fflush(stderr);
+  }
+
+  void Clear() {
+    if (Enabled && Length > 0) {
+      std::fprintf(stderr, "\r%*s\r", Length, "");
+      std::fflush(stderr);
+    }
+  }
+
+private:
+  bool Enabled;
+  std::string File;
+  int ShownPercent = -1;
+  int Length = 0;
+};
+
+} // namespace
+
+int64_t ClipPictureCount(const TTraceOptions& options) {
+  return options.Frames / options.Every + (options.Frames % options.Every != 0 ? 1 : 0);
+}
+
+bool WriteClip(const TTraceOptions& options, std::string& error, const TClipProgress& progress) {
+  // The window's two views, as the snapshots have them.
+  TImageView image1{2, 35, 918, 86};
+  TImageView image2{2, 139, 918, 86};
+  TImageViewPort port1{image1};
+  TImageViewPort port2{image2};
+  THeadlessControls controls({options.Molecules, options.FrameSpeed, options.WaterSpeed}, &port1, &port2);
+  StartScenario(controls, options.FirstFrame);
+
+  const int64_t total = ClipPictureCount(options);
+  int64_t written = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  TVideoWriter writer;
+  bool ok = true;
+  RunFrames(options.Frames, [&] {
+    if ((SimulationState.FrameCounter - options.FirstFrame) % options.Every != 0) {
+      return true;
+    }
+    DrawScene(TSceneViews{&image1, &image2});
+    const TSnapshotPicture picture = ComposeSnapshot(image1, image2);
+    // The clip takes the size of its first picture; the views keep their size for the run.
+    if (written == 0 && !writer.Open(options.Video.File, picture.Width, picture.Height, options.Video.Fps, error)) {
+      ok = false;
+      return false;
+    }
+    if (written == 0) {
+      width = picture.Width;
+      height = picture.Height;
+    } else if (picture.Width != width || picture.Height != height) {
+      error = "the views changed their size during the run";
+      ok = false;
+      return false;
+    }
+    if (!writer.AddPicture(picture.Pixels.data(), picture.Width, error)) {
+      ok = false;
+      return false;
+    }
+    ++written;
+    if (progress) {
+      progress(written, total);
+    }
+    return true;
+  });
+  return ok && writer.Finish(error);
+}
+
+int RunVideoCommand(const TTraceOptions& options) {
+  std::string error;
+  if (!CheckOutputFile("--video", options.Video.File, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  RemoveUnfinishedClipsOnSignals();
+  TClipProgressLine line(isatty(fileno(stderr)) == 1, options.Video.File);
+  const bool written = WriteClip(options, error, [&](int64_t done, int64_t total) { line.Show(done, total); });
+  line.Clear();
+  if (!written) {
+    std::fprintf(stderr, "fizeau-trace: --video cannot write %s: %s\n",
+                 QuotedArgument(options.Video.File, std::string_view::npos).c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}
