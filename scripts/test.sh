@@ -14,22 +14,8 @@ xvfb_pid=
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if command -v Xvfb >/dev/null; then
-  for display in $(seq 90 120); do
-    if [ ! -e "/tmp/.X11-unix/X$display" ] && [ ! -e "/tmp/.X$display-lock" ]; then
-      Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export FIZEAU_TEST_DISPLAY=":$display"
-      break
-    fi
-  done
-  if [ -n "$xvfb_pid" ]; then
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X${FIZEAU_TEST_DISPLAY#:}" ] && break
-      sleep 0.1
-    done
-  else
-    echo "test.sh: no free display number from :90 to :120; the real-window test is skipped" >&2
-  fi
+  . "$root/scripts/start-xvfb.sh"
+  start_xvfb 90 120 || echo "test.sh: no free display number from :90 to :120; the real-window test is skipped" >&2
 fi
 
 echo "== test suite"
