@@ -13,12 +13,18 @@
 namespace {
 
 // Qt aborts with a long message when it finds no display; say it in one line.
+// Only X11 and Wayland systems name their display in the environment: on
+// Windows and macOS the window always has a screen to open on.
 bool HasDisplay() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
   const auto set = [](const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
   };
   return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+  return true;
+#endif
 }
 
 constexpr char Help[] =

@@ -1,5 +1,12 @@
 # fizeau_warnings(<target>): the project's warning set, per target.
 function(fizeau_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4)
+    if(FIZEAU_WARNINGS_AS_ERRORS)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
+    return()
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
   if(FIZEAU_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)

@@ -28,6 +28,8 @@ if [ "$purpose" = test ]; then
   packages+=(dpkg-dev file lintian desktop-file-utils appstream man-db)
   # ffprobe reads the clips back.
   packages+=(ffmpeg)
+  # The ARM64 cross build and the emulator that runs it.
+  packages+=(g++-aarch64-linux-gnu qemu-user)
 fi
 
 . "$root/scripts/install-missing.sh"

@@ -2,7 +2,9 @@
 # Everything the project checks: installs what is missing, builds, runs the
 # whole test suite (offscreen GUI tests and a real-window smoke test under its
 # own Xvfb included), then the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short fuzz run of the spin edit's text rule.
+# UndefinedBehaviorSanitizer, a short fuzz run of the spin edit's text rule,
+# the suite again with the software 80-bit real and on ARM64 under emulation,
+# byte-for-byte comparisons of the three, and the Debian package's checks.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -29,6 +31,20 @@ ctest --preset sanitize -j 2
 
 echo "== short fuzz run of the spin edit's text rule"
 bash "$root/scripts/fuzz.sh" 200000
+
+echo "== the same suite with the software 80-bit real (x86-64, FIZEAU_SOFT_EXTENDED)"
+"$root/scripts/setup.sh" --for test --preset soft
+ctest --preset soft -j 2
+
+echo "== ARM64: cross build without Qt, its suites run through qemu-aarch64"
+"$root/scripts/setup.sh" --for test --preset aarch64
+ctest --preset aarch64 -j 2
+
+echo "== the same bits everywhere: native, software real and ARM64 compared"
+"$root/scripts/check-exact.sh"
+
+echo "== the layers: the model, the renderer and the toolkit's core without Qt, app/ or tools/"
+"$root/scripts/check-layers.sh"
 
 echo "== the Debian package: built, checked, installed, run and removed again"
 "$root/scripts/check-package.sh"

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The model gives the same bits everywhere: compares, byte for byte, what the
+# native build (x87 long double), the build with the software 80-bit real
+# (build-soft) and the ARM64 cross build (build-aarch64, run through
+# qemu-aarch64) print and draw:
+#   - model_digest: every field of the state after every frame and both views'
+#     pictures, over a sample of settings (every molecule count, frame and
+#     water speeds spread over 0..99, the corners);
+#   - fizeau-trace: CSV traces and .ppm snapshots for a table of cases.
+# Expects the three builds made (scripts/test.sh makes them).
+#
+#   scripts/check-exact.sh
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+native=(build/tools/fizeau-trace)
+soft=(build-soft/tools/fizeau-trace)
+arm=(qemu-aarch64 build-aarch64/tools/fizeau-trace)
+for binary in build/tools/fizeau-trace build-soft/tools/fizeau-trace build-aarch64/tools/fizeau-trace \
+              build/tests/exact/model_digest build-soft/tests/exact/model_digest \
+              build-aarch64/tests/exact/model_digest; do
+  if [ ! -x "$binary" ]; then
+    echo "check-exact: $binary is missing; build the default, soft and aarch64 presets first" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passed=0
+
+# Runs one fizeau-trace case in all three builds and compares stdout and the
+# snapshot; the case's arguments follow its name.
+check_case() {
+  local name=$1
+  shift
+  local kind output
+  for kind in native soft arm; do
+    mkdir -p "$work/$kind"
+    local -n command=$kind
+    output=$("${command[@]}" "$@" --snapshot "$snapshot_frame:$work/$kind/$name.ppm" >"$work/$kind/$name.csv" 2>&1 &&
+             echo ok || echo failed)
+    if [ "$output" != ok ]; then
+      echo "check-exact: $name: the $kind fizeau-trace failed" >&2
+      failures=$((failures + 1))
+      return
+    fi
+  done
+  for kind in soft arm; do
+    for file in "$name.csv" "$name.ppm"; do
+      if ! cmp -s "$work/native/$file" "$work/$kind/$file"; then
+        echo "check-exact: $name: $file differs between the native and the $kind build" >&2
+        failures=$((failures + 1))
+        return
+      fi
+    done
+  done
+  passed=$((passed + 1))
+}
+
+# name, snapshot frame, then the options.
+cases=(
+  "defaults                 999      --frames 1000 --every 1"
+  "defaults-first-frame-1   500      --first-frame 1 --frames 1000 --every 7"
+  "one-molecule             2999     --molecules 1 --frames 3000 --every 10"
+  "two-molecules            2999     --molecules 2 --frames 3000 --every 10"
+  "three-molecules          1234     --molecules 3 --water-speed 30 --frames 3000 --every 10"
+  "ninety-nine-molecules    2000     --molecules 99 --frames 3000 --every 10"
+  "frame-speed-0            1500     --frame-speed 0 --water-speed 0 --frames 3000 --every 10"
+  "frame-speed-99           2999     --frame-speed 99 --frames 3000 --every 10"
+  "water-speed-0            2999     --water-speed 0 --frames 3000 --every 10"
+  "water-speed-99           2999     --water-speed 99 --frames 3000 --every 10"
+  "all-99                   4000     --molecules 99 --frame-speed 99 --water-speed 99 --frames 5000 --every 50"
+  "one-99-99                4000     --molecules 1 --frame-speed 99 --water-speed 99 --frames 5000 --every 50"
+  "sixty-forty              1000     --frame-speed 60 --water-speed 40 --frames 3000 --every 10"
+  "seven-33-61-long         199999   --molecules 7 --frame-speed 33 --water-speed 61 --first-frame 1 --frames 200000 --every 997"
+  "defaults-long            150000   --frames 150001 --every 1000"
+  "two-99-0-long            120000   --molecules 2 --frame-speed 99 --water-speed 0 --frames 120001 --every 1111"
+  "five-molecules           30       --molecules 5 --frames 100 --every 1"
+  "ten-sixty-forty          5000     --molecules 10 --frame-speed 60 --water-speed 40 --frames 6000 --every 25"
+  "ninety-eight-1-98        2500     --molecules 98 --frame-speed 1 --water-speed 98 --frames 3000 --every 10"
+  "fifty-50-50              777      --molecules 50 --frame-speed 50 --water-speed 50 --frames 3000 --every 10"
+  "three-0-30-first-1       2000     --molecules 3 --water-speed 30 --first-frame 1 --frames 3000 --every 3"
+  "four-90-10               1000     --frame-speed 90 --water-speed 10 --frames 3000 --every 10"
+)
+for row in "${cases[@]}"; do
+  read -r name snapshot_frame options <<<"$row"
+  # shellcheck disable=SC2086
+  check_case "$name" $options
+done
+echo "check-exact: fizeau-trace: $passed of ${#cases[@]} cases byte-identical (CSV and .ppm) in the native, soft and ARM64 builds"
+
+build/tests/exact/model_digest >"$work/digest-native.txt"
+build-soft/tests/exact/model_digest >"$work/digest-soft.txt"
+qemu-aarch64 build-aarch64/tests/exact/model_digest >"$work/digest-arm.txt"
+settings=$(wc -l <"$work/digest-native.txt")
+for kind in soft arm; do
+  if ! cmp -s "$work/digest-native.txt" "$work/digest-$kind.txt"; then
+    echo "check-exact: the model or the pictures differ between the native and the $kind build:" >&2
+    diff "$work/digest-native.txt" "$work/digest-$kind.txt" | head -n 6 >&2 || true
+    failures=$((failures + 1))
+  fi
+done
+echo "check-exact: model_digest: every field after every frame and the pictures of $settings settings compared"
+
+if [ "$failures" -ne 0 ]; then
+  echo "check-exact: $failures comparison(s) failed" >&2
+  exit 1
+fi
+echo "check-exact: all identical"
