@@ -12,6 +12,7 @@
 #include "animation_loop.h"
 #include "error_box.h"
 #include "sim/simulation_state.h"
+#include "sim/view_layout.h"
 #include "toolkit/image_view_widget.h"
 #include "toolkit/spin_edit.h"
 
@@ -56,7 +57,10 @@ void RunHandler(Handler&& handler) {
 } // namespace
 
 TForm1::TForm1()
-    : Image1(2, 35, 918, 86), Image2(2, 139, 918, 86), Image1Port(Image1), Image2Port(Image2) {
+    : Image1(ViewLeft, Image1Top, InitialViewWidth, ViewHeight),
+      Image2(ViewLeft, Image2Top, InitialViewWidth, ViewHeight),
+      Image1Port(Image1),
+      Image2Port(Image2) {
   setWindowTitle(QStringLiteral("The Fizeau Experiment & How Fresnel Dragging works on the microscopic level"));
   // The layout is made for characters 10 pixels high at 96 dpi.
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);

@@ -22,8 +22,8 @@ struct TBenchScene {
     RunFrames(400, [] { return true; });
     DrawScene(Views); // makes both pictures: a one-time allocation, not a per-frame one
   }
-  TImageView Image1{2, 35, 918, 86};
-  TImageView Image2{2, 139, 918, 86};
+  TImageView Image1{ViewLeft, Image1Top, InitialViewWidth, ViewHeight};
+  TImageView Image2{ViewLeft, Image2Top, InitialViewWidth, ViewHeight};
   TImageViewPort Port1{Image1};
   TImageViewPort Port2{Image2};
   THeadlessControls Controls;

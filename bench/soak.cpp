@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include "app/main_window.h"
 #include "sim/simulation_state.h"
 #include "toolkit/spin_edit.h"
+#include "tools/bounded_integer.h"
 
 namespace {
 
@@ -33,8 +35,19 @@ std::string MemoryLine() {
 } // namespace
 
 int main(int argc, char** argv) {
-  const long long frames = argc > 1 ? std::atoll(argv[1]) : 10'000'000;
-  const long long changeEvery = argc > 2 ? std::atoll(argv[2]) : 1'000'000;
+  // Both counts are whole numbers of at least 1: the changes come every
+  // changeEvery frames, a divisor.
+  const std::optional<int64_t> frameCount =
+      argc > 1 ? ParseBoundedInteger(argv[1], 1, INT64_MAX) : std::optional<int64_t>(10'000'000);
+  const std::optional<int64_t> changeCount =
+      argc > 2 ? ParseBoundedInteger(argv[2], 1, INT64_MAX) : std::optional<int64_t>(1'000'000);
+  if (argc > 3 || !frameCount || !changeCount) {
+    std::fprintf(stderr, "soak: both arguments are whole numbers of at least 1\n"
+                         "usage: soak [frames] [frames between changes]\n");
+    return 2;
+  }
+  const long long frames = *frameCount;
+  const long long changeEvery = *changeCount;
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   TForm1 form;

@@ -29,8 +29,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // The clip's pictures without encoding: steps, drawing and composing, as WriteClip does them.
 double ModelAndRendererSeconds(const TTraceOptions& options) {
   const auto start = std::chrono::steady_clock::now();
-  TImageView image1{2, 35, 918, 86};
-  TImageView image2{2, 139, 918, 86};
+  TImageView image1{ViewLeft, Image1Top, InitialViewWidth, ViewHeight};
+  TImageView image2{ViewLeft, Image2Top, InitialViewWidth, ViewHeight};
   TImageViewPort port1{image1};
   TImageViewPort port2{image2};
   THeadlessControls controls({options.Molecules, options.FrameSpeed, options.WaterSpeed}, &port1, &port2);

@@ -43,24 +43,17 @@ void DrawPhotonDash(TCanvas& canvas, int32_t column, int32_t row) {
   canvas.LineTo(column + 2, row + 1);
 }
 
-// column - halfSpacing < position < column + halfSpacing.
-bool IsWithin(Real position, int32_t column, Real halfSpacing) {
-  const Real c = static_cast<Real>(column);
-  return position > c - halfSpacing && position < c + halfSpacing;
-}
-
 // Copy k of track `track` (1..4) on its row pair. `halfSpacing` is
 // MoleculeSpacing / 2, formed once per frame: the same value every time.
 void DrawPhotonCopy(TCanvas& canvas, const TSimulationState& s, const TRingRemainder& ringRemainder,
                     Real halfSpacing, int track, int32_t k, int32_t row) {
   const int i = track - 1;
-  // The column of PhotonCopyColumn; the argument is never negative.
-  const int32_t column = TruncToPixel(ringRemainder(static_cast<Real>(k) * s.MoleculeSpacing + s.PhotonPos[i]));
+  const int32_t column = PhotonCopyColumn(ringRemainder, k, s.MoleculeSpacing, s.PhotonPos[i]);
   canvas.Pen.Color = ColorBlack;
-  if (IsWithin(s.ReferencePos[i], column, halfSpacing)) {
+  if (IsNearColumn(s.ReferencePos[i], column, halfSpacing)) {
     canvas.Pen.Color = ColorRed;
   }
-  if (IsWithin(s.OppositePos[i], column, halfSpacing)) {
+  if (IsNearColumn(s.OppositePos[i], column, halfSpacing)) {
     canvas.Pen.Color = ColorRed;
   }
   DrawPhotonDash(canvas, column, row);
@@ -102,13 +95,14 @@ int32_t LowerMoleculeColumn(int32_t k, Real moleculeSpacing, Real waterShift) {
 
 int32_t MoleculeRow(int32_t viewHeight) { return viewHeight / 2; } // integer division truncates toward zero
 
-int32_t PhotonCopyColumn(int32_t k, Real moleculeSpacing, Real photonPos, Real ringLength) {
+int32_t PhotonCopyColumn(const TRingRemainder& ringRemainder, int32_t k, Real moleculeSpacing, Real photonPos) {
   // The argument is never negative, so the remainder needs no wrap.
-  return TruncToPixel(FloatMod(static_cast<Real>(k) * moleculeSpacing + photonPos, ringLength));
+  return TruncToPixel(ringRemainder(static_cast<Real>(k) * moleculeSpacing + photonPos));
 }
 
-bool IsNearColumn(Real position, int32_t column, Real moleculeSpacing) {
-  return IsWithin(position, column, moleculeSpacing / Two);
+bool IsNearColumn(Real position, int32_t column, Real halfSpacing) {
+  const Real c = static_cast<Real>(column);
+  return position > c - halfSpacing && position < c + halfSpacing;
 }
 
 void DrawScene(const TSceneViews& views) {
@@ -125,7 +119,9 @@ void DrawScene(const TSceneViews& views) {
   const Real halfSpacing = s.MoleculeSpacing / Two;
   const TRingRemainder ringRemainder(s.RingLength);
 
-  for (int32_t k = 0; k <= s.MoleculeCount; ++k) {
+  // With no molecule there is nothing to place: the columns would divide by 0.
+  const int32_t passes = s.MoleculeCount > 0 ? s.MoleculeCount + 1 : 0;
+  for (int32_t k = 0; k < passes; ++k) {
     DrawMoleculeGlyph(upper, UpperMoleculeColumn(image1.Width(), k, s.RingLength, s.MoleculeCount, s.WaterShift),
                       upperRow);
     DrawPhotonCopy(upper, s, ringRemainder, halfSpacing, 1, k, ForwardTrackRow);

@@ -14,11 +14,11 @@ struct TSceneViews {
   TImageView* Image2; // lower view: water flows toward larger x; tracks 3 and 4
 };
 
-// Clears both views, draws MoleculeCount + 1 passes (none when the count is
-// below 0) of molecules and photon copies from SimulationState, then repaints
-// each view and makes it visible. Reads the state, never writes it. The
-// upper view's molecule column divides by MoleculeCount, so a count of 0 is
-// not taken.
+// Clears both views, draws MoleculeCount + 1 passes of molecules and photon
+// copies from SimulationState, then repaints each view and makes it visible.
+// Reads the state, never writes it. A count of 0 or below draws no pass (the
+// columns divide by the count), so both views show white, as the step does
+// nothing then.
 void DrawScene(const TSceneViews& views);
 
 // Rows of a track's dashes in its view: the dash covers `row` and `row + 1`.
@@ -34,10 +34,6 @@ int32_t LowerMoleculeColumn(int32_t k, Real moleculeSpacing, Real waterShift);
 
 // The row of the molecules in a view of the given height: Trunc(height / 2).
 int32_t MoleculeRow(int32_t viewHeight);
-
-// The column of copy k of a photon at photonPos:
-// Trunc(FloatMod(k * moleculeSpacing + photonPos, ringLength)).
-int32_t PhotonCopyColumn(int32_t k, Real moleculeSpacing, Real photonPos, Real ringLength);
 
 // FloatMod(x, ringLength) for 0 <= x, bit for bit, without its division where
 // the rounded quotient x / ringLength plainly lies in [0, 1) or [1, 2): there
@@ -56,6 +52,12 @@ private:
   Real BelowTwo;  // ... to below this: the quotient rounds into [1, 2)
 };
 
+// The column of copy k of a photon at photonPos, as DrawScene draws it:
+// Trunc(FloatMod(k * moleculeSpacing + photonPos, RingLength)), the remainder
+// taken by `ringRemainder` (photonPos is never negative, so no wrap follows).
+int32_t PhotonCopyColumn(const TRingRemainder& ringRemainder, int32_t k, Real moleculeSpacing, Real photonPos);
+
 // Whether `position` lies strictly within half a spacing of the column:
-// column - spacing / 2 < position < column + spacing / 2 (a copy drawn there is red).
-bool IsNearColumn(Real position, int32_t column, Real moleculeSpacing);
+// column - halfSpacing < position < column + halfSpacing, halfSpacing being
+// MoleculeSpacing / 2 (a copy drawn there is red).
+bool IsNearColumn(Real position, int32_t column, Real halfSpacing);

@@ -101,18 +101,8 @@ done
 say "the installed window program under Xvfb"
 if [ -z "${FIZEAU_TEST_DISPLAY:-}" ]; then
   command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/setup.sh --for test installs it)"
-  for display in $(seq 121 150); do
-    if [ ! -e "/tmp/.X11-unix/X$display" ] && [ ! -e "/tmp/.X$display-lock" ]; then
-      Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export FIZEAU_TEST_DISPLAY=":$display"
-      break
-    fi
-  done
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${FIZEAU_TEST_DISPLAY#:}" ] && break
-    sleep 0.1
-  done
+  . "$root/scripts/start-xvfb.sh"
+  start_xvfb 121 150 || fail "no free display number from :121 to :150 for Xvfb"
 fi
 bash "$root/tests/app/window_smoke_test.sh" fizeau || fail "the installed fizeau failed the window smoke test"
 

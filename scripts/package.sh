@@ -14,23 +14,8 @@ say() { echo "package: $*" >&2; }
 
 # The build, and what CPack needs: dpkg-shlibdeps (dpkg-dev) and file.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev dpkg-dev file)
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  say "installing ${missing[*]}"
-  sudo=()
-  if [ "$(id -u)" != 0 ]; then
-    command -v sudo >/dev/null || { say "missing and no sudo: run as root: apt-get install ${missing[*]}"; exit 1; }
-    sudo=(sudo)
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+. "$root/scripts/install-missing.sh"
+install_missing package "${packages[@]}"
 
 # Debian's compiler and linker flags (stack protector, fortify, relro, now);
 # the build type's optimisation comes after them and wins.

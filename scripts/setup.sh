@@ -32,35 +32,13 @@ if [ "$purpose" = test ]; then
   packages+=(g++-aarch64-linux-gnu qemu-user)
 fi
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  sudo=()
-  if [ "$(id -u)" != 0 ]; then
-    if ! command -v sudo >/dev/null; then
-      echo "setup: these Debian packages are missing and there is no sudo: ${missing[*]}" >&2
-      echo "setup: install them as root (apt-get install ${missing[*]}) and run this again" >&2
-      exit 1
-    fi
-    sudo=(sudo)
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+. "$root/scripts/install-missing.sh"
+install_missing setup "${packages[@]}"
 
 cd "$root"
-binary_dir=build
-[ "$preset" = default ] || binary_dir=build-$preset
-if [ ! -f "$binary_dir/CMakeCache.txt" ]; then
-  cmake --preset "$preset" >/dev/null
-fi
+# Configured every time (quick with a cache): a changed preset reaches an
+# existing build too.
+cmake --preset "$preset" >/dev/null
 if [ "$purpose" = run ]; then
   # The window and the headless tool; the test command builds the rest.
   cmake --build --preset "$preset" --target fizeau fizeau-trace

@@ -16,18 +16,8 @@ xvfb_pid=
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if command -v Xvfb >/dev/null; then
-  for display in $(seq 90 120); do
-    if [ ! -e "/tmp/.X11-unix/X$display" ] && [ ! -e "/tmp/.X$display-lock" ]; then
-      Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export FIZEAU_TEST_DISPLAY=":$display"
-      break
-    fi
-  done
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${FIZEAU_TEST_DISPLAY#:}" ] && break
-    sleep 0.1
-  done
+  . "$root/scripts/start-xvfb.sh"
+  start_xvfb 90 120 || echo "test.sh: no free display number from :90 to :120; the real-window test is skipped" >&2
 fi
 
 echo "== test suite"
@@ -38,13 +28,12 @@ echo "== the browser edition: the page built with emscripten, tested in headless
 
 echo "== test suite under AddressSanitizer + UndefinedBehaviorSanitizer"
 "$root/scripts/setup.sh" --for test --preset sanitize
-# Qt keeps some process-lifetime allocations until exit: leaks are not checked.
-ASAN_OPTIONS=detect_leaks=0 ctest --preset sanitize -j 2
+# Leaks are checked in the suites without Qt; those with Qt turn the check off
+# themselves (Qt keeps some process-lifetime allocations until exit).
+ctest --preset sanitize -j 2
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
-  echo "== short fuzz run of the spin edit's text rule"
-  "$root/scripts/fuzz.sh" 200000
-fi
+echo "== short fuzz run of the spin edit's text rule"
+bash "$root/scripts/fuzz.sh" 200000
 
 echo "== the same suite with the software 80-bit real (x86-64, FIZEAU_SOFT_EXTENDED)"
 "$root/scripts/setup.sh" --for test --preset soft

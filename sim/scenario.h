@@ -8,6 +8,7 @@
 #include "propagation.h"
 #include "settings.h"
 #include "simulation_state.h"
+#include "view_layout.h"
 
 struct TScenarioSettings {
   int32_t MoleculeCount = 4; // 1..99 (1 can stand in the window's control while typing)
@@ -37,8 +38,8 @@ class THeadlessView final : public TViewPort {
 public:
   void SetWidth(int32_t width) override { Width = width; }
   void SetLeft(int32_t left) override { Left = left; }
-  int32_t Width = 918;
-  int32_t Left = 2;
+  int32_t Width = InitialViewWidth;
+  int32_t Left = ViewLeft;
 };
 
 // The three controls and two views of the window, held without a window.

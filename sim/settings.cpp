@@ -4,9 +4,11 @@
 
 namespace {
 
-// A set that changes the control's text runs ApplySettings nested before it
-// returns; every test therefore reads the control afresh.
-void ClampControl(TSpinEditPort& control) {
+int32_t TruncToPixels(Real length) { return static_cast<int32_t>(Trunc(length)); }
+
+} // namespace
+
+void ClampSpinEdit(TSpinEditPort& control) {
   if (control.Value() < 0) {
     control.SetValue(0);
   }
@@ -15,16 +17,12 @@ void ClampControl(TSpinEditPort& control) {
   }
 }
 
-int32_t TruncToPixels(Real length) { return static_cast<int32_t>(Trunc(length)); }
-
-} // namespace
-
 void ApplySettings(const TSettingsControls& controls) {
   TSimulationState& s = SimulationState;
 
-  ClampControl(*controls.SpinEdit1);
-  ClampControl(*controls.SpinEdit2);
-  ClampControl(*controls.SpinEdit3);
+  ClampSpinEdit(*controls.SpinEdit1);
+  ClampSpinEdit(*controls.SpinEdit2);
+  ClampSpinEdit(*controls.SpinEdit3);
 
   s.FrameSpeedPercent = static_cast<Real>(controls.SpinEdit3->Value());
   s.MoleculeCount = controls.SpinEdit1->Value();

@@ -37,6 +37,13 @@ struct TSettingsControls {
   TViewPort* Image2;        // lower view
 };
 
+// The clamp of a spin edit's value to 0..99, as the settings and the frame
+// loop make it: a value below 0 is set to 0 (which the control raises to its
+// minimum), then one of 100 or more is set to 99. Every test reads the control
+// afresh, since a set that changes the text runs its change event (and so
+// ApplySettings) before it returns. 0 and 1 pass unchanged.
+void ClampSpinEdit(TSpinEditPort& control);
+
 // Reads the controls (clamping them first, which may run this again nested
 // through a change event), derives the settings, resizes both views and
 // restarts the animation: photons and phases to 0, FrameCounter to 0,

@@ -1,39 +1,22 @@
 #include "image_view.h"
 
-void TImageView::SetLeft(int32_t left) {
-  if (left != ViewLeft) {
-    ViewLeft = left;
+template <class T>
+void TImageView::Place(T& field, T value) {
+  if (value != field) {
+    field = value;
     NotifyPlacement();
   }
 }
 
-void TImageView::SetTop(int32_t top) {
-  if (top != ViewTop) {
-    ViewTop = top;
-    NotifyPlacement();
-  }
-}
+void TImageView::SetLeft(int32_t left) { Place(ViewLeft, left); }
 
-void TImageView::SetWidth(int32_t width) {
-  if (width != ViewWidth) {
-    ViewWidth = width;
-    NotifyPlacement();
-  }
-}
+void TImageView::SetTop(int32_t top) { Place(ViewTop, top); }
 
-void TImageView::SetHeight(int32_t height) {
-  if (height != ViewHeight) {
-    ViewHeight = height;
-    NotifyPlacement();
-  }
-}
+void TImageView::SetWidth(int32_t width) { Place(ViewWidth, width); }
 
-void TImageView::SetVisible(bool visible) {
-  if (visible != ViewVisible) {
-    ViewVisible = visible;
-    NotifyPlacement();
-  }
-}
+void TImageView::SetHeight(int32_t height) { Place(ViewHeight, height); }
+
+void TImageView::SetVisible(bool visible) { Place(ViewVisible, visible); }
 
 TCanvas& TImageView::Canvas() {
   if (!Bitmap) {

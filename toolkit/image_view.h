@@ -56,6 +56,9 @@ public:
 
 private:
   void NotifyPlacement();
+  // Sets one field of the place, size or visibility; a change tells the presenter.
+  template <class T>
+  void Place(T& field, T value);
 
   int32_t ViewLeft = 0;
   int32_t ViewTop = 0;

@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fizeau-trace: cannot write the output: %s\n", std::strerror(errno));
     return 1;
   case TTraceStatus::Stopped:
+    // A failure while running, like a failed write of stdout or of the plot.
     std::fflush(stdout);
-    std::fprintf(stderr, "fizeau-trace: %s\n", snapshots.Error().c_str());
-    return 2;
+    std::fprintf(stderr, "fizeau-trace: --snapshot %s\n", snapshots.Error().c_str());
+    return 1;
   }
   return 1;
 }

@@ -17,39 +17,31 @@
 #include "measure.h"
 #include "measure_plot.h"
 #include "measure_report.h"
+#include "progress_line.h"
 
 namespace {
 
-// One line on a terminal, rewritten in place; silent when stderr is no terminal.
-class TProgressLine {
+// The measurement's progress: which water speed, how far through its run.
+class TMeasureProgressLine {
 public:
-  explicit TProgressLine(bool enabled) : Enabled(enabled) {}
+  explicit TMeasureProgressLine(bool enabled) : Line(enabled) {}
 
   void Show(size_t index, size_t count, int32_t waterSpeed, double fraction) {
     const int percent = static_cast<int>(fraction * 100);
-    if (!Enabled || (index == ShownIndex && percent == ShownPercent)) {
+    if (index == ShownIndex && percent == ShownPercent) {
       return;
     }
     ShownIndex = index;
     ShownPercent = percent;
-    const int length = std::fprintf(stderr, "\rfizeau-trace: measuring water speed %d %% (%zu of %zu): %3d %%",
-                                    waterSpeed, index + 1, count, percent);
-    Length = length > Length ? length : Length;
-    std::fflush(stderr);
+    Line.Show("fizeau-trace: measuring water speed %d %% (%zu of %zu): %3d %%", waterSpeed, index + 1, count, percent);
   }
 
-  void Clear() {
-    if (Enabled && Length > 0) {
-      std::fprintf(stderr, "\r%*s\r", Length, "");
-      std::fflush(stderr);
-    }
-  }
+  void Clear() { Line.Clear(); }
 
 private:
-  bool Enabled;
+  TProgressLine Line;
   size_t ShownIndex = static_cast<size_t>(-1);
   int ShownPercent = -1;
-  int Length = 0;
 };
 
 } // namespace
@@ -62,7 +54,7 @@ int RunMeasureCommand(const TTraceOptions& options) {
     return 2;
   }
 
-  TProgressLine progress(isatty(fileno(stderr)) == 1);
+  TMeasureProgressLine progress(isatty(fileno(stderr)) == 1);
   std::vector<TWaterSpeedMeasurement> results;
   results.reserve(settings.WaterSpeeds.size());
   for (size_t index = 0; index < settings.WaterSpeeds.size(); ++index) {
@@ -76,7 +68,9 @@ int RunMeasureCommand(const TTraceOptions& options) {
 
   int status = 0;
   const bool written =
-      (options.Csv ? WriteMeasureCsv(stdout, settings, results) : WriteMeasureTable(stdout, settings, results)) &&
+      (options.Csv ? WriteMeasureCsv(stdout, settings, results)
+                   : WriteMeasureTable(stdout, settings, results,
+                                       options.Wide ? TTableForm::Wide : TTableForm::Narrow)) &&
       std::fflush(stdout) == 0;
   // A reader that went away (| head) is no failure.
   if (!written && errno != EPIPE) {

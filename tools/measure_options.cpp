@@ -81,15 +81,12 @@ std::optional<std::vector<int32_t>> ParseWaterSpeedList(std::string_view text) {
   return speeds;
 }
 
-bool IsPngFileName(std::string_view path) {
-  const std::string_view name = path.substr(path.find_last_of('/') + 1);
-  return name.size() > 4 && EndsWithIgnoringCase(name, ".png");
-}
+bool IsPngFileName(std::string_view path) { return IsFileNameEndingIn(path, ".png"); }
 
 bool CheckMeasureOptions(const TTraceOptions& options, std::string& error) {
   static constexpr std::string_view TraceOnly[] = {"--every", "--snapshot", "--first-frame", "--frames",
                                                    "--water-speed"};
-  static constexpr std::string_view MeasureOnly[] = {"--water-speeds", "--cycles", "--csv", "--plot"};
+  static constexpr std::string_view MeasureOnly[] = {"--water-speeds", "--cycles", "--csv", "--wide", "--plot"};
   for (const std::string& name : options.GivenOptions) {
     if (options.Measure && Contains(TraceOnly, name)) {
       error = "fizeau-trace: " + name + " is an option of the trace and cannot be used with --measure";
@@ -102,6 +99,10 @@ bool CheckMeasureOptions(const TTraceOptions& options, std::string& error) {
       error = "fizeau-trace: " + name + " works only with --measure";
       return false;
     }
+  }
+  if (options.Csv && options.Wide) {
+    error = "fizeau-trace: --wide is a form of the table and cannot be used with --csv";
+    return false;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "measure_plot.h"
 
+#include "measure_report.h"
 #include "output_file.h"
 
 #include <QColor>
@@ -150,43 +151,68 @@ std::vector<double> CurvePercents() {
   return percents;
 }
 
-QImage DrawPlot(const TMeasureSettings& settings, const std::vector<TWaterSpeedMeasurement>& results) {
-  const bool references = settings.FrameSpeed == 0 && !results.empty();
+// A point of the plot: one track's measured speed at one water speed, as a
+// fraction of c along its light's direction.
+struct TPoint {
+  int Track;
+  double X;     // water speed, percent
+  double Y;     // u / c
+  bool Skipped; // the measured speed includes skips (snaps on by a spacing)
+};
+
+// One reference curve for light with (+1) or against (-1) the water, in (percent, u/c).
+struct TCurve {
+  const TReference* Reference;
+  std::vector<QPointF> Points;
+};
+
+// What the plot shows, collected once from the measurement.
+struct TPlotData {
+  std::vector<TReference> References; // at frame speed 0 only
+  std::vector<TPoint> Points;
+  std::vector<TCurve> Curves; // two per reference
+  int Ambiguous = 0;          // values left out
+  bool AnySkipped = false;
+};
+
+// Skip-affected points get a magenta cross over their marker, and the legend an entry for it.
+const QColor SkipColor(200, 0, 200);
+
+TPlotData CollectPlotData(const TMeasureSettings& settings, const std::vector<TWaterSpeedMeasurement>& results) {
+  TPlotData data;
   const Real c = results.empty() ? LightSpeedValue : results.front().LightSpeed;
   const Real n = results.empty() ? WaterRefractiveIndex : results.front().RefractiveIndex;
-
-  // The values to show, as fractions of c along each light's direction.
-  struct TPoint {
-    int Track;
-    double X;
-    double Y;
-  };
-  std::vector<TPoint> points;
-  int ambiguous = 0;
   for (const TWaterSpeedMeasurement& result : results) {
     for (const TTrackMeasurement& track : result.Tracks) {
       if (track.Ambiguous()) {
-        ++ambiguous;
+        ++data.Ambiguous;
         continue;
       }
-      points.push_back({track.Track, static_cast<double>(result.WaterSpeed),
-                        static_cast<double>(track.Direction * track.Measured / c)});
+      data.Points.push_back({track.Track, static_cast<double>(result.WaterSpeed),
+                             static_cast<double>(track.Direction * track.Measured / c), track.Skips != 0});
+      data.AnySkipped = data.AnySkipped || track.Skips != 0;
     }
   }
-  std::vector<std::vector<QPointF>> curves; // in (percent, u/c), two per reference
-  if (references) {
-    for (const TReference& reference : References()) {
-      for (const int sense : {+1, -1}) {
-        std::vector<QPointF> curve;
-        for (const double percent : CurvePercents()) {
-          const Real w = sense * static_cast<Real>(percent) / 100 * c;
-          curve.emplace_back(percent, static_cast<double>(reference.SpeedAlongLight(c, n, w) / c));
-        }
-        curves.push_back(curve);
+  if (settings.FrameSpeed != 0 || results.empty()) {
+    return data;
+  }
+  data.References = References();
+  for (const TReference& reference : data.References) {
+    for (const int sense : {+1, -1}) {
+      TCurve curve{&reference, {}};
+      for (const double percent : CurvePercents()) {
+        const Real w = sense * static_cast<Real>(percent) / 100 * c;
+        curve.Points.emplace_back(percent, static_cast<double>(reference.SpeedAlongLight(c, n, w) / c));
       }
+      data.Curves.push_back(std::move(curve));
     }
   }
+  return data;
+}
 
+// The vertical scale follows the measured points and the curves that set it;
+// the other curves leave the picture where they run far from both.
+TAxes ScaleAxes(const TPlotData& data) {
   double low = 0;
   double high = 0;
   bool first = true;
@@ -195,15 +221,12 @@ QImage DrawPlot(const TMeasureSettings& settings, const std::vector<TWaterSpeedM
     high = first ? y : std::max(high, y);
     first = false;
   };
-  for (const TPoint& point : points) {
+  for (const TPoint& point : data.Points) {
     include(point.Y);
   }
-  // The scale follows the measured points and Fresnel's line; the other
-  // curves leave the picture where they run far from both.
-  const std::vector<TReference> referenceList = References();
-  for (size_t k = 0; k < curves.size(); ++k) {
-    if (referenceList[k / 2].SetsScale) {
-      for (const QPointF& p : curves[k]) {
+  for (const TCurve& curve : data.Curves) {
+    if (curve.Reference->SetsScale) {
+      for (const QPointF& p : curve.Points) {
         include(p.y());
       }
     }
@@ -220,35 +243,31 @@ QImage DrawPlot(const TMeasureSettings& settings, const std::vector<TWaterSpeedM
   axes.YStep = TickStep(high - low, 10);
   axes.YMin = std::floor(low / axes.YStep - 0.25) * axes.YStep;
   axes.YMax = std::ceil(high / axes.YStep + 0.25) * axes.YStep;
+  return axes;
+}
 
-  QImage image(PlotWidth, PlotHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(14);
-  painter.setFont(font);
-
-  // Title.
+void DrawTitle(QPainter& painter, const QFont& font, const TMeasureSettings& settings, int ambiguous) {
   QFont titleFont = font;
   titleFont.setPixelSize(21);
   titleFont.setBold(true);
   painter.setFont(titleFont);
   painter.setPen(Qt::black);
   painter.drawText(QRectF(0, 12, PlotWidth, 30), Qt::AlignCenter,
-                   QStringLiteral("Fresnel drag in the model: N = %1 molecules, frame speed F = %2 %")
-                       .arg(settings.Molecules)
+                   QStringLiteral("Fresnel drag in the model: N = %1, frame speed F = %2 %")
+                       .arg(QString::fromStdString(MoleculesText(settings.Molecules)))
                        .arg(settings.FrameSpeed));
   painter.setFont(font);
   QString subtitle =
       QStringLiteral("photon speeds measured over whole cycles, at least %1 of the slowest track").arg(settings.Cycles);
   if (ambiguous > 0) {
-    subtitle += QStringLiteral("; %1 ambiguous values left out").arg(ambiguous);
+    subtitle += ambiguous == 1 ? QStringLiteral("; 1 ambiguous value left out")
+                               : QStringLiteral("; %1 ambiguous values left out").arg(ambiguous);
   }
   painter.drawText(QRectF(0, 46, PlotWidth, 22), Qt::AlignCenter, subtitle);
+}
 
-  // Grid, ticks and their labels.
+// Grid, ticks and their labels, the frame and the axis labels.
+void DrawAxes(QPainter& painter, const TAxes& axes, const TMeasureSettings& settings) {
   const QPen gridPen(QColor(225, 225, 225), 1.0);
   const QPen axisPen(Qt::black, 1.2);
   for (int tick = 0; tick <= 10; ++tick) {
@@ -276,7 +295,6 @@ QImage DrawPlot(const TMeasureSettings& settings, const std::vector<TWaterSpeedM
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(PlotArea);
 
-  // Axis labels.
   painter.setPen(Qt::black);
   painter.drawText(QRectF(PlotArea.left(), PlotArea.bottom() + 34, PlotArea.width(), 22), Qt::AlignCenter,
                    settings.FrameSpeed == 0 ? QStringLiteral("water speed w, % of c")
@@ -287,54 +305,94 @@ QImage DrawPlot(const TMeasureSettings& settings, const std::vector<TWaterSpeedM
   painter.drawText(QRectF(-PlotArea.height() / 2, -11, PlotArea.height(), 22), Qt::AlignCenter,
                    QStringLiteral("photon speed along its direction, u / c"));
   painter.restore();
+}
 
-  // Curves, then the measured points over them.
+// A cross over a point whose measured speed includes skips.
+void DrawSkipMark(QPainter& painter, QPointF at) {
+  constexpr double Arm = 7;
+  painter.setPen(QPen(SkipColor, 2.0));
+  painter.drawLine(at + QPointF(-Arm, -Arm), at + QPointF(Arm, Arm));
+  painter.drawLine(at + QPointF(-Arm, Arm), at + QPointF(Arm, -Arm));
+}
+
+// The curves, then the measured points over them, cut to the plot area.
+void DrawData(QPainter& painter, const TAxes& axes, const TPlotData& data) {
   painter.setClipRect(PlotArea);
-  for (size_t k = 0; k < curves.size(); ++k) {
+  for (const TCurve& curve : data.Curves) {
     QPainterPath path;
-    for (size_t i = 0; i < curves[k].size(); ++i) {
-      const QPointF at = axes.Map(curves[k][i].x(), curves[k][i].y());
+    for (size_t i = 0; i < curve.Points.size(); ++i) {
+      const QPointF at = axes.Map(curve.Points[i].x(), curve.Points[i].y());
       if (i == 0) {
         path.moveTo(at);
       } else {
         path.lineTo(at);
       }
     }
-    painter.setPen(referenceList[k / 2].Style.Pen);
+    painter.setPen(curve.Reference->Style.Pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
   }
-  for (const TPoint& point : points) {
+  for (const TPoint& point : data.Points) {
     DrawMarker(painter, StyleOf(point.Track), axes.Map(point.X, point.Y));
+    if (point.Skipped) {
+      DrawSkipMark(painter, axes.Map(point.X, point.Y));
+    }
   }
   painter.setClipping(false);
+}
 
-  // Legend, right of the plot.
+// The legend, right of the plot: the tracks, the skip mark when a point has
+// it, the reference curves.
+void DrawLegend(QPainter& painter, const TPlotData& data, Real n) {
   double y = PlotArea.top() + 6;
-  const auto legendText = [&](const QString& text) {
+  const auto legendText = [&](const QString& text, double height = 20) {
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(LegendLeft + 34, y - 10, PlotWidth - LegendLeft - 38, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     text);
-    y += 28;
+    painter.drawText(QRectF(LegendLeft + 34, y - 10, PlotWidth - LegendLeft - 38, height),
+                     Qt::AlignLeft | (height > 20 ? Qt::AlignTop : Qt::AlignVCenter), text);
+    y += height + 8;
   };
   for (const int track : {3, 2, 1, 4}) {
     const TTrackStyle style = StyleOf(track);
     DrawMarker(painter, style, QPointF(LegendLeft + 14, y));
     legendText(style.Label);
   }
-  if (references) {
-    y += 8;
-    for (const TReference& reference : referenceList) {
-      painter.setPen(reference.Style.Pen);
-      painter.drawLine(QPointF(LegendLeft, y), QPointF(LegendLeft + 28, y));
-      legendText(reference.Style.Label);
-    }
-    y += 8;
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(LegendLeft, y - 10, PlotWidth - LegendLeft - 4, 60), Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("upper branch: light with the water\nlower branch: against it\nn = %1")
-                         .arg(static_cast<double>(n)));
+  if (data.AnySkipped) {
+    DrawSkipMark(painter, QPointF(LegendLeft + 14, y));
+    legendText(QStringLiteral("includes skips: the model's snap\nmoved the photon on a spacing"), 36);
   }
+  if (data.References.empty()) {
+    return;
+  }
+  y += 8;
+  for (const TReference& reference : data.References) {
+    painter.setPen(reference.Style.Pen);
+    painter.drawLine(QPointF(LegendLeft, y), QPointF(LegendLeft + 28, y));
+    legendText(reference.Style.Label);
+  }
+  y += 8;
+  painter.setPen(Qt::black);
+  painter.drawText(QRectF(LegendLeft, y - 10, PlotWidth - LegendLeft - 4, 60), Qt::AlignLeft | Qt::AlignTop,
+                   QStringLiteral("upper branch: light with the water\nlower branch: against it\nn = %1")
+                       .arg(static_cast<double>(n)));
+}
+
+QImage DrawPlot(const TMeasureSettings& settings, const std::vector<TWaterSpeedMeasurement>& results) {
+  const TPlotData data = CollectPlotData(settings, results);
+  const TAxes axes = ScaleAxes(data);
+
+  QImage image(PlotWidth, PlotHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(14);
+  painter.setFont(font);
+
+  DrawTitle(painter, font, settings, data.Ambiguous);
+  DrawAxes(painter, axes, settings);
+  DrawData(painter, axes, data);
+  DrawLegend(painter, data, results.empty() ? WaterRefractiveIndex : results.front().RefractiveIndex);
   painter.end();
   return image;
 }

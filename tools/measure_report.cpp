@@ -27,77 +27,114 @@ Real DifferencePercent(const TTrackMeasurement& track) {
   return (track.Measured - track.Predicted) / Abs(track.Predicted) * 100;
 }
 
-// Table columns: water %, track, light, water, cycles, skips, then five pairs.
-constexpr char TableRow[] = "%5s %5s %-5s %-7s %8s %5s  %10s %9s  %10s %9s  %11s %10s  %10s %9s  %10s %9s\n";
-constexpr char TableHeading[] = "%5s %5s %-5s %-7s %8s %5s  %-20s  %-20s  %-22s  %-20s  %s\n";
+// The columns both tables share: water %, track, light, water, cycles, skips.
+constexpr char Lead[] = "%5s %5s %-5s %-7s %8s %5s  ";
+// Then, narrow: measured, predicted, difference %, Fresnel, relativistic (all u/c), the row's mark.
+constexpr char NarrowTail[] = "%9s %9s  %10s  %9s %12s%s\n";
+// Wide: the same five as pairs of px/t and u/c (the difference as px/t and %).
+constexpr char WideTail[] = "%10s %9s  %10s %9s  %11s %10s  %10s %9s  %10s %9s%s\n";
+constexpr char WideHeading[] = "%-20s  %-20s  %-22s  %-20s  %s\n";
+
+// The legend before the table: what each column and mark means. Every line
+// fits in 100 columns.
+bool WriteLegend(std::FILE* out, const TMeasureSettings& settings, Real c, Real n, bool wide) {
+  return std::fprintf(
+             out,
+             "Fresnel drag measured from the model: %s, frame speed %d %%\n"
+             "Photon speeds relative to the apparatus, as fractions u/c of the speed of light c = %s px/t\n"
+             "(%spixels per time unit); n = %s. Water speed in %% of %s.\n"
+             "  measured      the photon's way round the ring over whole cycles (at least %lld of the\n"
+             "                slowest track), divided by their time\n"
+             "  predicted     the model's own speed: s * MoleculeSpacing / CyclePeriod + m (s the light's\n"
+             "                direction, m the water's velocity)\n"
+             "  difference    measured - predicted, in %% of predicted\n"
+             "  Fresnel       first-order drag, s c/n + m (1 - 1/n^2); relativistic: the relativistic sum,\n"
+             "                (s c/n + m) / (1 + s m / (n c)); both at frame speed 0 only\n"
+             "  skips         molecules the photon passed over, net. On arrival the model snaps a photon to\n"
+             "                a molecule; a skip is a snap that moved it on by one spacing. It is part of\n"
+             "                the model, not a measurement error; the prediction leaves it out.\n"
+             "  *             a row with skips: its measured speed includes them\n"
+             "  ?             ambiguous: a snap moved the photon about as far one way round the ring as\n"
+             "                the other (possible with 2 to 4 molecules), so its speed is unknown\n\n",
+             MoleculesText(settings.Molecules).c_str(), settings.FrameSpeed, Format("%.6Lg", c).c_str(),
+             wide ? "px/t: " : "", Format("%.6Lg", n).c_str(),
+             settings.FrameSpeed == 0 ? "c" : "c - v, v the frame speed", static_cast<long long>(settings.Cycles)) >= 0;
+}
+
+bool WriteHeading(std::FILE* out, bool wide) {
+  bool ok = std::fprintf(out, Lead, "water", "track", "light", "water", "cycles", "skips") >= 0;
+  if (wide) {
+    ok = ok && std::fprintf(out, WideHeading, "measured", "predicted", "measured - predicted", "Fresnel",
+                            "relativistic") >= 0;
+    ok = ok && std::fprintf(out, Lead, "%", "", "", "", "", "") >= 0;
+    return ok && std::fprintf(out, WideTail, "px/t", "u/c", "px/t", "u/c", "px/t", "%", "px/t", "u/c", "px/t", "u/c",
+                              "") >= 0;
+  }
+  ok = ok && std::fprintf(out, NarrowTail, "measured", "predicted", "difference", "Fresnel", "relativistic", "") >= 0;
+  ok = ok && std::fprintf(out, Lead, "%", "", "", "", "", "") >= 0;
+  return ok && std::fprintf(out, NarrowTail, "u/c", "u/c", "%", "u/c", "u/c", "") >= 0;
+}
+
+// One row of the table for one track.
+bool WriteRow(std::FILE* out, const TWaterSpeedMeasurement& result, const TTrackMeasurement& track, Real c,
+              bool wide) {
+  const bool ambiguous = track.Ambiguous();
+  const Real difference = track.Measured - track.Predicted;
+  const Real percent = DifferencePercent(track);
+  const Real* measured = ambiguous ? nullptr : &track.Measured;
+  const char* mark = ambiguous ? " ?" : track.Skips != 0 ? " *" : "";
+  bool ok = std::fprintf(out, Lead, std::to_string(result.WaterSpeed).c_str(), std::to_string(track.Track).c_str(),
+                         LightDirectionText(track), WaterText(track), std::to_string(track.Cycles).c_str(),
+                         ambiguous ? "-" : std::to_string(track.Skips).c_str()) >= 0;
+  if (wide) {
+    return ok && std::fprintf(out, WideTail, Cell("%.4Lf", measured, 1, "ambiguous").c_str(),
+                              Cell("%.6Lf", measured, c, "-").c_str(), Cell("%.4Lf", &track.Predicted, 1, "").c_str(),
+                              Cell("%.6Lf", &track.Predicted, c, "").c_str(),
+                              Cell("%+.6Lf", ambiguous ? nullptr : &difference, 1, "-").c_str(),
+                              Cell("%+.5Lf%%", ambiguous ? nullptr : &percent, 1, "-").c_str(),
+                              Cell("%.4Lf", ValueOf(track.Fresnel), 1, "n/a").c_str(),
+                              Cell("%.6Lf", ValueOf(track.Fresnel), c, "n/a").c_str(),
+                              Cell("%.4Lf", ValueOf(track.Relativistic), 1, "n/a").c_str(),
+                              Cell("%.6Lf", ValueOf(track.Relativistic), c, "n/a").c_str(), mark) >= 0;
+  }
+  return ok && std::fprintf(out, NarrowTail, Cell("%.6Lf", measured, c, "ambiguous").c_str(),
+                            Cell("%.6Lf", &track.Predicted, c, "").c_str(),
+                            Cell("%+.5Lf%%", ambiguous ? nullptr : &percent, 1, "-").c_str(),
+                            Cell("%.6Lf", ValueOf(track.Fresnel), c, "n/a").c_str(),
+                            Cell("%.6Lf", ValueOf(track.Relativistic), c, "n/a").c_str(), mark) >= 0;
+}
 
 } // namespace
 
+std::string MoleculesText(int32_t count) { return std::to_string(count) + (count == 1 ? " molecule" : " molecules"); }
+
 bool WriteMeasureTable(std::FILE* out, const TMeasureSettings& settings,
-                       const std::vector<TWaterSpeedMeasurement>& results) {
+                       const std::vector<TWaterSpeedMeasurement>& results, TTableForm form) {
   if (results.empty()) {
     return true;
   }
+  const bool wide = form == TTableForm::Wide;
   const Real c = results.front().LightSpeed;
   const Real n = results.front().RefractiveIndex;
-  bool ok = std::fprintf(out,
-                         "Fresnel drag measured from the model: %d molecules, frame speed %d %%\n"
-                         "Speeds of the photons relative to the apparatus, in pixels per time unit (px/t) and as\n"
-                         "fractions of c = %s px/t; n = %s. Measured: the photon's way round the ring over whole\n"
-                         "cycles (at least %lld of the slowest track) divided by their time. Predicted by the model:\n"
-                         "s * MoleculeSpacing / CyclePeriod + m (s the light's direction, m the water's velocity).\n"
-                         "Water speed in %% of %s.\n\n",
-                         settings.Molecules, settings.FrameSpeed, Format("%.6Lg", c).c_str(),
-                         Format("%.6Lg", n).c_str(), static_cast<long long>(settings.Cycles),
-                         settings.FrameSpeed == 0 ? "c" : "c - v, v the frame speed") >= 0;
-  ok = ok && std::fprintf(out, TableHeading, "water", "track", "light", "water", "cycles", "skips", "measured",
-                          "predicted", "measured - predicted", "Fresnel", "relativistic") >= 0;
-  ok = ok && std::fprintf(out, TableRow, "%", "", "", "", "", "", "px/t", "u/c", "px/t", "u/c", "px/t", "%", "px/t",
-                          "u/c", "px/t", "u/c") >= 0;
-  int64_t ambiguousValues = 0;
-  int64_t skippedValues = 0;
+  bool ok = WriteLegend(out, settings, c, n, wide) && WriteHeading(out, wide);
+  int64_t ambiguousRows = 0;
+  int64_t skipRows = 0;
   int64_t frames = 0;
   for (const TWaterSpeedMeasurement& result : results) {
     frames += result.FramesRun;
     ok = ok && std::fputc('\n', out) != EOF;
     for (const TTrackMeasurement& track : result.Tracks) {
-      const bool ambiguous = track.Ambiguous();
-      ambiguousValues += ambiguous ? 1 : 0;
-      skippedValues += !ambiguous && track.Skips != 0 ? 1 : 0;
-      const Real difference = track.Measured - track.Predicted;
-      const Real percent = DifferencePercent(track);
-      const Real* measured = ambiguous ? nullptr : &track.Measured;
-      ok = ok &&
-           std::fprintf(out, TableRow, std::to_string(result.WaterSpeed).c_str(), std::to_string(track.Track).c_str(),
-                        LightDirectionText(track), WaterText(track), std::to_string(track.Cycles).c_str(),
-                        ambiguous ? "-" : std::to_string(track.Skips).c_str(),
-                        Cell("%.4Lf", measured, 1, "ambiguous").c_str(), Cell("%.6Lf", measured, c, "-").c_str(),
-                        Cell("%.4Lf", &track.Predicted, 1, "").c_str(), Cell("%.6Lf", &track.Predicted, c, "").c_str(),
-                        Cell("%+.6Lf", ambiguous ? nullptr : &difference, 1, "-").c_str(),
-                        Cell("%+.5Lf%%", ambiguous ? nullptr : &percent, 1, "-").c_str(),
-                        Cell("%.4Lf", ValueOf(track.Fresnel), 1, "n/a").c_str(),
-                        Cell("%.6Lf", ValueOf(track.Fresnel), c, "n/a").c_str(),
-                        Cell("%.4Lf", ValueOf(track.Relativistic), 1, "n/a").c_str(),
-                        Cell("%.6Lf", ValueOf(track.Relativistic), c, "n/a").c_str()) >= 0;
+      ambiguousRows += track.Ambiguous() ? 1 : 0;
+      skipRows += !track.Ambiguous() && track.Skips != 0 ? 1 : 0;
+      ok = ok && WriteRow(out, result, track, c, wide);
     }
   }
   ok = ok && std::fprintf(out, "\nThe model ran %lld frames.\n", static_cast<long long>(frames)) >= 0;
-  if (settings.FrameSpeed != 0) {
-    ok = ok && std::fputs("Fresnel's and the relativistic values are given for frame speed 0 only.\n", out) >= 0;
+  if (skipRows > 0) {
+    ok = ok && std::fprintf(out, "Rows with skips (*): %lld.\n", static_cast<long long>(skipRows)) >= 0;
   }
-  if (skippedValues > 0) {
-    ok = ok && std::fputs("\nskips: molecules the photon passed over, net, in its direction: the snap on arrival sent\n"
-                          "it on to another molecule than the one it reached. Each adds one MoleculeSpacing to its\n"
-                          "way, which the prediction (one spacing per cycle) leaves out.\n",
-                          out) >= 0;
-  }
-  if (ambiguousValues > 0) {
-    ok = ok &&
-         std::fprintf(out,
-                      "\nambiguous: a snap moved the photon to a molecule about as far one way round the ring as\n"
-                      "the other (possible with 2 to 4 molecules), so which way it went, and its speed, are unknown\n"
-                      "(%lld of the values above).\n",
-                      static_cast<long long>(ambiguousValues)) >= 0;
+  if (ambiguousRows > 0) {
+    ok = ok && std::fprintf(out, "Ambiguous rows (?): %lld.\n", static_cast<long long>(ambiguousRows)) >= 0;
   }
   return ok;
 }

@@ -1,7 +1,9 @@
 // The measurement as text: an aligned table for people, or CSV.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "measure.h"
@@ -9,10 +11,19 @@
 // The CSV header line, without its newline.
 extern const char MeasureCsvHeader[];
 
-// Writes the table: a heading naming the settings, one row per water speed and
-// track, and notes on any ambiguous value. Returns false when a write failed.
+// The forms of the table: Narrow fits 100 columns (speeds as u/c only); Wide
+// adds every speed in pixels per time unit and the difference in px/t.
+enum class TTableForm { Narrow, Wide };
+
+// "1 molecule", "4 molecules".
+std::string MoleculesText(int32_t count);
+
+// Writes the table: the settings and a legend of the columns and marks, then
+// one row per water speed and track, each row with skips marked "*" and each
+// ambiguous one "?", then the frames run and how many rows were marked.
+// Returns false when a write failed.
 bool WriteMeasureTable(std::FILE* out, const TMeasureSettings& settings,
-                       const std::vector<TWaterSpeedMeasurement>& results);
+                       const std::vector<TWaterSpeedMeasurement>& results, TTableForm form = TTableForm::Narrow);
 
 // Writes the CSV header and one row per water speed and track; "n/a" stands
 // for an ambiguous measured value and, away from frame speed 0, for Fresnel's

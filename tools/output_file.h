@@ -23,6 +23,14 @@ inline bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix)
   return true;
 }
 
+// Whether `path` names a file with the given ending (lower case ASCII, matched
+// in any case) and something before it: "a.png" and "dir/a.PNG" do, ".png"
+// and "dir/.png" do not. The one rule for every file fizeau-trace writes.
+inline bool IsFileNameEndingIn(std::string_view path, std::string_view ending) {
+  const std::string_view name = path.substr(path.find_last_of('/') + 1);
+  return name.size() > ending.size() && EndsWithIgnoringCase(name, ending);
+}
+
 // Whether `path` can be written as `option`'s output: not a directory, in an
 // existing directory that takes new files (the file is written beside its
 // place and renamed in). Otherwise sets `error` to one line naming the option.

@@ -16,10 +16,10 @@ struct TSnapshotRequest {
   std::string File; // ends in .png or .ppm
 };
 
-// Whether WriteSnapshot knows the file's type from its name: it ends in
+// Whether WriteSnapshot knows the file's type from its name: a name ending in
 // ".png" or ".ppm", in any case. (Inline: the option parser has no Qt.)
 inline bool IsSnapshotFileName(std::string_view file) {
-  return EndsWithIgnoringCase(file, ".png") || EndsWithIgnoringCase(file, ".ppm");
+  return IsFileNameEndingIn(file, ".png") || IsFileNameEndingIn(file, ".ppm");
 }
 
 // Whether the file name asks for PNG (else PPM); the name must pass IsSnapshotFileName.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/image_view_port.h"
+#include "sim/view_layout.h"
 #include "snapshot.h"
 #include "toolkit/image_view.h"
 
@@ -28,8 +29,8 @@ public:
 private:
   std::vector<TSnapshotRequest> Requests; // by frame; files of one frame in the order given
   size_t Next = 0;                        // the first request not yet written
-  TImageView Image1{2, 35, 918, 86};      // the window's upper view
-  TImageView Image2{2, 139, 918, 86};     // the window's lower view
+  TImageView Image1{ViewLeft, Image1Top, InitialViewWidth, ViewHeight}; // the window's upper view
+  TImageView Image2{ViewLeft, Image2Top, InitialViewWidth, ViewHeight}; // the window's lower view
   TImageViewPort Port1{Image1};
   TImageViewPort Port2{Image2};
   std::string LastError;

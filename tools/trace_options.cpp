@@ -2,8 +2,9 @@
 
 #include "output_file.h"
 
-#include <charconv>
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr std::string_view Usage =
     "  --version         print the version and exit\n"
     "\n"
     "       fizeau-trace --measure [--molecules N] [--frame-speed P] [--water-speeds LIST]\n"
-    "                    [--cycles C] [--csv] [--plot FILE.png]\n"
+    "                    [--cycles C] [--csv | --wide] [--plot FILE.png]\n"
     "\n"
     "Measures each photon track's average speed relative to the apparatus, for each\n"
     "water speed of the list, and prints it beside the model's prediction and, at\n"
@@ -42,6 +43,7 @@ constexpr std::string_view Usage =
     "  --cycles C        whole cycles of the slowest track to measure, 1..1000000\n"
     "                    (default 200)\n"
     "  --csv             CSV with a header line instead of the table\n"
+    "  --wide            the table with every speed in px/t as well (152 columns)\n"
     "  --plot FILE.png   also draw the measured speeds against the water speed\n"
     "\n"
     "       fizeau-trace --video FILE [--molecules N] [--frame-speed P] [--water-speed P]\n"
@@ -56,43 +58,40 @@ constexpr std::string_view Usage =
     "water, 6.5 s against it), and the clip lasts 10 s.\n"
     "\n"
     "  --video FILE      the clip to write (.mp4, .webm or .gif)\n"
-    "  --fps R           pictures per second, 1..240 (a GIF 1..50; default 30)\n";
+    "  --fps R           pictures per second, 1..240 (a GIF 1..50; default 30)\n"
+    "\n"
+    "Exit status: 0 when done; 2 for a usage error, found before anything runs\n"
+    "(a bad option, or an output file that cannot be written); 1 for a failure\n"
+    "while running (stdout, a snapshot, the plot or the video could not be\n"
+    "written). Every error is one line on stderr naming the option and the file.\n";
+
+// The field an integer option fills; the table's range keeps the value inside its type.
+using TIntegerField = std::variant<int32_t TTraceOptions::*, int64_t TTraceOptions::*>;
 
 struct TIntegerOption {
   std::string_view Name;
   int64_t Min;
   int64_t Max;
   std::string_view Accepts; // what the error line says the option takes
+  TIntegerField Field;
 };
 
 constexpr int64_t NoUpperBound = std::numeric_limits<int64_t>::max();
 
 constexpr TIntegerOption IntegerOptions[] = {
-    {"--molecules", 1, 99, "an integer from 1 to 99"},
-    {"--frame-speed", 0, 99, "an integer from 0 to 99"},
-    {"--water-speed", 0, 99, "an integer from 0 to 99"},
-    {"--frames", 1, 2147483647, "an integer from 1 to 2147483647"},
-    {"--first-frame", 0, 1, "0 or 1"},
-    {"--every", 1, NoUpperBound, "an integer of at least 1"},
-    {"--cycles", 1, 1000000, "an integer from 1 to 1000000"},
+    {"--molecules", 1, 99, "an integer from 1 to 99", &TTraceOptions::Molecules},
+    {"--frame-speed", 0, 99, "an integer from 0 to 99", &TTraceOptions::FrameSpeed},
+    {"--water-speed", 0, 99, "an integer from 0 to 99", &TTraceOptions::WaterSpeed},
+    {"--frames", 1, 2147483647, "an integer from 1 to 2147483647", &TTraceOptions::Frames},
+    {"--first-frame", 0, 1, "0 or 1", &TTraceOptions::FirstFrame},
+    {"--every", 1, NoUpperBound, "an integer of at least 1", &TTraceOptions::Every},
+    {"--cycles", 1, 1000000, "an integer from 1 to 1000000", &TTraceOptions::Cycles},
 };
 
-void Store(TTraceOptions& options, std::string_view name, int64_t value) {
-  if (name == "--molecules") {
-    options.Molecules = static_cast<int32_t>(value);
-  } else if (name == "--frame-speed") {
-    options.FrameSpeed = static_cast<int32_t>(value);
-  } else if (name == "--water-speed") {
-    options.WaterSpeed = static_cast<int32_t>(value);
-  } else if (name == "--frames") {
-    options.Frames = value;
-  } else if (name == "--first-frame") {
-    options.FirstFrame = value;
-  } else if (name == "--cycles") {
-    options.Cycles = value;
-  } else {
-    options.Every = value;
-  }
+// Stores a value inside the option's range into the field the table names.
+void Store(TTraceOptions& options, const TIntegerOption& option, int64_t value) {
+  std::visit([&](auto field) { options.*field = static_cast<std::remove_reference_t<decltype(options.*field)>>(value); },
+             option.Field);
 }
 
 constexpr std::string_view SnapshotAccepts = "FRAME:FILE, a frame number and a file name ending in .png or .ppm";
@@ -128,21 +127,6 @@ bool CheckSnapshotFrames(const TTraceOptions& options, std::string& error) {
 
 std::string_view TraceUsage() { return Usage; }
 
-std::optional<int64_t> ParseBoundedInteger(std::string_view text, int64_t min, int64_t max) {
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (text.empty() || text.front() == '-') {
-      return std::nullopt;
-    }
-  }
-  int64_t value = 0;
-  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || status != std::errc{} || end != text.data() + text.size() || value < min || value > max) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args, std::string& error) {
   TTraceOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -172,12 +156,12 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
       }
       return std::string_view(args[++i]);
     };
-    if (arg == "--measure" || arg == "--csv") {
+    if (arg == "--measure" || arg == "--csv" || arg == "--wide") {
       if (inlineValue) {
         error = "fizeau-trace: " + std::string(arg) + " takes no value";
         return std::nullopt;
       }
-      (arg == "--measure" ? options.Measure : options.Csv) = true;
+      (arg == "--measure" ? options.Measure : arg == "--csv" ? options.Csv : options.Wide) = true;
       continue;
     }
     if (arg == "--water-speeds" || arg == "--plot") {
@@ -242,7 +226,7 @@ std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args
               QuotedArgument(value);
       return std::nullopt;
     }
-    Store(options, option->Name, *parsed);
+    Store(options, *option, *parsed);
   }
   if (!CheckMeasureOptions(options, error) || !CheckVideoOptions(options, error) ||
       !CheckSnapshotFrames(options, error)) {

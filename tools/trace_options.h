@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bounded_integer.h"
 #include "measure_options.h"
 #include "snapshot.h"
 #include "video_options.h"
@@ -28,6 +29,7 @@ struct TTraceOptions {
   std::vector<int32_t> WaterSpeeds = DefaultWaterSpeeds(); // --water-speeds: percent, each 0..99
   int64_t Cycles = 200;     // --cycles: whole cycles of the slowest track, 1..1000000
   bool Csv = false;         // --csv: CSV instead of the table
+  bool Wide = false;        // --wide: the table with speeds in px/t too, wider than 100 columns
   std::string PlotFile;     // --plot: the PNG file to write, empty for none
   std::vector<std::string> GivenOptions; // the long names of the options given, in order
 };
@@ -39,6 +41,3 @@ std::string_view TraceUsage();
 // nothing and sets `error` to one line naming the option and what it accepts.
 // An option given twice: the last one wins.
 std::optional<TTraceOptions> ParseTraceOptions(std::span<const char* const> args, std::string& error);
-
-// A whole decimal integer in [min, max]: optional sign, digits, nothing else.
-std::optional<int64_t> ParseBoundedInteger(std::string_view text, int64_t min, int64_t max);

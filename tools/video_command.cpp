@@ -5,43 +5,37 @@
 #include <cstdio>
 
 #include "output_file.h"
+#include "progress_line.h"
 #include "render/image_view_port.h"
 #include "render/scene_renderer.h"
 #include "sim/scenario.h"
+#include "sim/view_layout.h"
 #include "snapshot_picture.h"
 #include "video_writer.h"
 
 namespace {
 
-// One line on a terminal, rewritten in place; silent when stderr is no terminal.
+// The clip's progress: pictures written of all, shown when the percentage changes.
 class TClipProgressLine {
 public:
-  TClipProgressLine(bool enabled, std::string file) : Enabled(enabled), File(std::move(file)) {}
+  TClipProgressLine(bool enabled, std::string file) : Line(enabled), File(std::move(file)) {}
 
   void Show(int64_t written, int64_t total) {
     const int percent = static_cast<int>(written * 100 / total);
-    if (!Enabled || percent == ShownPercent) {
+    if (percent == ShownPercent) {
       return;
     }
     ShownPercent = percent;
-    const int length = std::fprintf(stderr, "\rfizeau-trace: writing %s: picture %lld of %lld (%3d %%)", File.c_str(),
-                                    static_cast<long long>(written), static_cast<long long>(total), percent);
-    Length = length > Length ? length : Length;
-    std::fflush(stderr);
+    Line.Show("fizeau-trace: writing %s: picture %lld of %lld (%3d %%)", File.c_str(), static_cast<long long>(written),
+              static_cast<long long>(total), percent);
   }
 
-  void Clear() {
-    if (Enabled && Length > 0) {
-      std::fprintf(stderr, "\r%*s\r", Length, "");
-      std::fflush(stderr);
-    }
-  }
+  void Clear() { Line.Clear(); }
 
 private:
-  bool Enabled;
+  TProgressLine Line;
   std::string File;
   int ShownPercent = -1;
-  int Length = 0;
 };
 
 } // namespace
@@ -52,8 +46,8 @@ int64_t ClipPictureCount(const TTraceOptions& options) {
 
 bool WriteClip(const TTraceOptions& options, std::string& error, const TClipProgress& progress) {
   // The window's two views, as the snapshots have them.
-  TImageView image1{2, 35, 918, 86};
-  TImageView image2{2, 139, 918, 86};
+  TImageView image1{ViewLeft, Image1Top, InitialViewWidth, ViewHeight};
+  TImageView image2{ViewLeft, Image2Top, InitialViewWidth, ViewHeight};
   TImageViewPort port1{image1};
   TImageViewPort port2{image2};
   THeadlessControls controls({options.Molecules, options.FrameSpeed, options.WaterSpeed}, &port1, &port2);

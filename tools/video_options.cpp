@@ -17,11 +17,10 @@ bool Given(const TTraceOptions& options, std::string_view name) {
 } // namespace
 
 std::optional<TVideoFormat> VideoFormatOf(std::string_view file) {
-  const std::string_view name = file.substr(file.find_last_of('/') + 1);
   for (const auto& [ending, format] : {std::pair{std::string_view(".mp4"), TVideoFormat::Mp4},
                                        std::pair{std::string_view(".webm"), TVideoFormat::WebM},
                                        std::pair{std::string_view(".gif"), TVideoFormat::Gif}}) {
-    if (name.size() > ending.size() && EndsWithIgnoringCase(name, ending)) {
+    if (IsFileNameEndingIn(file, ending)) {
       return format;
     }
   }

@@ -13,6 +13,7 @@
 #include "render/scene_renderer.h"
 #include "sim/settings.h"
 #include "sim/simulation_state.h"
+#include "sim/view_layout.h"
 #include "text_spin_edit.h"
 #include "toolkit/image_view.h"
 
@@ -87,8 +88,9 @@ public:
 
   TRgbaPresenter& Presenter(int view) { return view == 1 ? Presenter1 : Presenter2; }
 
-  TImageView Image1{2, 35, 918, 86};  // the upper view: water flows toward smaller x
-  TImageView Image2{2, 139, 918, 86}; // the lower view: water flows toward larger x
+  // The upper view (water flows toward smaller x), then the lower (toward larger x).
+  TImageView Image1{ViewLeft, Image1Top, InitialViewWidth, ViewHeight};
+  TImageView Image2{ViewLeft, Image2Top, InitialViewWidth, ViewHeight};
 
 private:
   void Restart();

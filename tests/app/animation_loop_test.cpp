@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "sim/simulation_state.h"
 #include "toolkit/image_view_widget.h"
 #include "toolkit/spin_edit.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -28,12 +30,10 @@ struct TStepSeen {
 };
 
 // The window with its frame loop, driven frame by frame from the loop's hooks.
-class AnimationLoop : public testing::Test {
+class AnimationLoop : public TWindowTest {
 protected:
   void SetUp() override {
-    SimulationState = TSimulationState{};
-    Form = std::make_unique<TForm1>();
-    Form1 = Form.get();
+    TWindowTest::SetUp();
     Hooks.BeforeStep = [this] {
       Steps.push_back({SimulationState.FrameCounter, SimulationState.RecalcPending, SimulationState.MoleculeCount});
     };
@@ -47,7 +47,7 @@ protected:
   }
   void TearDown() override {
     AnimationHooks = nullptr;
-    Form1 = nullptr;
+    TWindowTest::TearDown();
   }
 
   // Closes the window the way a user does: a close request dispatched in a frame.
@@ -71,7 +71,6 @@ protected:
     poll->start(1);
   }
 
-  std::unique_ptr<TForm1> Form;
   TAnimationHooks Hooks;
   std::vector<TStepSeen> Steps;
   int Frames = 0;
@@ -133,10 +132,27 @@ TEST_F(AnimationLoop, CloseEndsTheLoopAfterItsFrameWithoutFurtherDrawing) {
   EXPECT_FALSE(Form->Stopped());
 }
 
+// Every pixel of a view's picture, row by row (empty before the first frame).
+std::vector<TColor> PixelsOf(const TImageView& view) {
+  std::vector<TColor> pixels;
+  if (const TCanvas* picture = view.Picture()) {
+    for (int32_t y = 0; y < picture->Height(); ++y) {
+      pixels.insert(pixels.end(), picture->ScanLine(y), picture->ScanLine(y) + picture->Width());
+    }
+  }
+  return pixels;
+}
+
 TEST_F(AnimationLoop, MoleculeCountZeroSkipsTheStepAndKeepsThePicture) {
-  OnFrame = [this](int frame) {
+  std::vector<TColor> shown1;
+  std::vector<TColor> shown2;
+  OnFrame = [&](int frame) {
     if (frame == 2) {
       QTimer::singleShot(0, Form.get(), [this] { Form->SpinEdit1->findChild<QLineEdit*>()->setText("0"); });
+    }
+    if (frame == 3) { // the last picture drawn: frame 3 drew it before its dispatch took the 0
+      shown1 = PixelsOf(Form->Image1);
+      shown2 = PixelsOf(Form->Image2);
     }
     if (frame == 12) {
       RequestClose();
@@ -149,6 +165,12 @@ TEST_F(AnimationLoop, MoleculeCountZeroSkipsTheStepAndKeepsThePicture) {
   EXPECT_EQ(SimulationState.MoleculeCount, 0);
   EXPECT_EQ(SimulationState.FrameCounter, 11); // counted on from the restart in frame 3
   EXPECT_EQ(Form->SpinEdit1->Text(), "0");
+  // The picture of the last frame drawn stays, molecules and all, in both views.
+  ASSERT_FALSE(shown1.empty());
+  EXPECT_NE(std::count(shown1.begin(), shown1.end(), ColorBlue), 0);
+  EXPECT_NE(std::count(shown2.begin(), shown2.end(), ColorBlue), 0);
+  EXPECT_EQ(PixelsOf(Form->Image1), shown1);
+  EXPECT_EQ(PixelsOf(Form->Image2), shown2);
 }
 
 TEST_F(AnimationLoop, TextThatIsNoIntegerReadsAsTwoAndStays) {
@@ -255,11 +277,12 @@ TEST_F(AnimationLoop, HostileTextPastedIntoEachSpinEditStaysAndTheLoopGoesOn) {
         line->selectAll();
         line->paste();
         if (edit->Text() != text) {
-          problems.push_back("pasted '" + text.left(20).toStdString() + "', shows '" +
-                             edit->Text().left(20).toStdString() + "'");
+          // Joined as QStrings: GCC 12 warns falsely (-Wrestrict) on "..." + std::string at -O3.
+          problems.push_back(
+              (QStringLiteral("pasted '") + text.left(20) + "', shows '" + edit->Text().left(20) + "'").toStdString());
         }
         if (edit->Value() != edit->MinValue()) {
-          problems.push_back("'" + text.left(20).toStdString() + "' does not read as the minimum");
+          problems.push_back((QStringLiteral("'") + text.left(20) + "' does not read as the minimum").toStdString());
         }
       });
     }

@@ -10,19 +10,11 @@
 #include "sim/simulation_state.h"
 #include "toolkit/image_view_widget.h"
 #include "toolkit/spin_edit.h"
+#include "window_fixture.h"
 
 namespace {
 
-class MainWindow : public testing::Test {
-protected:
-  void SetUp() override {
-    SimulationState = TSimulationState{};
-    Form = std::make_unique<TForm1>();
-    Form1 = Form.get();
-  }
-  void TearDown() override { Form1 = nullptr; }
-  std::unique_ptr<TForm1> Form;
-};
+class MainWindow : public TWindowTest {};
 
 TEST_F(MainWindow, WindowAndGroupBox) {
   EXPECT_EQ(Form->windowTitle(),

@@ -118,14 +118,36 @@ TEST_F(CanvasTest, SrcCopyCopiesBlocksBetweenAndWithinCanvases) {
 }
 
 TEST(CanvasSize, NegativeSizesMakeAnEmptyPictureThatDropsEverything) {
-  TCanvas canvas(-3, 5);
-  EXPECT_EQ(canvas.Width(), 0);
-  EXPECT_EQ(canvas.Height(), 5);
-  canvas.MoveTo(0, 0);
-  canvas.LineTo(5, 0);
-  canvas.LineTo(0, 4);
-  canvas.CopyMode = TCopyMode::Whiteness;
-  canvas.CopyRect(TRect{0, 0, 5, 5}, canvas, TRect{0, 0, 5, 5});
+  TCanvas narrow(-3, 5);
+  TCanvas flat(5, -1);
+  EXPECT_EQ(narrow.Width(), 0);
+  EXPECT_EQ(narrow.Height(), 5);
+  EXPECT_EQ(narrow.BytesPerLine(), 0);
+  EXPECT_EQ(flat.Width(), 5);
+  EXPECT_EQ(flat.Height(), 0);
+
+  // A real picture with one blue row, for what the empty ones could hand on.
+  TCanvas target(5, 5);
+  target.Pen.Color = ColorBlue;
+  target.MoveTo(0, 2);
+  target.LineTo(5, 2);
+  for (TCanvas* empty : {&narrow, &flat}) {
+    empty->Pen.Color = ColorRed;
+    empty->MoveTo(0, 0);
+    empty->LineTo(5, 0);
+    empty->LineTo(0, 4);
+    EXPECT_EQ(empty->PenPos().X, 0); // the pen moves, though nothing is painted
+    EXPECT_EQ(empty->PenPos().Y, 4);
+    empty->CopyMode = TCopyMode::Whiteness;
+    empty->CopyRect(TRect{0, 0, 5, 5}, *empty, TRect{0, 0, 5, 5});
+    // Copied from, an empty picture gives nothing: the target keeps every pixel.
+    target.CopyRect(TRect{0, 0, 5, 5}, *empty, TRect{0, 0, 5, 5});
+    for (int32_t y = 0; y < 5; ++y) {
+      for (int32_t x = 0; x < 5; ++x) {
+        EXPECT_EQ(target.Pixel(x, y), y == 2 ? ColorBlue : ColorWhite) << "(" << x << ", " << y << ")";
+      }
+    }
+  }
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t ViewHeight = 86;
 constexpr int32_t Forward = ForwardTrackRow;   // rows 38-39: tracks 1 and 3
 constexpr int32_t Backward = BackwardTrackRow; // rows 47-48: tracks 2 and 4
 
@@ -217,7 +216,7 @@ TEST_P(DrawSceneThreshold, RedOnlyStrictlyWithinHalfASpacing) {
   }
   EXPECT_TRUE(PictureIs(Image1.Canvas(), upper));
   EXPECT_TRUE(PictureIs(Image2.Canvas(), lower));
-  EXPECT_EQ(IsNearColumn(row.Position, 115, Dec("229.5")), row.Expected == ColorRed);
+  EXPECT_EQ(IsNearColumn(row.Position, 115, Dec("229.5") / 2), row.Expected == ColorRed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -308,6 +307,23 @@ TEST_F(DrawSceneTest, NegativeCountLeavesBothViewsWhiteAndStillShowsThem) {
   EXPECT_TRUE(Image2.Visible());
 }
 
+// A count of 0 can stand in the window's control while the user types; the
+// renderer places nothing then (its columns would divide by the count), yet
+// clears and shows both views as for any frame.
+TEST_F(DrawSceneTest, CountZeroDrawsNoPassAndLeavesBothViewsWhite) {
+  SetFourMoleculeFrame(918);
+  Draw();
+  SimulationState.MoleculeCount = 0;
+  Image1.SetVisible(false);
+  Image2.SetVisible(false);
+  Draw();
+
+  EXPECT_TRUE(PictureIs(Image1.Canvas(), TExpectedPicture(918, ViewHeight)));
+  EXPECT_TRUE(PictureIs(Image2.Canvas(), TExpectedPicture(918, ViewHeight)));
+  EXPECT_TRUE(Image1.Visible());
+  EXPECT_TRUE(Image2.Visible());
+}
+
 // The position-to-column rules on their own, at the values where truncation
 // and mirroring disagree.
 TEST(SceneColumns, MoleculeAndPhotonColumnsTruncateTowardZero) {
@@ -319,9 +335,10 @@ TEST(SceneColumns, MoleculeAndPhotonColumnsTruncateTowardZero) {
   EXPECT_EQ(LowerMoleculeColumn(2, Dec("198.752825"), 0), 397);
   EXPECT_EQ(MoleculeRow(86), 43);
   EXPECT_EQ(MoleculeRow(85), 42);
-  EXPECT_EQ(PhotonCopyColumn(4, Dec("229.5"), 0, 918), 0);      // a whole turn lands back on 0
-  EXPECT_EQ(PhotonCopyColumn(3, Dec("229.5"), 300, 918), 70);   // 688.5 + 300 = 988.5, less one turn: 70.5
-  EXPECT_EQ(PhotonCopyColumn(0, Dec("229.5"), Dec("917.999"), 918), 917);
+  const TRingRemainder ring(918);
+  EXPECT_EQ(PhotonCopyColumn(ring, 4, Dec("229.5"), 0), 0);      // a whole turn lands back on 0
+  EXPECT_EQ(PhotonCopyColumn(ring, 3, Dec("229.5"), 300), 70);   // 688.5 + 300 = 988.5, less one turn: 70.5
+  EXPECT_EQ(PhotonCopyColumn(ring, 0, Dec("229.5"), Dec("917.999")), 917);
 }
 
 } // namespace

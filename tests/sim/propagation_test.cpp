@@ -145,8 +145,9 @@ TEST(AdvanceSimulation, OppositePosIsHalfTheCountAhead) {
   for (int i = 0; i < TrackCount; ++i) {
     EXPECT_REAL_EQ(five.OppositePos[i], RingWrap(2 * five.MoleculeSpacing + five.ReferencePos[i], 918));
   }
-  SimulationState.MoleculeSpacing = Dec("183.6");
-  EXPECT_REAL_NEAR(RingWrap(2 * SimulationState.MoleculeSpacing + 900, 918), Dec("349.2"), Dec("1e-12"));
+  // Two spacings of 183.6 ahead of 900 cross the ring's end: 1267.2 wraps to 349.2.
+  const Real spacing = Dec("183.6");
+  EXPECT_REAL_NEAR(RingWrap(2 * spacing + 900, 918), Dec("349.2"), Dec("1e-12"));
 }
 
 TEST(AdvanceSimulation, MoleculeCountBelowOneLeavesTheStateUntouched) {

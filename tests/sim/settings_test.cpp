@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TFrameSpeedRow{70, Dec("1.4002801"), Dec("655.58313"), 655, Dec("275.4"), Dec("1560.6")},
                     TFrameSpeedRow{80, Dec("1.6666667"), Dec("550.8"), 550, Dec("183.6"), Dec("1652.4")},
                     TFrameSpeedRow{90, Dec("2.2941573"), Dec("400.14692"), 400, Dec("91.8"), Dec("1744.2")},
-                    TFrameSpeedRow{99, Dec("7.0888121"), Dec("129.49984"), 129, Dec("9.18"), Dec("1826.82")}));
+                    TFrameSpeedRow{99, Dec("7.0888121"), Dec("129.49984"), 129, Dec("9.18"), Dec("1826.82")}),
+    [](const testing::TestParamInfo<TFrameSpeedRow>& row) { return "FrameSpeed" + std::to_string(row.param.FrameSpeed); });
 
 TEST_F(Settings, ViewWidthIsTheWholePartOfTheContractedRingForEveryFrameSpeed) {
   for (int f = 0; f <= 99; ++f) {
@@ -157,6 +158,35 @@ INSTANTIATE_TEST_SUITE_P(
                     TClampCase{"TooLargeForIntStays", &TFakeWindow::SpinEdit2, "99999999999", "99999999999",
                                1, 0}),
     [](const testing::TestParamInfo<TClampCase>& row) { return std::string(row.param.Name); });
+
+// The one clamp that ApplySettings and the frame loop share: below 0 is set
+// to 0 (the control raises it to its minimum), 100 or more to 99, and the
+// second test reads what the first set's change event left in the control.
+TEST(ClampSpinEdit, SetsOnlyOutOfRangeValuesAndReadsAfreshAfterEachSet) {
+  const struct {
+    const char* Typed;
+    const char* Shown;
+    int Changes;
+  } cases[] = {{"-3", "2", 1}, {"150", "99", 1}, {"99", "99", 0}, {"0", "0", 0},
+               {"1", "1", 0},  {"abc", "abc", 0}, {"", "", 0}};
+  for (const auto& c : cases) {
+    TFakeSpinEdit edit(2, 99, 4);
+    edit.Text = c.Typed;
+    ClampSpinEdit(edit);
+    EXPECT_EQ(edit.Text, c.Shown) << "typed '" << c.Typed << "'";
+    EXPECT_EQ(edit.Changes, c.Changes) << "typed '" << c.Typed << "'";
+  }
+  TFakeSpinEdit edit(2, 99, 4);
+  edit.Text = "-3";
+  edit.OnChange = [&edit] { // the first change's handler leaves another text behind
+    if (edit.Changes == 1) {
+      edit.Text = "500";
+    }
+  };
+  ClampSpinEdit(edit);
+  EXPECT_EQ(edit.Text, "99");
+  EXPECT_EQ(edit.Changes, 2);
+}
 
 TEST_F(Settings, ClampedValuesReachTheModel) {
   Window.SpinEdit2.Text = "150";

@@ -18,22 +18,46 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "sim/scenario.h"
+#include "tools/bounded_integer.h"
 
 namespace {
 
 // The setting being run, for the trap handler's report.
 volatile int CurrentMolecules, CurrentFrameSpeed, CurrentWaterSpeed, CurrentFirstFrame;
 
+// Appends text to the line being built in a signal handler (no library call there).
+void AppendText(char*& at, const char* text) {
+  while (*text != '\0') {
+    *at++ = *text++;
+  }
+}
+
+// Appends a setting (0..99, or a flag) in decimal.
+void AppendNumber(char*& at, int value) {
+  if (value >= 10) {
+    AppendNumber(at, value / 10);
+  }
+  *at++ = static_cast<char>('0' + value % 10);
+}
+
+// The trap handler: only async-signal-safe calls (write, _exit).
 void OnTrap(int) {
   char line[160];
-  const int length = std::snprintf(line, sizeof line,
-                                   "sweep: floating-point trap at molecules %d, frame speed %d, water speed %d, "
-                                   "first frame %d\n",
-                                   CurrentMolecules, CurrentFrameSpeed, CurrentWaterSpeed, CurrentFirstFrame);
-  if (write(STDERR_FILENO, line, static_cast<size_t>(length)) < 0) {
+  char* at = line;
+  AppendText(at, "sweep: floating-point trap at molecules ");
+  AppendNumber(at, CurrentMolecules);
+  AppendText(at, ", frame speed ");
+  AppendNumber(at, CurrentFrameSpeed);
+  AppendText(at, ", water speed ");
+  AppendNumber(at, CurrentWaterSpeed);
+  AppendText(at, ", first frame ");
+  AppendNumber(at, CurrentFirstFrame);
+  AppendText(at, "\n");
+  if (write(STDERR_FILENO, line, static_cast<size_t>(at - line)) < 0) {
     _exit(3);
   }
   _exit(3);
@@ -114,31 +138,52 @@ void RunShare(int job, int jobs, int64_t frames, bool full, TTally& tally) {
 
 int main(int argc, char** argv) {
   int64_t frames = 200;
-  int jobs = 2;
+  int64_t jobs64 = 2;
   bool full = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--full") {
       full = true;
-    } else if (arg == "--frames" && i + 1 < argc) {
-      frames = std::atoll(argv[++i]);
-    } else if (arg == "--jobs" && i + 1 < argc) {
-      jobs = std::max(1, std::atoi(argv[++i]));
-    } else {
-      std::fprintf(stderr, "usage: sweep [--frames N | --full] [--jobs J]\n");
+      continue;
+    }
+    const bool framesOption = arg == "--frames";
+    if (!framesOption && arg != "--jobs") {
+      std::fprintf(stderr, "sweep: unknown argument '%s'\nusage: sweep [--frames N | --full] [--jobs J]\n", argv[i]);
       return 2;
     }
+    // --frames 1..2147483647, --jobs 1..64 (one pipe each).
+    const std::optional<int64_t> value =
+        i + 1 < argc ? ParseBoundedInteger(argv[i + 1], 1, framesOption ? 2147483647 : 64) : std::nullopt;
+    if (!value) {
+      std::fprintf(stderr, "sweep: %s takes %s, not '%s'\n", argv[i],
+                   framesOption ? "a whole number from 1 to 2147483647" : "a whole number from 1 to 64",
+                   i + 1 < argc ? argv[i + 1] : "");
+      return 2;
+    }
+    ++i;
+    (framesOption ? frames : jobs64) = *value;
   }
+  const int jobs = static_cast<int>(jobs64);
 
   // Each job reports its tally through a pipe; the state record is one per process.
   int pipes[64][2];
-  jobs = std::min(jobs, 64);
+  int started = 0;
+  bool ok = true;
   for (int job = 0; job < jobs; ++job) {
     if (pipe(pipes[job]) != 0) {
       std::perror("sweep: pipe");
-      return 1;
+      ok = false;
+      break;
     }
-    if (fork() == 0) {
+    const pid_t child = fork();
+    if (child < 0) {
+      std::perror("sweep: fork");
+      close(pipes[job][0]);
+      close(pipes[job][1]);
+      ok = false;
+      break;
+    }
+    if (child == 0) {
       std::signal(SIGFPE, OnTrap);
       feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
       TTally tally;
@@ -149,11 +194,12 @@ int main(int argc, char** argv) {
       _exit(tally.Failures == 0 ? 0 : 1);
     }
     close(pipes[job][1]);
+    ++started;
   }
 
+  // A share that could not start leaves its settings unswept: a failure.
   TTally total;
-  bool ok = true;
-  for (int job = 0; job < jobs; ++job) {
+  for (int job = 0; job < started; ++job) {
     TTally tally;
     if (read(pipes[job][0], &tally, sizeof tally) != static_cast<ssize_t>(sizeof tally)) {
       ok = false;
@@ -163,7 +209,7 @@ int main(int argc, char** argv) {
     total.Failures += tally.Failures;
     total.HairOutside += tally.HairOutside;
   }
-  for (int job = 0; job < jobs; ++job) {
+  for (int job = 0; job < started; ++job) {
     int status = 0;
     wait(&status);
     ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/case_name.h"
+
 namespace {
 
 struct TReadCase {
@@ -34,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TReadCase{"2147483647", 2147483647}, TReadCase{"-2147483648", INT32_MIN},
                     TReadCase{"2147483648", 2}, TReadCase{"-2147483649", 2},
                     TReadCase{"99999999999999999999", 2}, TReadCase{"\xd9\xa3", 2}),
-    [](const testing::TestParamInfo<TReadCase>& row) { return "Case" + std::to_string(row.index); });
+    [](const testing::TestParamInfo<TReadCase>& row) { return CaseName(row.index, row.param.Text); });
 
 TEST(SpinEditRule, Utf16CodeUnitsOutsideAsciiAreNoDigits) {
   EXPECT_EQ(ReadSpinEditValue(u"\u0663", 2), 2);         // Arabic-Indic digit three

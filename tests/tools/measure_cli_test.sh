@@ -48,6 +48,14 @@ if [ "$(ls "$work/plots")" != fresnel.png ]; then
   fail "plot: the directory holds $(ls "$work/plots" | tr '\n' ' ')"
 fi
 
+# A plot that fails while running (a name longer than the file system takes)
+# gives exit 1 and one line naming --plot and the file; the table is written.
+long=$(printf 'a%.0s' $(seq 300)).png
+expect late-plot-failure 1 any 1 -- --measure --water-speeds 0 --cycles 2 --plot "$work/$long"
+if ! grep -q -e "--plot .*$long" "$work/err"; then
+  fail "late-plot-failure: the line does not name --plot and the file"
+fi
+
 # A reader that stops early ends the run quietly.
 "$trace" --measure --water-speeds 0-99/20 --cycles 2 --csv 2>"$work/err" | head -n 2 >/dev/null
 status=("${PIPESTATUS[@]}")

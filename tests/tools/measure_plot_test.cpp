@@ -84,6 +84,31 @@ TEST_F(MeasurePlot, ReplacesAnOldPictureAndDrawsNoFresnelAwayFromFrameSpeedZero)
   EXPECT_EQ(CountPixels(image, QColor(0, 140, 60)), 0);
 }
 
+// Points whose measured speed includes skips carry a magenta cross, and the
+// legend explains it; a run without skips shows neither.
+TEST_F(MeasurePlot, MarksPointsWithSkipsAndNamesTheMarkInTheLegend) {
+  const QColor skipMark(200, 0, 200);
+  const QRect plotArea(95, 90, 790, 540);
+  const QRect legend(900, 0, PlotWidth - 900, PlotHeight);
+  const auto draw = [&](const TMeasureSettings& settings, int32_t waterSpeed, bool expectSkips) {
+    const TWaterSpeedMeasurement result = MeasureWaterSpeed(settings, waterSpeed);
+    bool skips = false;
+    for (const TTrackMeasurement& track : result.Tracks) {
+      skips = skips || (!track.Ambiguous() && track.Skips != 0);
+    }
+    EXPECT_EQ(skips, expectSkips) << "pick settings with" << (expectSkips ? "" : "out") << " skips";
+    const fs::path file = Directory / "skips.png";
+    std::string error;
+    EXPECT_TRUE(WriteMeasurePlot(file.string(), settings, {result}, error)) << error;
+    return QImage(QString::fromStdString(file.string()));
+  };
+  const QImage skipped = draw(TMeasureSettings{5, 90, {40}, 20}, 40, true);
+  EXPECT_GT(CountPixels(skipped.copy(plotArea), skipMark), 10) << "a cross over each point with skips";
+  EXPECT_GT(CountPixels(skipped.copy(legend), skipMark), 10) << "the cross in the legend";
+  const QImage plain = draw(TMeasureSettings{4, 0, {40}, 3}, 40, false);
+  EXPECT_EQ(CountPixels(plain, skipMark), 0);
+}
+
 TEST_F(MeasurePlot, RefusesPathsItCannotWrite) {
   std::string error;
   EXPECT_FALSE(CheckPlotPath((Directory / "missing" / "plot.png").string(), error));

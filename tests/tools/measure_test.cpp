@@ -12,7 +12,8 @@
 #include "measure_options.h"
 #include "measure_report.h"
 #include "sim/simulation_state.h"
-#include "trace_options.h"
+#include "option_refusals.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Good, WaterSpeedList,
                                          TListCase{"90-95", {90, 91, 92, 93, 94, 95}},
                                          TListCase{"0-10/3", {0, 3, 6, 9, 10}}, // the end is always in
                                          TListCase{"0-99/99", {0, 99}}, TListCase{"7-7", {7}},
-                                         TListCase{"5,1,5,0-2", {0, 1, 2, 5}}, TListCase{"007", {7}}));
+                                         TListCase{"5,1,5,0-2", {0, 1, 2, 5}}, TListCase{"007", {7}}),
+                         [](const testing::TestParamInfo<TListCase>& row) { return CaseName(row.index, row.param.Text); });
 
 TEST(WaterSpeedList, DefaultIsEveryFifthAndTheTop) {
   std::vector<int32_t> expected;
@@ -57,13 +59,10 @@ TEST_P(BadWaterSpeedList, IsRefused) { EXPECT_FALSE(ParseWaterSpeedList(GetParam
 INSTANTIATE_TEST_SUITE_P(Bad, BadWaterSpeedList,
                          testing::Values("", ",", "1,", ",1", "1,,2", "100", "-1", "+5", " 5", "5 ", "x", "1.5", "10-5",
                                          "0-100", "0-99/0", "0-99/", "-5", "0-", "5/2", "1-2-3", "0-99/5/2", "0-99/100",
-                                         "99999999999999999999"));
+                                         "99999999999999999999"),
+                         [](const testing::TestParamInfo<const char*>& row) { return CaseName(row.index, row.param); });
 
 // ---- which options go together ----
-
-std::optional<TTraceOptions> Parse(std::vector<const char*> args, std::string& error) {
-  return ParseTraceOptions(args, error);
-}
 
 TEST(MeasureOptions, EveryOptionOfTheMeasurement) {
   std::string error;
@@ -87,27 +86,8 @@ TEST(MeasureOptions, EveryOptionOfTheMeasurement) {
   EXPECT_TRUE(defaults->PlotFile.empty());
 }
 
-struct TRefusal {
-  std::vector<const char*> Args;
-  const char* Message;
-};
-
-void PrintTo(const TRefusal& refusal, std::ostream* out) {
-  for (const char* arg : refusal.Args) {
-    *out << (arg == refusal.Args.front() ? "" : " ") << arg;
-  }
-}
-
-class MeasureOptionsRefuse : public testing::TestWithParam<TRefusal> {};
-
-TEST_P(MeasureOptionsRefuse, WithOneLine) {
-  std::string error;
-  EXPECT_FALSE(Parse(GetParam().Args, error));
-  EXPECT_EQ(error, GetParam().Message);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MeasureOptionsRefuse,
+    Measure, OptionsRefuse,
     testing::Values(
         TRefusal{{"--measure", "--every", "2"},
                  "fizeau-trace: --every is an option of the trace and cannot be used with --measure"},
@@ -132,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{{"--measure", "--plot", "docs/.png"},
                  "fizeau-trace: --plot takes a file name ending in .png, not 'docs/.png'"},
         TRefusal{{"--measure", "--cycles", "0"}, "fizeau-trace: --cycles takes an integer from 1 to 1000000, not '0'"},
-        TRefusal{{"--measure=yes"}, "fizeau-trace: --measure takes no value"}));
+        TRefusal{{"--measure=yes"}, "fizeau-trace: --measure takes no value"},
+        TRefusal{{"--wide"}, "fizeau-trace: --wide works only with --measure"},
+        TRefusal{{"--measure", "--csv", "--wide"},
+                 "fizeau-trace: --wide is a form of the table and cannot be used with --csv"}),
+    RefusalName);
 
 // ---- the measurement ----
 
@@ -177,7 +161,12 @@ TEST_P(MeasuredSpeed, IsThePredictionWithinHalfAPercent) {
 INSTANTIATE_TEST_SUITE_P(Settings, MeasuredSpeed,
                          testing::Values(TSetting{4, 0, 40}, // the window's defaults
                                          TSetting{2, 30, 50}, TSetting{3, 0, 30}, TSetting{10, 60, 40},
-                                         TSetting{99, 0, 40}));
+                                         TSetting{99, 0, 40}),
+                         [](const testing::TestParamInfo<TSetting>& row) {
+                           return "Molecules" + std::to_string(row.param.Molecules) + "FrameSpeed" +
+                                  std::to_string(row.param.FrameSpeed) + "WaterSpeed" +
+                                  std::to_string(row.param.WaterSpeed);
+                         });
 
 TEST(Measurement, FollowsTheTracksSignsAndFresnelAtFrameSpeedZero) {
   const TWaterSpeedMeasurement result = MeasureWaterSpeed(Settings(4, 0, 5), 50);
@@ -212,8 +201,20 @@ TEST(Measurement, CountsSkippedMoleculesAndExplainsTheDifferenceByThem) {
   EXPECT_GT(skips, 0) << "pick a setting in which some photon skips a molecule";
 }
 
-std::string Capture(bool (*write)(std::FILE*, const TMeasureSettings&, const std::vector<TWaterSpeedMeasurement>&),
-                    const TMeasureSettings& settings, const std::vector<TWaterSpeedMeasurement>& results) {
+using TReportWriter = bool (*)(std::FILE*, const TMeasureSettings&, const std::vector<TWaterSpeedMeasurement>&);
+
+bool WriteNarrowTable(std::FILE* out, const TMeasureSettings& settings,
+                      const std::vector<TWaterSpeedMeasurement>& results) {
+  return WriteMeasureTable(out, settings, results);
+}
+
+bool WriteWideTable(std::FILE* out, const TMeasureSettings& settings,
+                    const std::vector<TWaterSpeedMeasurement>& results) {
+  return WriteMeasureTable(out, settings, results, TTableForm::Wide);
+}
+
+std::string Capture(TReportWriter write, const TMeasureSettings& settings,
+                    const std::vector<TWaterSpeedMeasurement>& results) {
   char* text = nullptr;
   size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
@@ -237,12 +238,16 @@ TEST(Measurement, SaysAmbiguousWhereASnapCouldHaveGoneEitherWay) {
     EXPECT_FALSE(results[0].Tracks[i].Ambiguous()) << "track " << i + 1;
   }
 
-  const std::string table = Capture(WriteMeasureTable, settings, results);
-  const size_t row = table.find("\n   20     4 -x    against ");
-  ASSERT_NE(row, std::string::npos) << table;
-  const std::string tableRow4 = table.substr(row + 1, table.find('\n', row + 1) - row - 1);
-  EXPECT_NE(tableRow4.find("     -   ambiguous         -"), std::string::npos) << tableRow4;
-  EXPECT_NE(table.find("\nambiguous: a snap moved the photon"), std::string::npos);
+  for (const TReportWriter write : {WriteNarrowTable, WriteWideTable}) {
+    const std::string table = Capture(write, settings, results);
+    const size_t row = table.find("\n   20     4 -x    against ");
+    ASSERT_NE(row, std::string::npos) << table;
+    const std::string tableRow4 = table.substr(row + 1, table.find('\n', row + 1) - row - 1);
+    EXPECT_NE(tableRow4.find(" -  "), std::string::npos) << tableRow4; // no skips counted
+    EXPECT_NE(tableRow4.find("  ambiguous "), std::string::npos) << tableRow4;
+    EXPECT_EQ(tableRow4.substr(tableRow4.size() - 2), " ?") << tableRow4; // marked where it stands
+    EXPECT_NE(table.find("\nAmbiguous rows (?): 1.\n"), std::string::npos);
+  }
 
   const std::string csv = Capture(WriteMeasureCsv, settings, results);
   EXPECT_EQ(csv.rfind(std::string(MeasureCsvHeader) + "\n", 0), 0u);
@@ -265,10 +270,66 @@ TEST(MeasureReport, TableAndCsvHaveARowPerWaterSpeedAndTrack) {
     EXPECT_EQ(std::count(lines[k].begin(), lines[k].end(), ','), 19) << lines[k];
     EXPECT_NE(lines[k].find(",n/a,n/a,n/a,n/a,"), std::string::npos) << "no Fresnel at frame speed 60";
   }
-  const std::string table = Capture(WriteMeasureTable, settings, results);
+  const std::string table = Capture(WriteNarrowTable, settings, results);
   EXPECT_EQ(table.rfind("Fresnel drag measured from the model: 99 molecules, frame speed 60 %\n", 0), 0u);
   EXPECT_NE(table.find("\n   99     4 -x    against"), std::string::npos);
-  EXPECT_NE(table.find("given for frame speed 0 only"), std::string::npos);
+  EXPECT_NE(table.find("both at frame speed 0 only"), std::string::npos);
+}
+
+// The lines of a text, without their newlines.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// A student reads the table in a terminal: the legend comes first, every line
+// fits in 100 columns, and each row whose speed includes skips is marked.
+TEST(MeasureReport, NarrowTableFitsAHundredColumnsWithItsLegendFirstAndSkipsMarked) {
+  const TMeasureSettings settings = Settings(5, 90, 20);
+  const std::vector<TWaterSpeedMeasurement> results = {MeasureWaterSpeed(settings, 40)};
+  const std::string table = Capture(WriteNarrowTable, settings, results);
+  size_t longest = 0;
+  for (const std::string& line : Lines(table)) {
+    longest = std::max(longest, line.size());
+    EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blank: '" << line << "'";
+  }
+  EXPECT_LE(longest, 100u) << table;
+  const size_t heading = table.find("\nwater track");
+  ASSERT_NE(heading, std::string::npos);
+  for (const char* legend : {"  skips         molecules the photon passed over", "not a measurement error",
+                             "  *             a row with skips", "  ?             ambiguous"}) {
+    EXPECT_LT(table.find(legend), heading) << legend;
+  }
+  int64_t marked = 0;
+  for (const TTrackMeasurement& track : results[0].Tracks) {
+    const std::string start = "\n   40     " + std::to_string(track.Track) + " ";
+    const size_t row = table.find(start);
+    ASSERT_NE(row, std::string::npos) << start;
+    const std::string line = table.substr(row + 1, table.find('\n', row + 1) - row - 1);
+    EXPECT_EQ(line.ends_with(" *"), track.Skips != 0) << line;
+    marked += track.Skips != 0 ? 1 : 0;
+  }
+  ASSERT_GT(marked, 0) << "pick a setting in which some photon skips a molecule";
+  EXPECT_NE(table.find("\nRows with skips (*): " + std::to_string(marked) + ".\n"), std::string::npos);
+
+  // The wide form keeps the speeds in px/t as well.
+  const std::string wide = Capture(WriteWideTable, settings, results);
+  EXPECT_NE(wide.find("px/t"), std::string::npos);
+  size_t widest = 0;
+  for (const std::string& line : Lines(wide)) {
+    widest = std::max(widest, line.size());
+  }
+  EXPECT_GT(widest, 100u);
+}
+
+TEST(MeasureReport, OneMoleculeIsSingular) {
+  const TMeasureSettings settings = Settings(1, 0, 2);
+  const std::string table = Capture(WriteNarrowTable, settings, {MeasureWaterSpeed(settings, 0)});
+  EXPECT_EQ(table.rfind("Fresnel drag measured from the model: 1 molecule, frame speed 0 %\n", 0), 0u);
+  EXPECT_EQ(MoleculesText(4), "4 molecules");
 }
 
 } // namespace

@@ -2,31 +2,7 @@
 # fizeau-trace --snapshot as a user runs it: exit codes, one stderr line on
 # failure, the files written and nothing left behind when a write fails.
 set -u
-trace=$1
-failures=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-fail() {
-  echo "FAIL $1"
-  sed 's/^/  stderr: /' err | head -3
-  failures=$((failures + 1))
-}
-
-# expect_error <name> args...: exit 2, one line on stderr, no file in the folder.
-expect_error() {
-  local name=$1
-  shift
-  "$trace" "$@" >out 2>err
-  local got=$?
-  local left
-  left=$(ls -A | grep -v -x -e out -e err | tr '\n' ' ')
-  if [ "$got" != 2 ] || [ "$(wc -l <err)" != 1 ] || [ -n "$left" ]; then
-    fail "$name: exit $got (want 2), stderr $(wc -l <err) lines (want 1), files left: '$left'"
-  fi
-  rm -f -- *
-}
+. "$(dirname "${BASH_SOURCE[0]}")/cli_test_lib.sh"
 
 "$trace" --frames 3 --snapshot 0:start.png --snapshot=2:frame2.ppm --snapshot 2:again.PPM >out 2>err
 if [ $? != 0 ] || [ -s err ] || [ "$(wc -l <out)" != 4 ]; then
@@ -53,6 +29,17 @@ expect_error missing-value --snapshot
 expect_error no-file --snapshot 0
 expect_error unknown-extension --snapshot 0:a.jpg
 expect_error no-such-folder --frames 3 --snapshot 1:missing/a.png
+expect_error no-name --snapshot 0:.png
+
+# A write that fails while running (here a name longer than the file system
+# takes) ends the run with exit 1 and one line naming the option and the file.
+long=$(printf 'a%.0s' $(seq 300)).png
+"$trace" --frames 3 --snapshot "1:$long" >out 2>err
+status=$?
+if [ "$status" != 1 ] || [ "$(wc -l <err)" != 1 ] || ! grep -q -e "--snapshot .*$long" err; then
+  fail "late-failure: exit $status (want 1), stderr $(wc -l <err) lines (want 1) naming --snapshot and the file"
+fi
+rm -f -- *
 
 # A target that cannot be written is refused before anything is run or written.
 mkdir taken.png
@@ -63,7 +50,4 @@ if [ "$status" != 2 ] || [ "$(wc -l <err)" != 1 ] || [ "$left" != "err out taken
   fail "target-is-a-folder: exit $status (want 2), stderr $(wc -l <err) lines (want 1), files: '$left'"
 fi
 
-if [ "$failures" != 0 ]; then
-  exit 1
-fi
-echo "snapshot command line: all cases passed"
+finish "snapshot command line"

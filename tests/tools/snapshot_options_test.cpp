@@ -2,13 +2,9 @@
 
 #include <vector>
 
-#include "trace_options.h"
+#include "option_refusals.h"
 
 namespace {
-
-std::optional<TTraceOptions> Parse(std::vector<const char*> args, std::string& error) {
-  return ParseTraceOptions(args, error);
-}
 
 TEST(SnapshotOptions, RepeatableInTheOrderGivenAtTheEdgesOfTheRun) {
   std::string error;
@@ -25,47 +21,32 @@ TEST(SnapshotOptions, RepeatableInTheOrderGivenAtTheEdgesOfTheRun) {
   EXPECT_TRUE(Parse({}, error)->Snapshots.empty());
 }
 
-struct TBadSnapshot {
-  std::vector<const char*> Args;
-  const char* Message;
-};
-
-void PrintTo(const TBadSnapshot& row, std::ostream* out) {
-  for (const char* arg : row.Args) {
-    *out << (arg == row.Args.front() ? "" : " ") << arg;
-  }
-}
-
-class SnapshotOptionsReject : public testing::TestWithParam<TBadSnapshot> {};
-
-TEST_P(SnapshotOptionsReject, WithOneLine) {
-  std::string error;
-  EXPECT_FALSE(Parse(GetParam().Args, error));
-  EXPECT_EQ(error, GetParam().Message);
-}
-
 #define SNAPSHOT_TAKES "fizeau-trace: --snapshot takes FRAME:FILE, a frame number and a file name ending in .png or .ppm"
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SnapshotOptionsReject,
+    Snapshot, OptionsRefuse,
     testing::Values(
-        TBadSnapshot{{"--snapshot"},
+        TRefusal{{"--snapshot"},
                      "fizeau-trace: --snapshot needs a value: FRAME:FILE, a frame number and a file name ending in "
                      ".png or .ppm"},
-        TBadSnapshot{{"--snapshot", "5"}, SNAPSHOT_TAKES ", not '5'"},
-        TBadSnapshot{{"--snapshot", "a.png"}, SNAPSHOT_TAKES ", not 'a.png'"},
-        TBadSnapshot{{"--snapshot", ":a.png"}, SNAPSHOT_TAKES ", not ':a.png'"},
-        TBadSnapshot{{"--snapshot", "-1:a.png"}, SNAPSHOT_TAKES ", not '-1:a.png'"},
-        TBadSnapshot{{"--snapshot", "0:"}, SNAPSHOT_TAKES ", not '0:'"},
-        TBadSnapshot{{"--snapshot", "0:a.jpg"}, SNAPSHOT_TAKES ", not '0:a.jpg'"},
-        TBadSnapshot{{"--snapshot", "0:png"}, SNAPSHOT_TAKES ", not '0:png'"},
-        TBadSnapshot{{"--snapshot", "3334:a.png"},
+        TRefusal{{"--snapshot", "5"}, SNAPSHOT_TAKES ", not '5'"},
+        TRefusal{{"--snapshot", "a.png"}, SNAPSHOT_TAKES ", not 'a.png'"},
+        TRefusal{{"--snapshot", ":a.png"}, SNAPSHOT_TAKES ", not ':a.png'"},
+        TRefusal{{"--snapshot", "-1:a.png"}, SNAPSHOT_TAKES ", not '-1:a.png'"},
+        TRefusal{{"--snapshot", "0:"}, SNAPSHOT_TAKES ", not '0:'"},
+        TRefusal{{"--snapshot", "0:a.jpg"}, SNAPSHOT_TAKES ", not '0:a.jpg'"},
+        TRefusal{{"--snapshot", "0:png"}, SNAPSHOT_TAKES ", not '0:png'"},
+        // The name needs something before its ending, as --plot's does.
+        TRefusal{{"--snapshot", "0:.png"}, SNAPSHOT_TAKES ", not '0:.png'"},
+        TRefusal{{"--snapshot", "0:dir/.PPM"}, SNAPSHOT_TAKES ", not '0:dir/.PPM'"},
+        TRefusal{{"--snapshot", "3334:a.png"},
                      "fizeau-trace: --snapshot frame 3334 is outside the run (frames 0 to 3333)"},
-        TBadSnapshot{{"--frames", "1", "--snapshot", "1:a.png"},
+        TRefusal{{"--frames", "1", "--snapshot", "1:a.png"},
                      "fizeau-trace: --snapshot frame 1 is outside the run (frames 0 to 0)"},
-        TBadSnapshot{{"--snapshot", "0:a.png", "--first-frame", "1"},
+        TRefusal{{"--snapshot", "0:a.png", "--first-frame", "1"},
                      "fizeau-trace: --snapshot frame 0 is outside the run (frames 1 to 3334)"},
-        TBadSnapshot{{"--measure", "--snapshot", "0:a.png"},
-                     "fizeau-trace: --snapshot is an option of the trace and cannot be used with --measure"}));
+        TRefusal{{"--measure", "--snapshot", "0:a.png"},
+                     "fizeau-trace: --snapshot is an option of the trace and cannot be used with --measure"}),
+    RefusalName);
 
 } // namespace

@@ -2,13 +2,9 @@
 
 #include <vector>
 
-#include "trace_options.h"
+#include "option_refusals.h"
 
 namespace {
-
-std::optional<TTraceOptions> Parse(std::vector<const char*> args, std::string& error) {
-  return ParseTraceOptions(args, error);
-}
 
 TEST(TraceOptions, DefaultsWithoutArguments) {
   std::string error;
@@ -48,40 +44,28 @@ TEST(TraceOptions, EveryOptionAtItsLimitsAndTheLastOneWins) {
   EXPECT_EQ(options->Every, INT64_MAX);
 }
 
-struct TBadCase {
-  std::vector<const char*> Args;
-  const char* Message;
-};
-
-class TraceOptionsRejects : public testing::TestWithParam<TBadCase> {};
-
-TEST_P(TraceOptionsRejects, WithOneLineNamingTheOption) {
-  std::string error;
-  EXPECT_FALSE(Parse(GetParam().Args, error));
-  EXPECT_EQ(error, GetParam().Message);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TraceOptionsRejects,
+    Trace, OptionsRefuse,
     testing::Values(
-        TBadCase{{"--molecules", "0"}, "fizeau-trace: --molecules takes an integer from 1 to 99, not '0'"},
-        TBadCase{{"--molecules", "100"}, "fizeau-trace: --molecules takes an integer from 1 to 99, not '100'"},
-        TBadCase{{"--molecules", "12x"}, "fizeau-trace: --molecules takes an integer from 1 to 99, not '12x'"},
-        TBadCase{{"--water-speed", "-1"}, "fizeau-trace: --water-speed takes an integer from 0 to 99, not '-1'"},
-        TBadCase{{"--frame-speed", " 5"}, "fizeau-trace: --frame-speed takes an integer from 0 to 99, not ' 5'"},
-        TBadCase{{"--frames", "0"}, "fizeau-trace: --frames takes an integer from 1 to 2147483647, not '0'"},
-        TBadCase{{"--frames", "2147483648"},
+        TRefusal{{"--molecules", "0"}, "fizeau-trace: --molecules takes an integer from 1 to 99, not '0'"},
+        TRefusal{{"--molecules", "100"}, "fizeau-trace: --molecules takes an integer from 1 to 99, not '100'"},
+        TRefusal{{"--molecules", "12x"}, "fizeau-trace: --molecules takes an integer from 1 to 99, not '12x'"},
+        TRefusal{{"--water-speed", "-1"}, "fizeau-trace: --water-speed takes an integer from 0 to 99, not '-1'"},
+        TRefusal{{"--frame-speed", " 5"}, "fizeau-trace: --frame-speed takes an integer from 0 to 99, not ' 5'"},
+        TRefusal{{"--frames", "0"}, "fizeau-trace: --frames takes an integer from 1 to 2147483647, not '0'"},
+        TRefusal{{"--frames", "2147483648"},
                  "fizeau-trace: --frames takes an integer from 1 to 2147483647, not '2147483648'"},
-        TBadCase{{"--first-frame", "2"}, "fizeau-trace: --first-frame takes 0 or 1, not '2'"},
-        TBadCase{{"--every", "0"}, "fizeau-trace: --every takes an integer of at least 1, not '0'"},
-        TBadCase{{"--every", "99999999999999999999"},
+        TRefusal{{"--first-frame", "2"}, "fizeau-trace: --first-frame takes 0 or 1, not '2'"},
+        TRefusal{{"--every", "0"}, "fizeau-trace: --every takes an integer of at least 1, not '0'"},
+        TRefusal{{"--every", "99999999999999999999"},
                  "fizeau-trace: --every takes an integer of at least 1, not '99999999999999999999'"},
-        TBadCase{{"--every", ""}, "fizeau-trace: --every takes an integer of at least 1, not ''"},
-        TBadCase{{"--frames", "+-3"}, "fizeau-trace: --frames takes an integer from 1 to 2147483647, not '+-3'"},
-        TBadCase{{"--frames"}, "fizeau-trace: --frames needs a value: an integer from 1 to 2147483647"},
-        TBadCase{{"--speed", "3"}, "fizeau-trace: unknown option '--speed' (try --help)"},
-        TBadCase{{"4"}, "fizeau-trace: unknown option '4' (try --help)"},
-        TBadCase{{"--molecules", "4", "--molecules", "x"},
-                 "fizeau-trace: --molecules takes an integer from 1 to 99, not 'x'"}));
+        TRefusal{{"--every", ""}, "fizeau-trace: --every takes an integer of at least 1, not ''"},
+        TRefusal{{"--frames", "+-3"}, "fizeau-trace: --frames takes an integer from 1 to 2147483647, not '+-3'"},
+        TRefusal{{"--frames"}, "fizeau-trace: --frames needs a value: an integer from 1 to 2147483647"},
+        TRefusal{{"--speed", "3"}, "fizeau-trace: unknown option '--speed' (try --help)"},
+        TRefusal{{"4"}, "fizeau-trace: unknown option '4' (try --help)"},
+        TRefusal{{"--molecules", "4", "--molecules", "x"},
+                 "fizeau-trace: --molecules takes an integer from 1 to 99, not 'x'"}),
+    RefusalName);
 
 } // namespace

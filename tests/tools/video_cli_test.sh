@@ -3,17 +3,7 @@
 # warning, one stderr line and exit 2 for bad input, and no file left behind
 # by a refused, failed or interrupted run.
 set -u
-trace=$1
-failures=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-fail() {
-  echo "FAIL $1"
-  sed 's/^/  stderr: /' err | head -3
-  failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/cli_test_lib.sh"
 
 # probe <file> <entries>: ffprobe's values, one per line; its warnings go to probe.err.
 probe() {
@@ -58,20 +48,6 @@ if [ $? != 0 ] || [ ! -s http:/a:b.mp4 ] || [ -s err ]; then
   fail "colon in the name: http:/a:b.mp4 not written"
 fi
 rm -rf -- *
-
-# expect_error <name> args...: exit 2, one line on stderr, nothing on stdout, no file.
-expect_error() {
-  local name=$1
-  shift
-  "$trace" "$@" >out 2>err
-  local got=$?
-  local left
-  left=$(ls -A | grep -v -x -e out -e err -e taken.mp4 | tr '\n' ' ')
-  if [ "$got" != 2 ] || [ "$(wc -l <err)" != 1 ] || [ -s out ] || [ -n "$left" ]; then
-    fail "$name: exit $got (want 2), stderr $(wc -l <err) lines (want 1), stdout $(wc -c <out) bytes, files left: '$left'"
-  fi
-  rm -f out err
-}
 
 mkdir taken.mp4
 expect_error unknown-ending --video clip.avi
@@ -150,7 +126,4 @@ if command -v script >/dev/null; then
   fi
 fi
 
-if [ "$failures" != 0 ]; then
-  exit 1
-fi
-echo "video command line: all cases passed"
+finish "video command line"

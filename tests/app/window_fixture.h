@@ -1,0 +1,22 @@
+// The window as its creation handler finds it: built afresh for each test,
+// the model's state cleared, Form1 pointing at it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/main_window.h"
+#include "sim/simulation_state.h"
+
+class TWindowTest : public testing::Test {
+protected:
+  void SetUp() override {
+    SimulationState = TSimulationState{};
+    Form = std::make_unique<TForm1>();
+    Form1 = Form.get();
+  }
+  void TearDown() override { Form1 = nullptr; }
+
+  std::unique_ptr<TForm1> Form;
+};
