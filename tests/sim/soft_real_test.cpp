@@ -317,7 +317,7 @@ long double NearInteger(TRandom& r, int maxBits) {
   case 1: x = k + 0.5L; break;
   case 2: x = k - 0.5L; break;
   case 3: x = std::nextafter(k + 0.5L, r.Coin() ? 0.0L : 1e30L); break;
-  case 4: x = std::nextafter(k, r.Coin() ? 0.0L : 1e30L); break;
+  case 4: x = k != 0 ? std::nextafter(k, r.Coin() ? 0.0L : 1e30L) : k; break; // no subnormals: the model has none
   case 5: x = k + Compose(r.Coin(), Significand(r), r.Range(-70, -1)); break;
   default: {
     const long double edges[] = {0x1p63L, std::nextafter(0x1p63L, 0.0L), std::nextafter(0x1p63L, 1e30L), 0x1p64L, 0x1p62L};
