@@ -1,5 +1,6 @@
 #include "real.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,16 +51,35 @@ std::string FormatWithBoost(const TValue& x, int digits) {
   if (x.is_zero()) {
     return x.backend().sign() ? "-0" : "0";
   }
-  const std::string scientific = x.str(digits, std::ios_base::scientific); // [-]d.ddd...e[+-]XX
-  const size_t e = scientific.find('e');
-  const bool negative = scientific[0] == '-';
-  std::string mantissa;
+  // In scientific notation Boost's precision counts the digits after the
+  // point, as printf's %e does: one fewer than %g's significant digits. Its
+  // precision 0 means "every digit", so one digit comes from its general
+  // notation instead ("9e+01", "0.0001", "3"), read the same way.
+  const std::string digitsText =
+      digits > 1 ? x.str(digits - 1, std::ios_base::scientific) : x.str(1, std::ios_base::fmtflags{});
+  const size_t e = std::min(digitsText.find('e'), digitsText.size());
+  const bool negative = digitsText[0] == '-';
+  std::string mantissa;       // the significant digits, leading zeros dropped
+  int pointAfter = -1;        // how many digits (leading zeros included) precede the point
+  int leadingZeros = 0;
+  int seen = 0;
   for (size_t i = negative ? 1 : 0; i < e; ++i) {
-    if (scientific[i] != '.') {
-      mantissa += scientific[i];
+    if (digitsText[i] == '.') {
+      pointAfter = seen;
+      continue;
+    }
+    ++seen;
+    if (mantissa.empty() && digitsText[i] == '0') {
+      ++leadingZeros;
+    } else {
+      mantissa += digitsText[i];
     }
   }
-  const int exponent = std::stoi(scientific.substr(e + 1));
+  if (pointAfter < 0) {
+    pointAfter = seen;
+  }
+  mantissa.resize(static_cast<size_t>(digits), '0');
+  const int exponent = pointAfter - leadingZeros - 1 + (e < digitsText.size() ? std::stoi(digitsText.substr(e + 1)) : 0);
   std::string text;
   if (exponent >= -4 && exponent < digits) {
     if (exponent >= 0) {

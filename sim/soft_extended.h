@@ -145,7 +145,16 @@ inline TSoftExtended Abs(const TSoftExtended& x) { return TSoftExtended(abs(x.Nu
 // Whether the sign bit is set (true for -0).
 inline bool SignBit(const TSoftExtended& x) { return x.Number().backend().sign(); }
 // The nearest integer, halves away from zero (the operand must fit).
-inline int64_t RoundToInteger(const TSoftExtended& x) { return Trunc(TSoftExtended(round(x.Number()))); }
+inline int64_t RoundToInteger(const TSoftExtended& x) {
+  // Boost's round adds a half first, which rounds the largest real below 1/2
+  // up to 1; the fraction below is exact instead.
+  const int64_t whole = Trunc(x);
+  const TSoftExtended fraction = Abs(x - TSoftExtended(whole));
+  if (fraction >= TSoftExtended(0.5)) {
+    return SignBit(x) ? whole - 1 : whole + 1;
+  }
+  return whole;
+}
 // sign x significand x 2^exponent, exactly (significand < 2^64, the result
 // within the normal range).
 inline TSoftExtended MakeReal(bool negative, uint64_t significand, int exponent) {

@@ -1,0 +1,442 @@
+// The software extended real against the x87 unit, bit for bit: every
+// operation the model uses, on random operands drawn where the model's values
+// lie and where rounding is hard (exponent gaps of 60-70, halfway cases,
+// results near powers of two, near-integers, signed zeros). Built only where
+// Real is the software type and long double is the x87 type.
+//
+// The pairs per operation come from FIZEAU_SOFT_REAL_PAIRS (default 200000;
+// the text, being slower, gets a hundredth of it per precision). The long run:
+//   FIZEAU_SOFT_REAL_PAIRS=100000000 build-soft/tests/sim/soft_real_test
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "sim/real.h"
+#include "sim/simulation_state.h"
+
+static_assert(RealIsSoft, "the differential test needs the software Real");
+static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "the differential test needs the x87 long double");
+
+// Defined in sim/real.cpp in builds with the software type: "%.<digits>Lg"
+// from Boost's digits, the path of platforms whose long double is narrower.
+std::string FormatRealWithBoost(Real x, int digits);
+
+namespace {
+
+// The pairs per operation for this run.
+uint64_t PairCount() {
+  const char* text = std::getenv("FIZEAU_SOFT_REAL_PAIRS");
+  return text != nullptr ? std::strtoull(text, nullptr, 10) : 200000;
+}
+
+// splitmix64: fast, fixed seed, the same operands on every run.
+class TRandom {
+public:
+  explicit TRandom(uint64_t seed) : State(seed) {}
+  uint64_t Next() {
+    uint64_t z = (State += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+  }
+  // Uniform in [lo, hi].
+  int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
+  bool Coin() { return (Next() & 1) != 0; }
+
+private:
+  uint64_t State;
+};
+
+// The x87 memory format of a long double.
+TRealBits HardBits(long double x) {
+  TRealBits bits{};
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &x, sizeof x);
+  std::memcpy(&bits.Significand, bytes, 8);
+  bits.SignExponent = static_cast<uint16_t>(bytes[8] | (bytes[9] << 8));
+  return bits;
+}
+
+// The long double with the given bits.
+long double HardFromBits(TRealBits bits) {
+  unsigned char bytes[sizeof(long double)] = {};
+  std::memcpy(bytes, &bits.Significand, 8);
+  bytes[8] = static_cast<unsigned char>(bits.SignExponent & 0xff);
+  bytes[9] = static_cast<unsigned char>(bits.SignExponent >> 8);
+  long double x;
+  std::memcpy(&x, bytes, sizeof x);
+  return x;
+}
+
+// The same value as the software type, through the bits (no rounding).
+Real Soft(long double x) { return RealFromBits(HardBits(x)); }
+
+// The bits as text, for failure messages.
+std::string Hex(TRealBits bits) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04x:%016llx", bits.SignExponent, static_cast<unsigned long long>(bits.Significand));
+  return text;
+}
+std::string Hex(long double x) { return Hex(HardBits(x)); }
+
+// sign x significand x 2^(exponent - 63): the leading bit of the significand
+// is set, so the value lies in [2^exponent, 2^(exponent+1)).
+long double Compose(bool negative, uint64_t significand, int exponent) {
+  return HardFromBits(TRealBits{static_cast<uint16_t>((negative ? 0x8000 : 0) | (exponent + 16383)), significand});
+}
+
+// A significand that makes rounding hard about half the time: a power of two,
+// all ones, one past a power of two, a few leading bits only (so products and
+// quotients land on or near halfway), or random bits.
+uint64_t Significand(TRandom& r) {
+  constexpr uint64_t Top = uint64_t{1} << 63;
+  switch (r.Range(0, 9)) {
+  case 0: return Top;
+  case 1: return ~uint64_t{0};
+  case 2: return Top | 1;
+  case 3: return Top | (~uint64_t{0} << r.Range(1, 63));                      // ones, then zeros
+  case 4: return Top | ((r.Next() >> r.Range(1, 63)) << r.Range(0, 62));     // a short run of bits
+  case 5: {
+    const int kept = r.Range(1, 40); // few significant bits: exact products, halfway quotients
+    return (r.Next() | Top) & (~uint64_t{0} << (64 - kept));
+  }
+  default: return r.Next() | Top;
+  }
+}
+
+// A value the model meets: lengths and times from 1e-20 up to 1e7, positions
+// on the ring, speeds, multiples of the time step.
+long double ModelValue(TRandom& r) {
+  const bool negative = r.Range(0, 3) == 0;
+  long double x = 0;
+  switch (r.Range(0, 5)) {
+  case 0: x = Compose(false, r.Next() | (uint64_t{1} << 63), r.Range(-67, 23)); break; // 1e-20 .. 1e7
+  case 1: x = static_cast<long double>(r.Range(0, 918)); break;                       // positions
+  case 2: x = static_cast<long double>(r.Next() % 1831) + Compose(false, r.Next() | (uint64_t{1} << 63), -1); break; // speeds
+  case 3: x = static_cast<long double>(r.Next() % 3400000000u) * HardFromBits(RealBits(TimeStep)); break; // times to 1e6
+  case 4: x = Compose(false, Significand(r), r.Range(-67, 23)); break;
+  default: x = static_cast<long double>(r.Range(0, 99)) / 100 * static_cast<long double>(r.Range(1, 918)); break;
+  }
+  return negative ? -x : x;
+}
+
+// Any value, exponent in [lo, hi], with a hard significand now and then.
+long double AnyValue(TRandom& r, int lo, int hi) { return Compose(r.Coin(), Significand(r), r.Range(lo, hi)); }
+
+// Exponent of a nonzero long double (x in [2^e, 2^(e+1))).
+int ExponentOf(long double x) { return (HardBits(x).SignExponent & 0x7fff) - 16383; }
+
+// A pair of operands for a binary operation, from one of several families.
+struct TPair {
+  long double A;
+  long double B;
+};
+TPair OperandPair(TRandom& r) {
+  switch (r.Range(0, 7)) {
+  case 0:
+  case 1: return {ModelValue(r), ModelValue(r)};
+  case 2: { // exponent gap 60..70, either way round
+    const long double a = AnyValue(r, -60, 60);
+    const long double b = Compose(r.Coin(), Significand(r), ExponentOf(a) - r.Range(60, 70));
+    return r.Coin() ? TPair{a, b} : TPair{b, a};
+  }
+  case 3: { // b near half a unit in the last place of a (64 bits below the leading one)
+    const long double a = Compose(r.Coin(), Significand(r), r.Range(-60, 60));
+    const int e = ExponentOf(a) - 64 + r.Range(-1, 1);
+    const long double b = Compose(r.Coin(), r.Range(0, 2) == 0 ? Significand(r) : uint64_t{1} << 63, e);
+    return r.Coin() ? TPair{a, b} : TPair{b, a};
+  }
+  case 4: { // a at or next to a power of two, b anywhere from a's size down 70 octaves
+    const uint64_t s = r.Coin() ? uint64_t{1} << 63 : (r.Coin() ? ~uint64_t{0} : (uint64_t{1} << 63) | 1);
+    const long double a = Compose(r.Coin(), s, r.Range(-60, 60));
+    const long double b = Compose(r.Coin(), Significand(r), ExponentOf(a) - r.Range(0, 70));
+    return {a, b};
+  }
+  case 5: { // zeros, x and -x, equal operands
+    const long double a = r.Range(0, 2) == 0 ? (r.Coin() ? -0.0L : 0.0L) : ModelValue(r);
+    switch (r.Range(0, 3)) {
+    case 0: return {a, a};
+    case 1: return {a, -a};
+    case 2: return {a, r.Coin() ? -0.0L : 0.0L};
+    default: return {r.Coin() ? -0.0L : 0.0L, a};
+    }
+  }
+  case 6: { // close exponents (cancellation)
+    const long double a = AnyValue(r, -40, 40);
+    return {a, Compose(r.Coin(), Significand(r), ExponentOf(a) + r.Range(-2, 2))};
+  }
+  default: return {AnyValue(r, -80, 80), AnyValue(r, -80, 80)};
+  }
+}
+
+// Counts mismatches and reports the first few.
+class TTally {
+public:
+  explicit TTally(const char* name) : Name(name) {}
+  ~TTally() {
+    EXPECT_EQ(Mismatches, 0u) << Name << ": " << Mismatches << " of " << Count << " differ";
+    std::printf("[ figures  ] %s: %llu checked, %llu differ\n", Name, static_cast<unsigned long long>(Count),
+                static_cast<unsigned long long>(Mismatches));
+  }
+  // Whether soft and hard agree; reports the first five disagreements.
+  template <class T>
+  void Check(bool same, const std::string& operands, const T& soft, const T& hard) {
+    ++Count;
+    if (!same && ++Mismatches <= 5) {
+      ADD_FAILURE() << Name << " of " << operands << ": soft " << soft << ", x87 " << hard;
+    }
+  }
+  void CheckBits(Real soft, long double hard, const std::string& operands) {
+    const TRealBits s = RealBits(soft);
+    const TRealBits h = HardBits(hard);
+    Check(s == h, operands, Hex(s), Hex(h));
+  }
+
+private:
+  const char* Name;
+  uint64_t Count = 0;
+  uint64_t Mismatches = 0;
+};
+
+TEST(SoftReal, ArithmeticMatchesX87) {
+  const uint64_t n = PairCount();
+  TRandom r(1);
+  TTally add("a + b"), sub("a - b"), mul("a * b"), div("a / b");
+  for (uint64_t i = 0; i < n; ++i) {
+    const TPair p = OperandPair(r);
+    const Real a = Soft(p.A), b = Soft(p.B);
+    const std::string operands = Hex(p.A) + ", " + Hex(p.B);
+    add.CheckBits(a + b, p.A + p.B, operands);
+    sub.CheckBits(a - b, p.A - p.B, operands);
+    mul.CheckBits(a * b, p.A * p.B, operands);
+    if (p.B != 0) {
+      div.CheckBits(a / b, p.A / p.B, operands);
+    } else {
+      const long double d = p.A != 0 ? p.A : -3.0L; // 0 / x, x of either sign
+      div.CheckBits(b / Soft(d), p.B / d, operands);
+    }
+  }
+}
+
+TEST(SoftReal, CompoundAssignmentMatchesX87) {
+  const uint64_t n = PairCount() / 10;
+  TRandom r(2);
+  TTally tally("compound assignment");
+  for (uint64_t i = 0; i < n; ++i) {
+    const TPair p = OperandPair(r);
+    Real a = Soft(p.A);
+    long double h = p.A;
+    const Real b = Soft(p.B);
+    a += b, h += p.B;
+    a -= b, h -= p.B;
+    a *= b, h *= p.B;
+    if (p.B != 0) {
+      a /= b, h /= p.B;
+    }
+    tally.CheckBits(a, h, Hex(p.A) + ", " + Hex(p.B));
+  }
+}
+
+TEST(SoftReal, SqrtAbsNegationMatchX87) {
+  const uint64_t n = PairCount();
+  TRandom r(3);
+  TTally root("Sqrt"), abs("Abs"), minus("unary minus");
+  for (uint64_t i = 0; i < n; ++i) {
+    long double x = 0;
+    switch (r.Range(0, 3)) {
+    case 0: x = ModelValue(r); break;
+    case 1: { // squares of short significands and their neighbours: roots on or near halfway
+      const long double root32 = Compose(false, (r.Next() | (uint64_t{1} << 63)) & (~uint64_t{0} << r.Range(30, 34)), r.Range(-40, 40));
+      TRealBits bits = HardBits(root32 * root32);
+      bits.Significand += static_cast<uint64_t>(r.Range(-1, 1));
+      bits.Significand |= uint64_t{1} << 63;
+      x = HardFromBits(bits);
+      break;
+    }
+    case 2: x = r.Coin() ? 0.0L : -0.0L; break;
+    default: x = AnyValue(r, -200, 200); break;
+    }
+    const std::string operand = Hex(x);
+    if (x >= 0) { // -0 included: its root is -0
+      root.CheckBits(Sqrt(Soft(x)), std::sqrt(x), operand);
+    } else {
+      root.CheckBits(Sqrt(Soft(-x)), std::sqrt(-x), operand);
+    }
+    abs.CheckBits(Abs(Soft(x)), std::fabs(x), operand);
+    minus.CheckBits(-Soft(x), -x, operand);
+  }
+}
+
+TEST(SoftReal, ConversionsMatchX87) {
+  const uint64_t n = PairCount();
+  TRandom r(4);
+  TTally fromInt("from int"), fromInt64("from int64_t"), fromFloat("from float"), fromDouble("from double");
+  for (uint64_t i = 0; i < n; ++i) {
+    const uint64_t bits = r.Next();
+    const int shift = r.Range(0, 63);
+    const int i32 = static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(bits >> (shift % 32))));
+    const int special32[] = {0, 1, -1, INT_MIN, INT_MAX, 918, -918};
+    const int a = r.Range(0, 9) == 0 ? special32[r.Range(0, 6)] : i32;
+    fromInt.CheckBits(Real(a), static_cast<long double>(a), std::to_string(a));
+
+    const int64_t special64[] = {0, 1, -1, INT64_MIN, INT64_MAX, INT64_MIN + 1, INT64_MAX - 1};
+    const int64_t b = r.Range(0, 9) == 0 ? special64[r.Range(0, 6)] : static_cast<int64_t>(bits) >> shift;
+    fromInt64.CheckBits(Real(b), static_cast<long double>(b), std::to_string(b));
+
+    float f;
+    const uint32_t fbits = static_cast<uint32_t>(r.Next());
+    std::memcpy(&f, &fbits, sizeof f);
+    if (std::isfinite(f)) { // subnormal floats included: they are normal extended reals
+      fromFloat.CheckBits(Real(f), static_cast<long double>(f), std::to_string(fbits));
+    }
+    double d;
+    const uint64_t dbits = r.Next();
+    std::memcpy(&d, &dbits, sizeof d);
+    if (std::isfinite(d)) {
+      fromDouble.CheckBits(Real(d), static_cast<long double>(d), std::to_string(dbits));
+    }
+  }
+}
+
+// Near an integer k of any size up to 2^66: k itself, k +- half, k +- a unit
+// in the last place, k +- a tiny fraction, and the edges at +-2^63.
+long double NearInteger(TRandom& r, int maxBits) {
+  const int bitsUsed = r.Range(0, maxBits);
+  long double k = bitsUsed == 0 ? 0.0L : Compose(false, r.Next() | (uint64_t{1} << 63), bitsUsed - 1);
+  k = std::trunc(k);
+  long double x = k;
+  switch (r.Range(0, 6)) {
+  case 0: break;
+  case 1: x = k + 0.5L; break;
+  case 2: x = k - 0.5L; break;
+  case 3: x = std::nextafter(k + 0.5L, r.Coin() ? 0.0L : 1e30L); break;
+  case 4: x = k != 0 ? std::nextafter(k, r.Coin() ? 0.0L : 1e30L) : k; break; // no subnormals: the model has none
+  case 5: x = k + Compose(r.Coin(), Significand(r), r.Range(-70, -1)); break;
+  default: {
+    const long double edges[] = {0x1p63L, std::nextafter(0x1p63L, 0.0L), std::nextafter(0x1p63L, 1e30L), 0x1p64L, 0x1p62L};
+    x = edges[r.Range(0, 4)];
+    break;
+  }
+  }
+  return r.Coin() ? -x : x;
+}
+
+TEST(SoftReal, TruncationMatchesX87) {
+  const uint64_t n = PairCount();
+  TRandom r(5);
+  TTally trunc("Trunc"), cast("static_cast<int64_t>");
+  for (uint64_t i = 0; i < n; ++i) {
+    const long double x = r.Range(0, 4) == 0 ? ModelValue(r) : NearInteger(r, 68);
+    const long double xs[] = {x, r.Range(0, 99) == 0 ? AnyValue(r, 60, 120) : x}; // beyond the range now and then
+    for (const long double y : xs) {
+      volatile long double hy = y;
+      const int64_t hard = static_cast<int64_t>(hy); // the x87 store: INT64_MIN when out of range
+      trunc.Check(Trunc(Soft(y)) == hard, Hex(y), Trunc(Soft(y)), hard);
+      cast.Check(static_cast<int64_t>(Soft(y)) == hard, Hex(y), static_cast<int64_t>(Soft(y)), hard);
+    }
+  }
+}
+
+TEST(SoftReal, RoundToIntegerMatchesLlround) {
+  const uint64_t n = PairCount();
+  TRandom r(6);
+  TTally tally("RoundToInteger");
+  for (uint64_t i = 0; i < n; ++i) {
+    long double x = r.Range(0, 4) == 0 ? ModelValue(r) : NearInteger(r, 62);
+    if (std::fabs(x) >= 0x1p62L) {
+      x = std::ldexp(x, -2);
+    }
+    const int64_t hard = std::llround(x);
+    tally.Check(RoundToInteger(Soft(x)) == hard, Hex(x), RoundToInteger(Soft(x)), hard);
+  }
+}
+
+TEST(SoftReal, ComparisonsMatchX87) {
+  const uint64_t n = PairCount();
+  TRandom r(7);
+  TTally tally("comparisons");
+  for (uint64_t i = 0; i < n; ++i) {
+    TPair p = OperandPair(r);
+    if (p.A != 0 && r.Range(0, 3) == 0) { // neighbours
+      p.B = std::nextafter(p.A, r.Coin() ? -1e30L : 1e30L);
+    }
+    const Real a = Soft(p.A), b = Soft(p.B);
+    const int soft = (a == b) | (a != b) << 1 | (a < b) << 2 | (a > b) << 3 | (a <= b) << 4 | (a >= b) << 5;
+    const int hard = (p.A == p.B) | (p.A != p.B) << 1 | (p.A < p.B) << 2 | (p.A > p.B) << 3 | (p.A <= p.B) << 4 |
+                     (p.A >= p.B) << 5;
+    tally.Check(soft == hard, Hex(p.A) + ", " + Hex(p.B), soft, hard);
+  }
+}
+
+// The sign of zero, case by case, as the model meets it.
+TEST(SoftReal, SignOfZeroMatchesX87) {
+  const long double p = 0.0L, m = -0.0L, three = 3.0L, x = HardFromBits(RealBits(TimeStep));
+  const struct {
+    const char* Name;
+    Real Soft;
+    long double Hard;
+  } rows[] = {
+      {"x - x", Soft(x) - Soft(x), x - x},
+      {"-x + x", -Soft(x) + Soft(x), -x + x},
+      {"-0 + -0", Soft(m) + Soft(m), m + m},
+      {"-0 + +0", Soft(m) + Soft(p), m + p},
+      {"+0 - +0", Soft(p) - Soft(p), p - p},
+      {"-0 - +0", Soft(m) - Soft(p), m - p},
+      {"-0 - -0", Soft(m) - Soft(m), m - m},
+      {"-0 * 3", Soft(m) * Soft(three), m * three},
+      {"+0 * -3", Soft(p) * -Soft(three), p * -three},
+      {"-0 * -0", Soft(m) * Soft(m), m * m},
+      {"+0 / -3", Soft(p) / -Soft(three), p / -three},
+      {"-0 / -3", Soft(m) / -Soft(three), m / -three},
+      {"Sqrt(-0)", Sqrt(Soft(m)), std::sqrt(m)},
+      {"Abs(-0)", Abs(Soft(m)), std::fabs(m)},
+      {"-(+0)", -Soft(p), -p},
+      {"Real(0) negated", -Real(0), -static_cast<long double>(0)},
+      {"float -0", Real(-0.0f), static_cast<long double>(-0.0f)},
+      {"double -0", Real(-0.0), static_cast<long double>(-0.0)},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(Hex(RealBits(row.Soft)), Hex(row.Hard)) << row.Name;
+    EXPECT_EQ(SignBit(row.Soft), std::signbit(row.Hard)) << row.Name;
+  }
+}
+
+TEST(SoftReal, TextMatchesPrintf) {
+  const uint64_t n = PairCount() / 100;
+  TRandom r(8);
+  TTally boost("FormatRealWithBoost"), viaLongDouble("FormatReal");
+  const int precisions[] = {21, 20, 18, 17, 10, 6, 3, 1};
+  for (uint64_t i = 0; i < n; ++i) {
+    long double x = 0;
+    switch (r.Range(0, 4)) {
+    case 0:
+    case 1: x = ModelValue(r); break;
+    case 2: x = NearInteger(r, 30); break;
+    case 3: { // just below a power of ten: the digits round up into the next decade
+      const long double ten = std::pow(10.0L, static_cast<long double>(r.Range(-20, 12)));
+      x = std::nextafter(ten, r.Coin() ? 0.0L : 1e30L);
+      x = r.Coin() ? x : ten * (1 - std::ldexp(1.0L, -r.Range(1, 70)));
+      break;
+    }
+    default: x = AnyValue(r, -300, 300); break;
+    }
+    for (const int digits : precisions) {
+      char hard[128];
+      std::snprintf(hard, sizeof hard, "%.*Lg", digits, x);
+      const std::string operand = Hex(x) + " at " + std::to_string(digits) + " digits";
+      const std::string soft = FormatRealWithBoost(Soft(x), digits);
+      boost.Check(soft == hard, operand, soft, std::string(hard));
+      const std::string formatted = FormatReal(Soft(x), digits);
+      viaLongDouble.Check(formatted == hard, operand, formatted, std::string(hard));
+    }
+  }
+}
+
+} // namespace
