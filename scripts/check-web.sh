@@ -10,24 +10,12 @@ cd "$root"
 
 "$root/scripts/web.sh" --build-only
 
-missing=()
-for package in chromium npm; do
-  # npm may come with the machine's node instead of Debian's package.
-  if [ "$package" = npm ] && command -v npm >/dev/null; then
-    continue
-  fi
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "check-web: installing ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" = 0 ] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 "${missing[@]}" >/dev/null
-fi
+# npm may come with the machine's node instead of Debian's package.
+packages=(chromium)
+command -v npm >/dev/null || packages+=(npm)
+# shellcheck source=install-missing.sh
+. "$root/scripts/install-missing.sh"
+install_missing check-web "${packages[@]}"
 
 trace="$root/build/tools/fizeau-trace"
 if [ ! -x "$trace" ]; then

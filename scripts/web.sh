@@ -30,27 +30,9 @@ build="$root/build-web"
 # header-only Boost that the model's software extended real comes from, and
 # python3 for the little server.
 packages=(emscripten nodejs node-acorn cmake ninja-build libboost-dev python3)
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "web: installing ${missing[*]}"
-  sudo=()
-  if [ "$(id -u)" != 0 ]; then
-    if ! command -v sudo >/dev/null; then
-      echo "web: these Debian packages are missing and there is no sudo: ${missing[*]}" >&2
-      echo "web: install them as root (apt-get install ${missing[*]}) and run this again" >&2
-      exit 1
-    fi
-    sudo=(sudo)
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 "${missing[@]}" >/dev/null
-fi
+# shellcheck source=install-missing.sh
+. "$root/scripts/install-missing.sh"
+install_missing web "${packages[@]}"
 
 # Debian's emscripten runs its JavaScript tools (the acorn optimizer of every
 # optimised link) with the machine's node, which finds Debian's node-acorn
