@@ -45,11 +45,14 @@ export EM_CACHE=$build/emscripten-cache
 if [ ! -d "$EM_CACHE" ]; then
   mkdir -p "$build"
   rm -rf "$EM_CACHE.new"
-  if [ -d /usr/share/emscripten/cache ]; then
-    cp -R /usr/share/emscripten/cache "$EM_CACHE.new"
-  else
-    mkdir -p "$EM_CACHE.new"
-  fi
+  mkdir -p "$EM_CACHE.new"
+  # The installed headers and any libraries built already; not the build
+  # trees of those libraries, nor the lock.
+  for entry in sysroot sysroot_install.stamp; do
+    if [ -e "/usr/share/emscripten/cache/$entry" ]; then
+      cp -R "/usr/share/emscripten/cache/$entry" "$EM_CACHE.new/"
+    fi
+  done
   mv "$EM_CACHE.new" "$EM_CACHE"
 fi
 # Output of this emscripten that is built for node (not this page, which is
