@@ -17,9 +17,24 @@
   // Longest run of frames between two looks at the clock while reaching a far frame (ms).
   const SLICE_MS = 30;
 
+  // Steps per second of the paces "light crosses the ring in about N s":
+  // a photon in the water at rest crosses the ring in about 6000 steps.
+  const CROSSING_STEPS = 6000;
+  // Rows of a view a close-up shows, centred on the molecules' row.
+  const CLOSEUP_ROWS = 26;
+  // View columns a close-up should show by default: about two molecule spacings at 4 molecules.
+  const CLOSEUP_DEFAULT_COLUMNS = 459;
+
   const $ = (id) => document.getElementById(id);
   const status = $('status');
   const message = $('message');
+
+  // A text of the page's own (the hidden #texts list), with {name} filled in.
+  function say(key, values = {}) {
+    const element = document.querySelector('#texts [data-text="' + key + '"]');
+    const template = element ? element.textContent : key;
+    return template.replace(/\{([a-z]+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
+  }
 
   let M = null;           // the module
   let textBuffer = 0;     // its UTF-16 text buffer (byte address)
@@ -29,7 +44,15 @@
   let lastRefresh = 0;    // time of the previous refresh (ms)
   let refreshMs = 1000 / 60;
   let batch = 64;         // frames per call in "as fast as possible"
-  let framesPerRefresh = 20;
+  let framesPerRefresh = 20; // a number, 'max', or { perSecond } for a pace in seconds
+  let paceCarry = 0;        // steps owed to a pace in seconds, below one
+  let stepSize = 10;
+  // The close-ups: the view they magnify, the track they follow, where their window stands.
+  const closeups = [
+    { id: 'closeup-upper', view: 1, viewId: 'upper', chooser: 'closeup-upper-track', track: 1, x0: -1 },
+    { id: 'closeup-lower', view: 2, viewId: 'lower', chooser: 'closeup-lower-track', track: 3, x0: -1 },
+  ];
+  let closeupZoom = 2;
 
   function fail(text) {
     status.textContent = text;
@@ -106,6 +129,80 @@
     const frame = M._FizeauShownFrame();
     $('frame').textContent = frame < 0 ? '\u2013' : String(frame);
     $('time').textContent = frame < 0 ? '\u2013' : M._FizeauShownTime().toFixed(4);
+    drawCloseups();
+  }
+
+  // -- Close-ups --------------------------------------------------------
+
+  // Each close-up pixel (x, y) is the view's pixel ((x0 + floor(x / z)) mod
+  // width, y0 + floor(y / z)): nearest neighbour, so every pixel stays one of
+  // the view's, and the window wraps where the ring does. The window follows
+  // the tracked photon: it stands still while the photon is in its middle
+  // half, so that a step shows the photon's hop or drift, and moves to centre
+  // the photon when it leaves it.
+  function drawCloseup(closeup) {
+    const canvas = $(closeup.id);
+    const source = $(closeup.viewId);
+    const z = closeupZoom;
+    const width = Math.max(1, Math.floor(canvas.clientWidth || canvas.width));
+    const height = CLOSEUP_ROWS * z;
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    const viewWidth = source.width;
+    const viewHeight = source.height;
+    const column = M._FizeauTrackedColumn(closeup.track);
+    const context = canvas.getContext('2d');
+    if (viewWidth === 0 || viewHeight === 0 || column < 0) {
+      context.fillStyle = '#fff';
+      context.fillRect(0, 0, width, height);
+      closeup.x0 = -1;
+      return;
+    }
+    const shown = Math.ceil(width / z); // view columns in the close-up
+    const y0 = Math.max(0, Math.floor(viewHeight / 2) - CLOSEUP_ROWS / 2);
+    const offset = ((column - closeup.x0) % viewWidth + viewWidth) % viewWidth;
+    if (closeup.x0 < 0 || closeup.x0 >= viewWidth || offset < shown / 4 || offset > (shown * 3) / 4) {
+      closeup.x0 = ((column - Math.floor(shown / 2)) % viewWidth + viewWidth) % viewWidth;
+    }
+    const x0 = closeup.x0;
+    const rows = Math.min(CLOSEUP_ROWS, viewHeight - y0);
+    const view = source.getContext('2d').getImageData(0, y0, viewWidth, rows).data;
+    const out = new ImageData(width, height);
+    const pixels = new Uint32Array(out.data.buffer);
+    const from = new Uint32Array(view.buffer);
+    const white = new Uint32Array(new Uint8Array([255, 255, 255, 255]).buffer)[0];
+    for (let y = 0; y < height; y++) {
+      const row = Math.floor(y / z);
+      const line = y * width;
+      if (row >= rows) {
+        pixels.fill(white, line, line + width);
+        continue;
+      }
+      const base = row * viewWidth;
+      for (let x = 0; x < width; x++) {
+        pixels[line + x] = from[base + ((x0 + Math.floor(x / z)) % viewWidth)];
+      }
+    }
+    context.putImageData(out, 0, 0);
+    canvas.dataset.x0 = String(x0);
+    canvas.dataset.y0 = String(y0);
+    canvas.dataset.zoom = String(z);
+    canvas.dataset.column = String(column);
+    canvas.setAttribute('aria-label', say('closeup-label', {
+      view: say(closeup.viewId), zoom: z, track: closeup.track, column,
+    }));
+  }
+
+  function drawCloseups() {
+    for (const closeup of closeups) {
+      drawCloseup(closeup);
+    }
+  }
+
+  function recentreCloseups() {
+    for (const closeup of closeups) {
+      closeup.x0 = -1;
+    }
   }
 
   function runFrames(count, draw) {
@@ -140,8 +237,8 @@
 
   function setPlaying(value) {
     playing = value;
-    $('play').textContent = playing ? 'Pause' : 'Play';
-    $('play').setAttribute('aria-label', playing ? 'Pause the animation' : 'Play the animation');
+    $('play').textContent = say(playing ? 'pause' : 'play');
+    $('play').setAttribute('aria-label', say(playing ? 'pause-label' : 'play-label'));
     $('step').disabled = playing || seek !== null;
     updateAddress();
   }
@@ -155,16 +252,26 @@
     setPlaying(!playing);
     // Said once for screen readers; the readouts themselves change too often.
     const frame = M._FizeauShownFrame();
-    message.textContent = playing ? '' : frame >= 0 ? 'Paused at frame ' + frame + '.' : 'Paused.';
+    message.textContent = playing ? '' : frame >= 0 ? say('paused', { step: frame }) : say('paused-none');
   }
 
   function stepOnce() {
     if (playing || seek !== null) {
       return;
     }
-    runFrames(1, true);
+    runFrames(stepSize, true);
     present();
     updateAddress();
+  }
+
+  // Starts the scene again as after start-up: frame 0 of the settings as they stand.
+  function restartScene() {
+    cancelSeek();
+    M._FizeauRestart();
+    recentreCloseups();
+    present();
+    updateAddress();
+    message.textContent = say('restarted');
   }
 
   function refresh(now) {
@@ -175,6 +282,7 @@
         refreshMs = refreshMs * 0.9 + interval * 0.1;
       }
     }
+    const elapsed = lastRefresh > 0 ? Math.min(now - lastRefresh, 100) : refreshMs;
     lastRefresh = now;
     if (!playing || seek !== null) {
       return;
@@ -182,6 +290,15 @@
     try {
       if (framesPerRefresh === 'max') {
         runForShare();
+      } else if (typeof framesPerRefresh === 'object') {
+        // A pace in seconds: the steps the time since the last refresh owes.
+        paceCarry += (framesPerRefresh.perSecond * elapsed) / 1000;
+        const count = Math.floor(paceCarry);
+        paceCarry -= count;
+        if (count === 0) {
+          return;
+        }
+        runFrames(count, true);
       } else {
         runFrames(framesPerRefresh, true);
       }
@@ -221,7 +338,7 @@
     $('step').disabled = true;
     const panel = $('seeking');
     const progress = $('progress');
-    $('progress-label').textContent = 'Reaching frame ' + target;
+    $('progress-label').textContent = say('reaching', { step: target });
     progress.max = target + 1;
     progress.value = 0;
     let done = 0;
@@ -243,7 +360,7 @@
       if (performance.now() - started > 200) {
         panel.hidden = false;
         progress.value = done;
-        message.textContent = 'Reaching frame ' + target + ': ' + Math.floor((100 * done) / (target + 1)) + ' %';
+        message.textContent = say('reaching-percent', { step: target, percent: Math.floor((100 * done) / (target + 1)) });
       }
       await new Promise((resolve) => setTimeout(resolve, 0));
     }
@@ -251,7 +368,7 @@
       runFrames(1, true);
       seek = null;
       panel.hidden = true;
-      message.textContent = state.cancelled ? 'Stopped at frame ' + Math.max(M._FizeauShownFrame(), 0) + '.' : '';
+      message.textContent = state.cancelled ? say('stopped', { step: Math.max(M._FizeauShownFrame(), 0) }) : '';
       present();
       setPlaying(playing && !state.cancelled);
     }
@@ -264,15 +381,21 @@
   function afterFieldChange(restarted) {
     syncFields();
     if (restarted) {
-      if (seek !== null) {
-        seek.cancelled = true;
-        seek = null;
-        $('seeking').hidden = true;
-        message.textContent = '';
-        setPlaying(playing);
-      }
+      cancelSeek();
+      recentreCloseups();
       present();
       updateAddress();
+    }
+  }
+
+  // A restart ends the run to a far frame.
+  function cancelSeek() {
+    if (seek !== null) {
+      seek.cancelled = true;
+      seek = null;
+      $('seeking').hidden = true;
+      message.textContent = '';
+      setPlaying(playing);
     }
   }
 
@@ -345,16 +468,88 @@
         copied = false;
       }
     }
-    message.textContent = copied
-      ? 'The link to this scene is copied.'
-      : 'Copy the link to this scene from the field beside the button.';
+    message.textContent = say(copied ? 'link-copied' : 'link-by-hand');
+  }
+
+  // -- Taking away ------------------------------------------------------
+
+  // Hands a file to the browser's downloads.
+  function download(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const anchor = document.createElement('a');
+    anchor.href = url;
+    anchor.download = name;
+    document.body.appendChild(anchor);
+    anchor.click();
+    anchor.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // The name of a scene's files: fizeau-m4-f0-w40 and what follows.
+  function sceneName(molecules, frameSpeed, water) {
+    return 'fizeau-m' + molecules + '-f' + frameSpeed + '-w' + water;
+  }
+
+  // Both views as one PNG, the upper on top, as fizeau-trace --snapshot writes them.
+  function savePicture() {
+    const upper = $('upper');
+    const lower = $('lower');
+    const width = Math.max(upper.width, lower.width);
+    const height = upper.height + lower.height;
+    const frame = M._FizeauShownFrame();
+    if (width === 0 || height === 0 || frame < 0) {
+      message.textContent = say('picture-none');
+      return;
+    }
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#fff';
+    context.fillRect(0, 0, width, height);
+    context.drawImage(upper, 0, 0);
+    context.drawImage(lower, 0, upper.height);
+    const name = sceneName(M._FizeauFieldValue(1), M._FizeauFieldValue(3), M._FizeauFieldValue(2)) +
+      '-step' + frame + '.png';
+    canvas.toBlob((blob) => {
+      download(blob, name);
+      message.textContent = say('picture-saved', { step: frame, file: name });
+    }, 'image/png');
   }
 
   // -- Start ------------------------------------------------------------
 
   function readSpeed() {
     const value = $('speed').value;
-    framesPerRefresh = value === 'max' ? 'max' : Number(value);
+    if (value === 'max') {
+      framesPerRefresh = 'max';
+    } else if (value.startsWith('t')) {
+      framesPerRefresh = { perSecond: CROSSING_STEPS / Number(value.slice(1)) };
+      paceCarry = 0;
+    } else {
+      framesPerRefresh = Number(value);
+    }
+  }
+
+  function readCloseupChoices() {
+    for (const closeup of closeups) {
+      closeup.track = Number($(closeup.chooser).value);
+    }
+    closeupZoom = Number($('closeup-zoom').value);
+    recentreCloseups();
+    drawCloseups();
+  }
+
+  // The magnification that shows about two molecule spacings at 4 molecules
+  // in the close-up's width, within the chooser's choices.
+  function defaultCloseupZoom() {
+    const width = $('closeup-upper').clientWidth || 918;
+    const wanted = Math.max(2, Math.min(8, Math.round(width / CLOSEUP_DEFAULT_COLUMNS)));
+    let best = '2';
+    for (const option of $('closeup-zoom').options) {
+      if (Number(option.value) <= wanted) best = option.value;
+    }
+    return best;
   }
 
   function start(module) {
@@ -383,8 +578,24 @@
     }
     $('play').addEventListener('click', togglePlaying);
     $('step').addEventListener('click', stepOnce);
+    $('step-size').addEventListener('change', () => {
+      stepSize = Number($('step-size').value);
+    });
+    stepSize = Number($('step-size').value);
+    $('restart').addEventListener('click', restartScene);
     $('speed').addEventListener('change', readSpeed);
     $('link').addEventListener('click', copyLink);
+    $('save-picture').addEventListener('click', savePicture);
+    $('closeup-zoom').value = defaultCloseupZoom();
+    for (const id of ['closeup-upper-track', 'closeup-lower-track', 'closeup-zoom']) {
+      $(id).addEventListener('change', readCloseupChoices);
+    }
+    readCloseupChoices();
+    // A new width of the page gives the close-ups another number of columns.
+    window.addEventListener('resize', () => {
+      recentreCloseups();
+      drawCloseups();
+    });
     document.addEventListener('keydown', (event) => {
       const target = event.target;
       const inControl = target instanceof HTMLElement &&
@@ -398,6 +609,7 @@
     for (const element of document.querySelectorAll('input, button, select')) {
       element.disabled = false;
     }
+    $('download-data').disabled = true; // until something is measured
     status.textContent = '';
     status.hidden = true;
 
@@ -411,6 +623,11 @@
       updateAddress();
     }
     requestAnimationFrame(refresh);
+  }
+
+  // The explanation is open beside the views on a wide screen, one tap away on a phone.
+  if (window.matchMedia('(max-width: 700px)').matches) {
+    $('explain').open = false;
   }
 
   if (typeof WebAssembly !== 'object') {

@@ -130,6 +130,7 @@ describe('fields read as the window spin edits', () => {
   // Opens paused, steps to frame 3, then types (or pastes) into a field.
   async function edit(id, { typed, pasted }) {
     await openScene(page, 'paused', 0);
+    await page.select('#step-size', '1');
     for (let i = 0; i < 3; i++) await page.click('#step');
     await waitForFrame(page, 3);
     await page.click(`#${id}`, { clickCount: 3 });
@@ -251,6 +252,7 @@ describe('playback', () => {
     const paused = await shownFrame(page);
     await refreshes(page, 5);
     assert.equal(await shownFrame(page), paused);
+    await page.select('#step-size', '1');
     await page.click('#step');
     assert.equal(await shownFrame(page), paused + 1);
     await page.click('#play');
@@ -307,7 +309,7 @@ describe('layout and keyboard', () => {
     const { page } = await openPage(browser);
     await openScene(page, 'paused', 0);
     const order = [];
-    for (let i = 0; i < 7; i++) {
+    for (let i = 0; i < 14; i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
@@ -316,8 +318,9 @@ describe('layout and keyboard', () => {
         return `${element.id}:${name.trim() !== ''}`;
       }));
     }
-    assert.deepEqual(order, ['molecules:true', 'frame-speed:true', 'water-speed:true', 'play:true', 'step:true',
-      'speed:true', 'link:true']);
+    assert.deepEqual(order, ['closeup-upper-track:true', 'closeup-lower-track:true', 'molecules:true',
+      'frame-speed:true', 'water-speed:true', 'play:true', 'step:true', 'step-size:true', 'restart:true',
+      'speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true', 'explain-toggle:true']);
     await page.close();
   });
 
