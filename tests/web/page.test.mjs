@@ -344,15 +344,17 @@ describe('layout and keyboard', () => {
     });
   }
 
-  test('screenshot for the README shows both views and the controls', async () => {
-    const { page } = await openPage(browser, { width: 960, height: 450 });
+  test('screenshot for the README shows both views, their close-ups and the controls', async () => {
+    const { page } = await openPage(browser, { width: 960, height: 800 });
     await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused', 800);
-    for (const id of ['upper', 'lower', 'molecules', 'frame-speed', 'water-speed', 'play', 'step', 'speed', 'link']) {
+    await page.select('#closeup-zoom', '3');
+    for (const id of ['upper', 'closeup-upper', 'lower', 'closeup-lower', 'molecules', 'frame-speed', 'water-speed',
+      'play', 'step', 'speed', 'link']) {
       const box = await page.$eval(`#${id}`, (element) => {
         const r = element.getBoundingClientRect();
         return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
       });
-      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 450 && box.right <= 960,
+      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 800 && box.right <= 960,
         `${id} is on the screenshot`);
     }
     const out = process.env.FIZEAU_WEB_OUT ?? work;
