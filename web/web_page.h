@@ -11,6 +11,7 @@
 
 #include "render/image_view_port.h"
 #include "render/scene_renderer.h"
+#include "sim/inputs.h"
 #include "sim/settings.h"
 #include "sim/simulation_state.h"
 #include "sim/view_layout.h"
@@ -47,8 +48,8 @@ private:
 
 class TWebPage {
 public:
-  // The controls at the window's initial values: 4 molecules, water speed
-  // 40 %, frame speed 0 %; the views at the window's place and size.
+  // The controls at the window's initial values (sim/inputs.h); the views at
+  // the window's place and size.
   TWebPage();
   TWebPage(const TWebPage&) = delete;
   TWebPage& operator=(const TWebPage&) = delete;
@@ -108,9 +109,9 @@ private:
   void Restart();
   bool ShowRestart();
 
-  TTextSpinEdit SpinEdit1{2, 99, 4};
-  TTextSpinEdit SpinEdit2{0, 99, 40};
-  TTextSpinEdit SpinEdit3{0, 99, 0};
+  TTextSpinEdit SpinEdit1{MoleculesInput};
+  TTextSpinEdit SpinEdit2{WaterSpeedInput};
+  TTextSpinEdit SpinEdit3{FrameSpeedInput};
   TImageViewPort Image1Port{Image1};
   TImageViewPort Image2Port{Image2};
   TRgbaPresenter Presenter1{Image1};
