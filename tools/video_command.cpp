@@ -97,7 +97,6 @@ int RunVideoCommand(const TTraceOptions& options) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  RemoveUnfinishedClipsOnSignals();
   TClipProgressLine line(isatty(fileno(stderr)) == 1, options.Video.File);
   const bool written = WriteClip(options, error, [&](int64_t done, int64_t total) { line.Show(done, total); });
   line.Clear();

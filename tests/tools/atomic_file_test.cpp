@@ -97,8 +97,8 @@ TEST_F(AtomicFile, RefusesTargetsThatCannotBeWritten) {
   const std::vector<TRow> rows = {
       {"ReadOnlyFile", Path("read-only.png"), TTargetFault::ReadOnlyFile, "the file is read-only"},
       {"FolderOfThatName", Path("taken.png"), TTargetFault::IsFolder, "it is a directory"},
-      {"MissingFolder", Path("missing/a.png"), TTargetFault::NoFolder, "no directory"},
-      {"FileAsFolder", Path("plain/a.png"), TTargetFault::NoFolder, "no directory"},
+      {"MissingFolder", Path("missing/a.png"), TTargetFault::NoFolder, "No such file or directory"},
+      {"FileAsFolder", Path("plain/a.png"), TTargetFault::NoFolder, "Not a directory"},
       {"ReadOnlyFolder", Path("locked/a.png"), TTargetFault::ReadOnlyFolder, "the directory is read-only"},
       {"Pipe", Path("pipe.ppm"), TTargetFault::NotAFile, "it is not a regular file"},
       {"NameTooLong", Path(std::string(252, 'n') + ".png"), TTargetFault::System, "File name too long"},

@@ -110,7 +110,7 @@ for kind in $kinds; do
   # one line naming the file; the old target stays, no temporary file.
   echo old >full."$ext"
   # shellcheck disable=SC2046
-  (ulimit -f 1 && exec "$trace" $(args "$kind" full."$ext")) >out 2>err
+  (ulimit -f 1 && exec "$trace" $(args "$kind" full."$ext")) >/dev/null 2>err
   got=$?
   if [ "$got" != 1 ] || [ "$(wc -l <err)" != 1 ] || ! grep -q "full\.$ext" err || ! is_old full."$ext" ||
      [ "$(files_here)" != "full.$ext " ]; then

@@ -149,8 +149,11 @@ TTargetCheck CheckFile(const std::string& target, const std::string& folder) {
     return refuse(TTargetFault::System, std::strerror(errno));
   }
   struct stat folderStatus {};
-  if (stat(folder.c_str(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode)) {
-    return refuse(TTargetFault::NoFolder, "no directory");
+  if (stat(folder.c_str(), &folderStatus) != 0) {
+    return refuse(TTargetFault::NoFolder, std::strerror(errno));
+  }
+  if (!S_ISDIR(folderStatus.st_mode)) {
+    return refuse(TTargetFault::NoFolder, std::strerror(ENOTDIR));
   }
   if (WithoutWriteBits(folderStatus)) {
     return refuse(TTargetFault::ReadOnlyFolder, "the directory is read-only");
