@@ -300,7 +300,12 @@ describe('layout', () => {
       const arrow = lastLine(document.getElementById('percent-note'));
       const field = document.getElementById('frame-speed').getBoundingClientRect();
       const frameLabel = document.querySelector('label[for="frame-speed"]').getBoundingClientRect();
-      if (!overlap(arrow, field) || arrow.right > frameLabel.left + 1) out.push('the note does not point at Frame Speed');
+      // Beside the note's last words, or right under the note on a screen too narrow for both.
+      const note = document.getElementById('percent-note').getBoundingClientRect();
+      const beside = overlap(arrow, field) && arrow.right <= frameLabel.left + 1;
+      const under = document.documentElement.clientWidth < 600 && frameLabel.top >= note.bottom - 1 &&
+        frameLabel.top - note.bottom < 12;
+      if (!beside && !under) out.push('the note does not point at Frame Speed');
       const width = document.documentElement.clientWidth;
       if (document.documentElement.scrollWidth > width) out.push(`page is ${document.documentElement.scrollWidth} wide`);
       for (const element of document.querySelectorAll('button, select, input, label')) {

@@ -293,7 +293,7 @@ describe('playback', () => {
     const frame = await shownFrame(page);
     await page.click('#link');
     const link = await page.$eval('#link-text', (input) => input.value);
-    assert.match(link, new RegExp(`[?]molecules=5&frame-speed=0&water-speed=70&frame=${frame}&paused$`));
+    assert.match(link, new RegExp(`[?]molecules=5&frame-speed=0&water-speed=70&lang=en&frame=${frame}&paused$`));
     const { page: again } = await openPage(browser);
     await again.goto(link);
     await waitForFrame(again, frame);
