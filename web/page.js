@@ -118,9 +118,9 @@
     }
     document.title = t('title');
     $('lang').value = language;
+    fitViews();
     if (M !== null) {
       $('play').textContent = t(playing ? 'pause' : 'play');
-      $('play').setAttribute('aria-label', t(playing ? 'pauseLabel' : 'playLabel'));
       describeViews();
       syncFields();
       if (seek !== null) {
@@ -248,33 +248,54 @@
         canvas.style.removeProperty('width');
         canvas.style.removeProperty('height');
         canvas.style.removeProperty('margin-left');
+        canvas.style.removeProperty('margin-top');
       }
       return;
     }
     const box = views[0].parentElement.getBoundingClientRect();
-    const factor = Math.max(1, Math.floor((box.width * ratio) / VIEW_WIDTH));
+    const factor = Math.floor((box.width * ratio) / VIEW_WIDTH);
+    document.documentElement.classList.toggle('fitted', factor >= 1);
     for (const canvas of views) {
+      if (factor < 1) {
+        // Narrower than the picture: scaled down as without the setting.
+        canvas.style.removeProperty('width');
+        canvas.style.removeProperty('height');
+        canvas.style.removeProperty('margin-left');
+        canvas.style.removeProperty('margin-top');
+        continue;
+      }
       canvas.style.width = (canvas.width * factor) / ratio + 'px';
       canvas.style.height = (canvas.height * factor) / ratio + 'px';
       canvas.style.removeProperty('margin-left');
-      const left = canvas.getBoundingClientRect().left * ratio;
-      const shift = Math.ceil(left - 1e-6) - left;
-      if (shift > 1e-6) {
-        canvas.style.marginLeft = shift / ratio + 'px';
+      canvas.style.removeProperty('margin-top');
+      // Onto whole device pixels, across and down (the page's own origin is on one).
+      const box = canvas.getBoundingClientRect();
+      const left = (box.left + window.scrollX) * ratio;
+      const top = (box.top + window.scrollY) * ratio;
+      const right = Math.ceil(left - 1e-6) - left;
+      const down = Math.ceil(top - 1e-6) - top;
+      if (right > 1e-6) {
+        canvas.style.marginLeft = right / ratio + 'px';
+      }
+      if (down > 1e-6) {
+        canvas.style.marginTop = down / ratio + 'px';
       }
     }
   }
 
-  function setLarge(value, announce) {
+  // `chosen`: the pupil's own choice, kept for the next visit.
+  function setLarge(value, chosen) {
     large = value;
     document.documentElement.classList.toggle('large', large);
     $('large').checked = large;
-    store(LARGE_KEY, large ? '1' : '0');
+    if (chosen) {
+      store(LARGE_KEY, large ? '1' : '0');
+    }
     fitViews();
     if (M !== null) {
       updateAddress();
     }
-    if (announce) {
+    if (chosen) {
       say([large ? 'largeOn' : 'largeOff']);
     }
   }
@@ -316,7 +337,6 @@
   function setPlaying(value) {
     playing = value;
     $('play').textContent = t(playing ? 'pause' : 'play');
-    $('play').setAttribute('aria-label', t(playing ? 'pauseLabel' : 'playLabel'));
     $('step').disabled = playing || seek !== null;
     describeViews();
     updateAddress();

@@ -128,6 +128,7 @@ describe('strings files', () => {
       await look('link');
       await page.click('#large');
       await look('large');
+      await page.click('#large');
       await page.click('#show-shortcuts');
       await look('shortcuts');
       await page.keyboard.press('Escape');
@@ -213,7 +214,6 @@ describe('axe-core', () => {
     await check('reaching a far frame');
     await page.click('#play');
     await page.waitForFunction(() => document.getElementById('seeking').hidden);
-    await page.click('#large');
     await page.setRequestInterception(true);
     page.on('request', (request) => (request.url().endsWith('/fizeau.js') ? request.abort() : request.continue()));
     await page.goto(site.url + '?lang=de', { waitUntil: 'load' });
@@ -303,8 +303,9 @@ describe('layout', () => {
       // Beside the note's last words, or right under the note on a screen too narrow for both.
       const note = document.getElementById('percent-note').getBoundingClientRect();
       const beside = overlap(arrow, field) && arrow.right <= frameLabel.left + 1;
-      const under = document.documentElement.clientWidth < 600 && frameLabel.top >= note.bottom - 1 &&
-        frameLabel.top - note.bottom < 12;
+      const fieldRow = document.querySelector('.pointed > .field').getBoundingClientRect();
+      const under = document.documentElement.clientWidth < 600 && fieldRow.top >= note.bottom - 1 &&
+        fieldRow.top - note.bottom < 12;
       if (!beside && !under) out.push('the note does not point at Frame Speed');
       const width = document.documentElement.clientWidth;
       if (document.documentElement.scrollWidth > width) out.push(`page is ${document.documentElement.scrollWidth} wide`);
@@ -325,6 +326,7 @@ describe('layout', () => {
         for (const [width, height] of [[320, 568], [568, 320], [390, 844], [844, 390], [768, 1024], [1024, 768],
           [1280, 800], [1366, 768], [1920, 1080], [2560, 1440], [3840, 2160]]) {
           await page.setViewport({ width, height });
+          await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
           for (const fault of await tornLabels(page)) found.push(`${language}${large ? ' large' : ''} ${width}x${height}: ${fault}`);
         }
       }
@@ -339,7 +341,7 @@ describe('the projector setting', () => {
   for (const [scale, width] of [[1, 1920], [1.25, 1536], [1.5, 1280]]) {
     test(`at ${scale * 100} % display scaling the views fill the width by whole device pixels, crisp`, async () => {
       const { page } = await openPage(browser, { width, height: 800, deviceScaleFactor: scale });
-      await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused', 800);
+      await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&large=0', 800);
       await page.click('#large');
       const fit = await page.evaluate(() => {
         const canvas = document.getElementById('upper');
@@ -354,11 +356,14 @@ describe('the projector setting', () => {
       assert.ok(factor >= 2, `factor ${factor}`);
       assert.ok(Math.abs(fit.width * fit.ratio - factor * 918) < 0.01, `${fit.width} CSS pixels at ${fit.ratio}`);
       assert.ok(fit.font >= 20, `text of ${fit.font} pixels`);
-      // Each picture pixel is a square of factor x factor device pixels of its colour.
-      const shot = await page.screenshot({
-        clip: { x: fit.left, y: fit.top, width: fit.width, height: fit.height }, encoding: 'base64',
-      });
-      const mismatch = await page.evaluate(async (png, k) => {
+      // On whole device pixels, and each picture pixel a square of factor x
+      // factor device pixels of its colour on the screen.
+      const x0 = fit.left * fit.ratio;
+      const y0 = fit.top * fit.ratio;
+      // (Layout places boxes in 64ths of a CSS pixel: within a 20th of a device pixel.)
+      assert.ok(Math.abs(x0 - Math.round(x0)) < 0.05 && Math.abs(y0 - Math.round(y0)) < 0.05, `at ${x0}, ${y0}`);
+      const shot = await page.screenshot({ encoding: 'base64' });
+      const mismatch = await page.evaluate(async (png, k, left, top) => {
         const image = new Image();
         image.src = 'data:image/png;base64,' + png;
         await image.decode();
@@ -370,17 +375,20 @@ describe('the projector setting', () => {
         const shotData = context.getImageData(0, 0, image.width, image.height).data;
         const view = document.getElementById('upper');
         const source = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
-        for (let y = 0; y < view.height * k && y < image.height; y++) {
-          for (let x = 0; x < view.width * k && x < image.width; x++) {
-            const p = (y * image.width + x) * 4;
+        // The outermost device pixels of the view may blend with the page's
+        // background where layout (in 64ths of a CSS pixel) cannot put an edge
+        // on a whole device pixel (125 %, 150 %): every pixel inside is exact.
+        for (let y = 1; y < view.height * k - 1; y++) {
+          for (let x = 1; x < view.width * k - 1; x++) {
+            const p = ((top + y) * image.width + left + x) * 4;
             const q = (Math.floor(y / k) * view.width + Math.floor(x / k)) * 4;
             for (let c = 0; c < 3; c++) {
-              if (shotData[p + c] !== source[q + c]) return `device pixel (${x}, ${y}) of ${image.width}x${image.height}`;
+              if (shotData[p + c] !== source[q + c]) return `device pixel (${x}, ${y}) of the view`;
             }
           }
         }
         return null;
-      }, shot, factor);
+      }, shot, factor, Math.round(x0), Math.round(y0));
       assert.equal(mismatch, null);
       // Kept in the address and across visits.
       assert.match(page.url(), /[?&]large(&|$)/);
@@ -401,7 +409,7 @@ describe('keyboard and messages', () => {
   after(async () => page.close());
 
   test('shortcuts: ? opens the help, Esc closes it; K, S, -, +, L act; none while typing in a field', async () => {
-    await openScene(page, 'lang=en');
+    await openScene(page, 'lang=en&large=0');
     await page.$eval('h1', (heading) => { heading.tabIndex = -1; heading.focus(); });
     await page.keyboard.type('?');
     assert.equal(await page.$eval('#shortcuts', (dialog) => dialog.open), true);

@@ -33,8 +33,6 @@
   playback: 'Wiedergabe',
   pause: 'Pause',
   play: 'Abspielen',
-  pauseLabel: 'Animation anhalten',
-  playLabel: 'Animation abspielen',
   step: 'Einzelbild',
   speed: 'Tempo',
   'speed.1': '1 Bild pro Bildwechsel (Zeitlupe)',

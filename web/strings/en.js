@@ -34,8 +34,6 @@
   playback: 'Playback',
   pause: 'Pause',
   play: 'Play',
-  pauseLabel: 'Pause the animation',
-  playLabel: 'Play the animation',
   step: 'Step',
   speed: 'Speed',
   'speed.1': '1 frame per refresh (slow motion)',

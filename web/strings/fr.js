@@ -33,8 +33,6 @@
   playback: 'Lecture',
   pause: 'Pause',
   play: 'Lecture',
-  pauseLabel: 'Mettre l\u2019animation en pause',
-  playLabel: 'Lancer l\u2019animation',
   step: 'Image suivante',
   speed: 'Cadence',
   'speed.1': '1 image par rafraîchissement (ralenti)',
