@@ -105,7 +105,7 @@ describe('strings files', () => {
 
   for (const language of LANGUAGES) {
     test(`${language}: every text of every state is a string of the language`, async () => {
-      const { page, record } = await openPage(browser);
+      let { page, record } = await openPage(browser);
       const seen = [];
       const look = async (state) => {
         for (const text of await missingTexts(page, language)) seen.push(`${state}: "${text}"`);
@@ -139,13 +139,17 @@ describe('strings files', () => {
       await page.waitForFunction(() => document.getElementById('seeking').hidden);
       await look('stopped');
       assert.deepEqual(record.errors, []);
-      // The model that cannot load.
+      await page.close();
+      // The model that cannot load (a new context: no service worker serves it there).
+      const context = await browser.createBrowserContext();
+      ({ page } = await openPage(context));
       await page.setRequestInterception(true);
       page.on('request', (request) => (request.url().endsWith('/fizeau.js') ? request.abort() : request.continue()));
       await page.goto(site.url + `?lang=${language}`, { waitUntil: 'load' });
+      assert.equal(await page.$eval('#status', (element) => element.hidden), false);
       await look('error');
       assert.deepEqual(seen, []);
-      await page.close();
+      await context.close();
     });
   }
 });
@@ -177,23 +181,32 @@ describe('language', () => {
 
 describe('axe-core', () => {
   test('no violation in any state a pupil reaches, in every language', async () => {
-    const { page } = await openPage(browser);
+    // A new context, where no service worker serves the module before the check of "loading".
+    const first = await browser.createBrowserContext();
+    let { page } = await openPage(first);
     const found = [];
     const check = async (state) => {
       for (const violation of await axeViolations(page)) found.push(`${state}: ${violation}`);
     };
-    // Loading: the module held back until the check is done.
+    // Loading: the module held back until the check is done (the page parsed up to it).
     await page.setRequestInterception(true);
     let release;
+    let asked;
     const held = new Promise((resolve) => { release = resolve; });
+    const moduleAsked = new Promise((resolve) => { asked = resolve; });
     const onRequest = async (request) => {
-      if (request.url().endsWith('/fizeau.js')) await held;
+      if (request.url().endsWith('/fizeau.js')) {
+        asked();
+        await held;
+      }
       request.continue();
     };
     page.on('request', onRequest);
-    await page.goto(site.url, { waitUntil: 'domcontentloaded' });
+    const loaded = page.goto(site.url);
+    await moduleAsked;
     await check('loading');
     release();
+    await loaded;
     await waitForAnyFrame(page);
     page.off('request', onRequest);
     await page.setRequestInterception(false);
@@ -214,12 +227,18 @@ describe('axe-core', () => {
     await check('reaching a far frame');
     await page.click('#play');
     await page.waitForFunction(() => document.getElementById('seeking').hidden);
-    await page.setRequestInterception(true);
-    page.on('request', (request) => (request.url().endsWith('/fizeau.js') ? request.abort() : request.continue()));
-    await page.goto(site.url + '?lang=de', { waitUntil: 'load' });
+    await page.close();
+    const context = await browser.createBrowserContext();
+    const { page: failing } = await openPage(context);
+    await failing.setRequestInterception(true);
+    failing.on('request', (request) => (request.url().endsWith('/fizeau.js') ? request.abort() : request.continue()));
+    await failing.goto(site.url + '?lang=de', { waitUntil: 'load' });
+    assert.equal(await failing.$eval('#status', (element) => element.hidden), false);
+    page = failing;
     await check('error shown');
     assert.deepEqual(found, []);
-    await page.close();
+    await context.close();
+    await first.close();
   });
 
   // What axe leaves "incomplete", measured here: each target's size and each text's contrast.

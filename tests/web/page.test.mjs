@@ -67,7 +67,9 @@ describe('loading', () => {
   }
 
   test('a module that cannot load is said in words', async () => {
-    const { page } = await openPage(browser);
+    // A new context: no service worker there serves the module from its cache.
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(context);
     await page.setRequestInterception(true);
     page.on('request', (request) => (request.url().endsWith('/fizeau.js') ? request.abort() : request.continue()));
     await page.goto(site.url, { waitUntil: 'load' });
@@ -75,7 +77,7 @@ describe('loading', () => {
     assert.equal(status.hidden, false);
     assert.match(status.text, /could not be loaded/);
     assert.equal(await page.$eval('#play', (element) => element.disabled), true);
-    await page.close();
+    await context.close();
   });
 });
 
@@ -342,14 +344,14 @@ describe('layout and keyboard', () => {
   }
 
   test('screenshot for the README shows both views and the controls', async () => {
-    const { page } = await openPage(browser, { width: 960, height: 450 });
+    const { page } = await openPage(browser, { width: 960, height: 560 });
     await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused', 800);
     for (const id of ['upper', 'lower', 'molecules', 'frame-speed', 'water-speed', 'play', 'step', 'speed', 'link']) {
       const box = await page.$eval(`#${id}`, (element) => {
         const r = element.getBoundingClientRect();
         return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
       });
-      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 450 && box.right <= 960,
+      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 560 && box.right <= 960,
         `${id} is on the screenshot`);
     }
     const out = process.env.FIZEAU_WEB_OUT ?? work;
