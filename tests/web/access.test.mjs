@@ -17,7 +17,7 @@ import {
   compareWithSnapshot, openPage, readCanvases, serveSite, shownFrame, siteDir, startBrowser, traceSnapshot,
   waitForAnyFrame, waitForFrame,
 } from './browser.mjs';
-import { LANGUAGES, pageTexts, readStrings, squeeze, stringsPattern } from './strings.mjs';
+import { ENGLISH_ONLY, LANGUAGES, pageTexts, readStrings, squeeze, stringsPattern } from './strings.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -55,7 +55,7 @@ async function axeViolations(page) {
 // The page's texts that are not strings of `language`.
 async function missingTexts(page, language) {
   const pattern = stringsPattern(strings[language]);
-  const texts = await page.evaluate(pageTexts);
+  const texts = await page.evaluate(pageTexts, ENGLISH_ONLY);
   return texts.filter((text) => !pattern.test(squeeze(text)));
 }
 
@@ -429,6 +429,7 @@ describe('keyboard and messages', () => {
 
   test('shortcuts: ? opens the help, Esc closes it; K, S, -, +, L act; none while typing in a field', async () => {
     await openScene(page, 'lang=en&large=0');
+    await page.select('#step-size', '1');
     await page.$eval('h1', (heading) => { heading.tabIndex = -1; heading.focus(); });
     await page.keyboard.type('?');
     assert.equal(await page.$eval('#shortcuts', (dialog) => dialog.open), true);
@@ -440,7 +441,7 @@ describe('keyboard and messages', () => {
     await page.keyboard.press('s');
     await page.keyboard.press('.');
     assert.equal(await shownFrame(page), frame + 2);
-    assert.equal(await message(page), `Paused at frame ${frame + 2}.`);
+    assert.equal(await message(page), `Paused at step ${frame + 2}.`);
     await page.keyboard.press('-');
     assert.equal(await page.$eval('#speed', (list) => list.value), '10');
     await page.keyboard.type('++');
@@ -460,12 +461,13 @@ describe('keyboard and messages', () => {
 
   test('the message always says the state now: after 21 steps, after a setting, while playing', async () => {
     await openScene(page, 'lang=en&frame=2440&paused', 2440);
+    await page.select('#step-size', '1');
     for (let i = 0; i < 21; i++) await page.click('#step');
-    assert.equal(await message(page), 'Paused at frame 2461.');
+    assert.equal(await message(page), 'Paused at step 2461.');
     assert.match(await page.$eval('#upper', (canvas) => canvas.getAttribute('aria-label')),
-      /^Upper view at frame 2461: 4 water molecules .* to the left at 40 % /);
+      /^Upper view at step 2461: 4 water molecules .* to the left at 40 % /);
     await pasteInto(page, 'water-speed', '55');
-    assert.equal(await message(page), 'Water Speed: 55. Paused at frame 0.');
+    assert.equal(await message(page), 'Water Speed: 55. Paused at step 0.');
     await page.click('#play');
     assert.equal(await message(page), 'Playing.');
     assert.match(await page.$eval('#lower', (canvas) => canvas.getAttribute('aria-label')),

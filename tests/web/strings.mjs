@@ -36,17 +36,23 @@ export function stringsPattern(table) {
 // Runs in the page: every text a reader meets (text on the screen, names
 // and descriptions of controls, the title), but not what the fields hold,
 // the numbers of the readouts, or texts without two letters in a row.
-export function pageTexts() {
+// The lesson's close-ups, explanation and measurement keep their texts in
+// the page's own hidden list (#texts), in English only so far: left out here.
+export const ENGLISH_ONLY = '#explain, #measure-panel, #texts, .view-words, .closeup-bar, canvas.closeup';
+
+export function pageTexts(englishOnly) {
   const texts = new Set([document.title]);
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     const parent = node.parentElement;
-    if (parent.closest('script, style, noscript, #link-text') || parent.closest('[hidden]')) {
+    if (parent.closest('script, style, noscript, #link-text') || parent.closest('[hidden]') ||
+        parent.closest(englishOnly)) {
       continue;
     }
     texts.add(node.textContent);
   }
   for (const element of document.querySelectorAll('[aria-label], [title], [alt], [placeholder]')) {
+    if (element.closest(englishOnly)) continue;
     for (const name of ['aria-label', 'title', 'alt', 'placeholder']) {
       if (element.hasAttribute(name)) texts.add(element.getAttribute(name));
     }
