@@ -362,6 +362,7 @@ describe('the projector setting', () => {
       const { page } = await openPage(browser, { width, height: 800, deviceScaleFactor: scale });
       await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&large=0', 800);
       await page.click('#large');
+      await page.evaluate(() => window.scrollTo(0, 0));
       const fit = await page.evaluate(() => {
         const canvas = document.getElementById('upper');
         const box = canvas.getBoundingClientRect();

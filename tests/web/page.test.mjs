@@ -311,7 +311,7 @@ describe('layout and keyboard', () => {
     const { page } = await openPage(browser);
     await openScene(page, 'paused', 0);
     const order = [];
-    for (let i = 0; i < 14; i++) {
+    for (let i = 0; i < 17; i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
@@ -322,7 +322,8 @@ describe('layout and keyboard', () => {
     }
     assert.deepEqual(order, ['closeup-upper-track:true', 'closeup-lower-track:true', 'molecules:true',
       'frame-speed:true', 'water-speed:true', 'play:true', 'step:true', 'step-size:true', 'restart:true',
-      'speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true', 'explain-toggle:true']);
+      'speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true', 'lang:true', 'large:true',
+      'show-shortcuts:true', 'explain-toggle:true']);
     await page.close();
   });
 
@@ -347,7 +348,7 @@ describe('layout and keyboard', () => {
   }
 
   test('screenshot for the README shows both views, their close-ups and the controls', async () => {
-    const { page } = await openPage(browser, { width: 960, height: 800 });
+    const { page } = await openPage(browser, { width: 960, height: 900 });
     await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused', 800);
     await page.select('#closeup-zoom', '3');
     for (const id of ['upper', 'closeup-upper', 'lower', 'closeup-lower', 'molecules', 'frame-speed', 'water-speed',
@@ -356,7 +357,7 @@ describe('layout and keyboard', () => {
         const r = element.getBoundingClientRect();
         return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
       });
-      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 800 && box.right <= 960,
+      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 900 && box.right <= 960,
         `${id} is on the screenshot`);
     }
     const out = process.env.FIZEAU_WEB_OUT ?? work;
