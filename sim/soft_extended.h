@@ -76,10 +76,12 @@ inline TU128 ShiftRightSticky(TU128 a, uint32_t n) {
   return {0, IsZero(a) ? 0u : 1u};
 }
 
-// The exact product of two 64-bit integers. With FIZEAU_SOFT_MUL32, or
-// without a 128-bit type, from four 32-bit partial products.
+// The exact product of two 64-bit integers: through the compiler's 128-bit
+// type on 64-bit processors (one instruction on x86-64 and ARM64); elsewhere,
+// on WebAssembly (where that type's product is a call to a general 128-bit
+// multiply), or with FIZEAU_SOFT_MUL32, from four 32-bit partial products.
 inline TU128 Multiply(uint64_t a, uint64_t b) {
-#if defined(__SIZEOF_INT128__) && !defined(FIZEAU_SOFT_MUL32)
+#if defined(__SIZEOF_INT128__) && UINTPTR_MAX > 0xffffffffu && !defined(__wasm__) && !defined(FIZEAU_SOFT_MUL32)
   __extension__ typedef unsigned __int128 TWide;
   const TWide p = static_cast<TWide>(a) * b;
   return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
