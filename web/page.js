@@ -835,8 +835,8 @@
   }
 
   // What fizeau-trace --measure --plot draws: each track's measured speed
-  // along its light against the water speed, Fresnel's line and full drag
-  // (at frame speed 0), points with skips crossed.
+  // along its light against the water speed, Fresnel's line, the
+  // relativistic curve and full drag (at frame speed 0), points with skips crossed.
   function drawMeasurePlot(run) {
     const canvas = $('measure-plot');
     canvas.hidden = false;
@@ -906,6 +906,7 @@
       for (const [colour, dash, f] of [
         ['#969696', [2, 3], (w, s) => 1 / n + s * w],
         ['#008c3c', [], (w, s) => 1 / n + s * w * (1 - 1 / (n * n))],
+        ['#e68200', [6, 4], (w, s) => (1 / n + s * w) / (1 + (s * w) / n)],
       ]) {
         for (const s of [1, -1]) {
           g.beginPath();
@@ -958,7 +959,8 @@
       }, label);
     }
     if (references) {
-      for (const [colour, dash, key] of [['#008c3c', [], 'chart-fresnel'], ['#969696', [2, 3], 'chart-full']]) {
+      for (const [colour, dash, key] of [['#008c3c', [], 'chart-fresnel'], ['#e68200', [6, 4], 'chart-relativistic'],
+        ['#969696', [2, 3], 'chart-full']]) {
         entry((x, y) => {
           g.beginPath();
           g.setLineDash(dash);
@@ -982,8 +984,9 @@
     if (measured === null) return;
     const { settings, results, header } = measured;
     const csv = header + results.map((result) => result.csv).join('');
-    const water = settings.all ? 'all' : String(settings.waterSpeeds[0]);
-    const name = sceneName(settings.molecules, settings.frameSpeed, water) + '.csv';
+    const name = settings.all
+      ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + '-all-water-speeds.csv'
+      : sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + '.csv';
     download(new Blob([csv], { type: 'text/csv' }), name);
     $('measure-message').textContent = say('data-saved', { file: name });
   }
