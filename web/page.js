@@ -721,19 +721,30 @@
 
   // The four tracks' u/c at one water speed: the measured value as a dot,
   // the three predictions as short lines across the track's place.
+  // A chart's canvas as wide as the panel has room for (at most its
+  // markup's width), so that its text stays readable on a phone.
+  function fitChart(canvas, height) {
+    canvas.hidden = false;
+    const room = Math.floor(canvas.parentElement.clientWidth - 24);
+    const width = Math.max(280, Math.min(Number(canvas.getAttribute('width')) || 640, room, 640));
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    return canvas.getContext('2d');
+  }
+
   function drawMeasureChart(result) {
     const canvas = $('measure-chart');
-    canvas.hidden = false;
-    const g = canvas.getContext('2d');
+    const narrow = Math.min(640, canvas.parentElement.clientWidth - 24) < 520;
+    const g = fitChart(canvas, narrow ? 380 : 300);
     const W = canvas.width;
     const H = canvas.height;
     g.clearRect(0, 0, W, H);
     g.fillStyle = '#fff';
     g.fillRect(0, 0, W, H);
-    const left = 60;
-    const right = W - 150;
-    const top = 16;
-    const bottom = H - 40;
+    const left = 44;
+    const right = narrow ? W - 8 : W - 150;
+    const top = 24;
+    const bottom = narrow ? H - 120 : H - 40;
     const values = [];
     for (const row of result.rows) {
       for (const v of [row.measured, row.full, row.fresnel, row.relativistic, row.predicted]) {
@@ -791,34 +802,41 @@
       g.fillText(say('chart-track', { track: row.track }), x, bottom + 6);
       g.fillText((row.direction === '+x' ? '\u2192 ' : '\u2190 ') + say(row.withWater ? 'with' : 'against'), x, bottom + 20);
     });
-    // The legend.
+    g.fillStyle = '#000';
+    g.textAlign = 'left';
+    g.textBaseline = 'top';
+    g.font = 'bold 12px system-ui, sans-serif';
+    g.fillText(say('chart-title', { water: result.water }), left + 4, 2);
+    g.font = '12px system-ui, sans-serif';
+    // The legend: beside the chart, or under it on a narrow screen.
     g.textAlign = 'left';
     g.textBaseline = 'middle';
-    let ly = top + 8;
+    const lx = narrow ? left : right;
+    let ly = narrow ? bottom + 48 : top + 8;
     g.beginPath();
     g.fillStyle = '#444';
-    g.arc(right + 22, ly, 5, 0, 2 * Math.PI);
+    g.arc(lx + 22, ly, 5, 0, 2 * Math.PI);
     g.fill();
-    g.fillText(say('chart-measured'), right + 36, ly);
+    g.fillText(say('chart-measured'), lx + 36, ly);
     for (const [key, colour, dash] of lines) {
-      ly += 20;
+      ly += 16;
       g.beginPath();
       g.setLineDash(dash);
       g.strokeStyle = colour;
       g.lineWidth = 2;
-      g.moveTo(right + 10, ly);
-      g.lineTo(right + 32, ly);
+      g.moveTo(lx + 10, ly);
+      g.lineTo(lx + 32, ly);
       g.stroke();
       g.setLineDash([]);
       g.lineWidth = 1;
       g.fillStyle = '#000';
-      g.fillText(say('chart-' + key), right + 36, ly);
+      g.fillText(say('chart-' + key), lx + 36, ly);
     }
     if (result.rows.some((row) => row.skips !== 0 && !row.ambiguous)) {
-      ly += 20;
-      drawCross(g, right + 21, ly);
+      ly += 16;
+      drawCross(g, lx + 21, ly);
       g.fillStyle = '#000';
-      g.fillText(say('plot-skipped'), right + 36, ly);
+      g.fillText(say('plot-skipped'), lx + 36, ly);
     }
   }
 
@@ -839,8 +857,7 @@
   // relativistic curve and full drag (at frame speed 0), points with skips crossed.
   function drawMeasurePlot(run) {
     const canvas = $('measure-plot');
-    canvas.hidden = false;
-    const g = canvas.getContext('2d');
+    const g = fitChart(canvas, 400);
     const W = canvas.width;
     const H = canvas.height;
     g.fillStyle = '#fff';

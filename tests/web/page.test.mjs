@@ -364,7 +364,7 @@ describe('layout and keyboard', () => {
     await page.click('#measure');
     await page.waitForFunction(() => !document.getElementById('measure-chart').hidden &&
       document.getElementById('measure-progress').hidden, { timeout: 300000, polling: 100 });
-    const bottom = await page.$eval('#measure-notes', (element) => element.getBoundingClientRect().bottom);
+    const bottom = await page.$eval('#measure-table', (element) => element.getBoundingClientRect().bottom + window.scrollY);
     const out = process.env.FIZEAU_WEB_OUT ?? work;
     mkdirSync(out, { recursive: true });
     await page.screenshot({ path: join(out, 'web.png'), clip: { x: 0, y: 0, width: 960, height: Math.ceil(bottom) + 12 },
