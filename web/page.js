@@ -643,13 +643,26 @@
 
   function measureFailed(error) {
     stopMeasuring();
+    showLastMeasurement();
     $('measure-message').textContent = say('measure-failed', { error: String(error).replace(/[.\s]+$/, '') });
   }
 
   function cancelMeasuring() {
     if (measureRun !== null) {
       stopMeasuring();
+      showLastMeasurement();
       $('measure-message').textContent = say('measure-cancelled');
+    }
+  }
+
+  // After a run that did not complete, the panel shows the last complete
+  // measurement again (the one Download data gives), or nothing.
+  function showLastMeasurement() {
+    for (const id of ['measure-table', 'measure-chart', 'measure-plot', 'measure-notes']) {
+      $(id).hidden = true;
+    }
+    if (measured !== null) {
+      showMeasurement(measured);
     }
   }
 

@@ -355,8 +355,9 @@ describe('measuring', () => {
       cancel: document.getElementById('measure-cancel').hidden,
       download: document.getElementById('download-data').disabled,
     }));
-    assert.deepEqual(state, { message: 'Measuring stopped; nothing was kept. The animation was not touched.',
+    assert.deepEqual(state, { message: 'Measuring stopped; the panel shows the last complete measurement, if there is one. The animation was not touched.',
       measure: false, cancel: true, download: true });
+    assert.equal(await page.$eval('#measure-table', (e) => e.hidden), true);
     await page.click('#step');
     assert.equal(await shownFrame(page), 15);
     await page.close();
