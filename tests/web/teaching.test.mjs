@@ -13,7 +13,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   catchDownloads, compareWithSnapshot, decodePng, openPage, readCanvases, serveSite, shownFrame, startBrowser,
-  traceSnapshot, traceTool, waitForFrame,
+  measureLayer, traceSnapshot, traceTool, waitForFrame,
 } from './browser.mjs';
 
 let site;
@@ -255,7 +255,7 @@ function tableRows(page) {
     Array.from(row.cells, (cell) => cell.textContent)));
 }
 
-describe('measuring', () => {
+describe('measuring', { skip: !measureLayer && 'the source has no measurement layer' }, () => {
   test('Measure at the defaults: the numbers and the CSV are the command line\'s; the animation is untouched', async () => {
     const { page, record } = await openPage(browser, { width: 1280, height: 900 });
     const dir = mkdtempSync(join(work, 'download-'));
