@@ -944,13 +944,26 @@
 
   function measureFailed(error) {
     stopMeasuring();
+    showLastMeasurement();
     $('measure-message').textContent = say('measure-failed', { error: String(error).replace(/[.\s]+$/, '') });
   }
 
   function cancelMeasuring() {
     if (measureRun !== null) {
       stopMeasuring();
+      showLastMeasurement();
       $('measure-message').textContent = say('measure-cancelled');
+    }
+  }
+
+  // After a run that did not complete, the panel shows the last complete
+  // measurement again (the one Download data gives), or nothing.
+  function showLastMeasurement() {
+    for (const id of ['measure-table', 'measure-chart', 'measure-plot', 'measure-notes']) {
+      $(id).hidden = true;
+    }
+    if (measured !== null) {
+      showMeasurement(measured);
     }
   }
 
@@ -1022,19 +1035,30 @@
 
   // The four tracks' u/c at one water speed: the measured value as a dot,
   // the three predictions as short lines across the track's place.
+  // A chart's canvas as wide as the panel has room for (at most its
+  // markup's width), so that its text stays readable on a phone.
+  function fitChart(canvas, height) {
+    canvas.hidden = false;
+    const room = Math.floor(canvas.parentElement.clientWidth - 24);
+    const width = Math.max(280, Math.min(Number(canvas.getAttribute('width')) || 640, room, 640));
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    return canvas.getContext('2d');
+  }
+
   function drawMeasureChart(result) {
     const canvas = $('measure-chart');
-    canvas.hidden = false;
-    const g = canvas.getContext('2d');
+    const narrow = Math.min(640, canvas.parentElement.clientWidth - 24) < 520;
+    const g = fitChart(canvas, narrow ? 380 : 300);
     const W = canvas.width;
     const H = canvas.height;
     g.clearRect(0, 0, W, H);
     g.fillStyle = '#fff';
     g.fillRect(0, 0, W, H);
-    const left = 60;
-    const right = W - 150;
-    const top = 16;
-    const bottom = H - 40;
+    const left = 44;
+    const right = narrow ? W - 8 : W - 150;
+    const top = 24;
+    const bottom = narrow ? H - 120 : H - 40;
     const values = [];
     for (const row of result.rows) {
       for (const v of [row.measured, row.full, row.fresnel, row.relativistic, row.predicted]) {
@@ -1092,34 +1116,41 @@
       g.fillText(say('chart-track', { track: row.track }), x, bottom + 6);
       g.fillText((row.direction === '+x' ? '\u2192 ' : '\u2190 ') + say(row.withWater ? 'with' : 'against'), x, bottom + 20);
     });
-    // The legend.
+    g.fillStyle = '#000';
+    g.textAlign = 'left';
+    g.textBaseline = 'top';
+    g.font = 'bold 12px system-ui, sans-serif';
+    g.fillText(say('chart-title', { water: result.water }), left + 4, 2);
+    g.font = '12px system-ui, sans-serif';
+    // The legend: beside the chart, or under it on a narrow screen.
     g.textAlign = 'left';
     g.textBaseline = 'middle';
-    let ly = top + 8;
+    const lx = narrow ? left : right;
+    let ly = narrow ? bottom + 48 : top + 8;
     g.beginPath();
     g.fillStyle = '#444';
-    g.arc(right + 22, ly, 5, 0, 2 * Math.PI);
+    g.arc(lx + 22, ly, 5, 0, 2 * Math.PI);
     g.fill();
-    g.fillText(say('chart-measured'), right + 36, ly);
+    g.fillText(say('chart-measured'), lx + 36, ly);
     for (const [key, colour, dash] of lines) {
-      ly += 20;
+      ly += 16;
       g.beginPath();
       g.setLineDash(dash);
       g.strokeStyle = colour;
       g.lineWidth = 2;
-      g.moveTo(right + 10, ly);
-      g.lineTo(right + 32, ly);
+      g.moveTo(lx + 10, ly);
+      g.lineTo(lx + 32, ly);
       g.stroke();
       g.setLineDash([]);
       g.lineWidth = 1;
       g.fillStyle = '#000';
-      g.fillText(say('chart-' + key), right + 36, ly);
+      g.fillText(say('chart-' + key), lx + 36, ly);
     }
     if (result.rows.some((row) => row.skips !== 0 && !row.ambiguous)) {
-      ly += 20;
-      drawCross(g, right + 21, ly);
+      ly += 16;
+      drawCross(g, lx + 21, ly);
       g.fillStyle = '#000';
-      g.fillText(say('plot-skipped'), right + 36, ly);
+      g.fillText(say('plot-skipped'), lx + 36, ly);
     }
   }
 
@@ -1136,12 +1167,11 @@
   }
 
   // What fizeau-trace --measure --plot draws: each track's measured speed
-  // along its light against the water speed, Fresnel's line and full drag
-  // (at frame speed 0), points with skips crossed.
+  // along its light against the water speed, Fresnel's line, the
+  // relativistic curve and full drag (at frame speed 0), points with skips crossed.
   function drawMeasurePlot(run) {
     const canvas = $('measure-plot');
-    canvas.hidden = false;
-    const g = canvas.getContext('2d');
+    const g = fitChart(canvas, 400);
     const W = canvas.width;
     const H = canvas.height;
     g.fillStyle = '#fff';
@@ -1207,6 +1237,7 @@
       for (const [colour, dash, f] of [
         ['#969696', [2, 3], (w, s) => 1 / n + s * w],
         ['#008c3c', [], (w, s) => 1 / n + s * w * (1 - 1 / (n * n))],
+        ['#e68200', [6, 4], (w, s) => (1 / n + s * w) / (1 + (s * w) / n)],
       ]) {
         for (const s of [1, -1]) {
           g.beginPath();
@@ -1259,7 +1290,8 @@
       }, label);
     }
     if (references) {
-      for (const [colour, dash, key] of [['#008c3c', [], 'chart-fresnel'], ['#969696', [2, 3], 'chart-full']]) {
+      for (const [colour, dash, key] of [['#008c3c', [], 'chart-fresnel'], ['#e68200', [6, 4], 'chart-relativistic'],
+        ['#969696', [2, 3], 'chart-full']]) {
         entry((x, y) => {
           g.beginPath();
           g.setLineDash(dash);
@@ -1283,8 +1315,9 @@
     if (measured === null) return;
     const { settings, results, header } = measured;
     const csv = header + results.map((result) => result.csv).join('');
-    const water = settings.all ? 'all' : String(settings.waterSpeeds[0]);
-    const name = sceneName(settings.molecules, settings.frameSpeed, water) + '.csv';
+    const name = settings.all
+      ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + '-all-water-speeds.csv'
+      : sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + '.csv';
     download(new Blob([csv], { type: 'text/csv' }), name);
     $('measure-message').textContent = say('data-saved', { file: name });
   }

@@ -16,6 +16,9 @@ const repository = fileURLToPath(new URL('../..', import.meta.url));
 export const siteDir = resolve(process.env.FIZEAU_SITE ?? join(repository, 'build-web/site'));
 export const traceTool = process.env.FIZEAU_TRACE ?? join(repository, 'build/tools/fizeau-trace');
 export const chromiumPath = process.env.FIZEAU_CHROMIUM ?? '/usr/bin/chromium';
+// Whether the source has the measurement layer that the module's measure
+// panel is built from; without it the page has no panel, and its tests are skipped.
+export const measureLayer = existsSync(join(repository, 'measure', 'CMakeLists.txt'));
 
 const types = {
   '.html': 'text/html; charset=utf-8',

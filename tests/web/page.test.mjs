@@ -10,7 +10,7 @@ import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
-  compareWithSnapshot, openPage, readCanvases, serveSite, shownFrame, siteDir, startBrowser, traceSnapshot,
+  compareWithSnapshot, measureLayer, openPage, readCanvases, serveSite, shownFrame, siteDir, startBrowser, traceSnapshot,
   waitForAnyFrame, waitForFrame,
 } from './browser.mjs';
 
@@ -311,7 +311,7 @@ describe('layout and keyboard', () => {
     const { page } = await openPage(browser);
     await openScene(page, 'paused', 0);
     const order = [];
-    for (let i = 0; i < 17; i++) {
+    for (let i = 0; i < (measureLayer ? 19 : 17); i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
@@ -323,7 +323,7 @@ describe('layout and keyboard', () => {
     assert.deepEqual(order, ['closeup-upper-track:true', 'closeup-lower-track:true', 'molecules:true',
       'frame-speed:true', 'water-speed:true', 'play:true', 'step:true', 'step-size:true', 'restart:true',
       'speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true', 'lang:true', 'large:true',
-      'show-shortcuts:true', 'explain-toggle:true']);
+      'show-shortcuts:true', 'explain-toggle:true', ...(measureLayer ? ['measure:true', 'measure-all:true'] : [])]);
     await page.close();
   });
 
@@ -347,7 +347,7 @@ describe('layout and keyboard', () => {
     });
   }
 
-  test('screenshot for the README shows both views, their close-ups and the controls', async () => {
+  test('screenshot for the README shows both views, their close-ups, the controls and a measurement', async () => {
     const { page } = await openPage(browser, { width: 960, height: 900 });
     await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused', 800);
     await page.select('#closeup-zoom', '3');
@@ -360,9 +360,20 @@ describe('layout and keyboard', () => {
       assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 900 && box.right <= 960,
         `${id} is on the screenshot`);
     }
+    // Then the measurement of the scene, under the views and controls, with
+    // the explanation folded away.
+    await page.click('#explain-toggle');
+    let bottom = 800;
+    if (measureLayer) {
+      await page.click('#measure');
+      await page.waitForFunction(() => !document.getElementById('measure-chart').hidden &&
+        document.getElementById('measure-progress').hidden, { timeout: 300000, polling: 100 });
+      bottom = await page.$eval('#measure-table', (element) => element.getBoundingClientRect().bottom + window.scrollY);
+    }
     const out = process.env.FIZEAU_WEB_OUT ?? work;
     mkdirSync(out, { recursive: true });
-    await page.screenshot({ path: join(out, 'web.png') });
+    await page.screenshot({ path: join(out, 'web.png'), clip: { x: 0, y: 0, width: 960, height: Math.ceil(bottom) + 12 },
+      captureBeyondViewport: true });
     await page.close();
   });
 });
