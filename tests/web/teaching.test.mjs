@@ -166,7 +166,7 @@ describe('pace, restart, words', () => {
     assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
     const snapshot = traceSnapshot(work, { molecules: 5, frameSpeed: 0, waterSpeed: 70, frame: 0 });
     assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null);
-    assert.match(page.url(), /molecules=5&frame-speed=0&water-speed=70&frame=0&paused$/);
+    assert.match(page.url(), /molecules=5&frame-speed=0&water-speed=70&lang=en&frame=0&paused$/);
   });
 
   test('the words around the views say which way water and light run', async () => {
@@ -203,7 +203,7 @@ describe('explanation', () => {
     const { page } = await openPage(browser, { width: 360, height: 740 });
     await openPaused(page);
     assert.equal(await page.$eval('#explain', (details) => details.open), false);
-    await page.focus('#link');
+    await page.focus('#show-shortcuts');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'explain-toggle');
     await page.keyboard.press('Enter');
