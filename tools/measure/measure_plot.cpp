@@ -155,7 +155,7 @@ std::vector<double> CurvePercents() {
 
 // A point of the plot: one track's measured speed at one water speed, as a
 // fraction of c along its light's direction.
-struct TPoint {
+struct TPlotPoint {
   int Track;
   double X;     // water speed, percent
   double Y;     // u / c
@@ -171,7 +171,7 @@ struct TCurve {
 // What the plot shows, collected once from the measurement.
 struct TPlotData {
   std::vector<TReference> References; // at frame speed 0 only
-  std::vector<TPoint> Points;
+  std::vector<TPlotPoint> Points;
   std::vector<TCurve> Curves; // two per reference
   int Ambiguous = 0;          // values left out
   bool AnySkipped = false;
@@ -223,7 +223,7 @@ TAxes ScaleAxes(const TPlotData& data) {
     high = first ? y : std::max(high, y);
     first = false;
   };
-  for (const TPoint& point : data.Points) {
+  for (const TPlotPoint& point : data.Points) {
     include(point.Y);
   }
   for (const TCurve& curve : data.Curves) {
@@ -334,7 +334,7 @@ void DrawData(QPainter& painter, const TAxes& axes, const TPlotData& data) {
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
   }
-  for (const TPoint& point : data.Points) {
+  for (const TPlotPoint& point : data.Points) {
     DrawMarker(painter, StyleOf(point.Track), axes.Map(point.X, point.Y));
     if (point.Skipped) {
       DrawSkipMark(painter, axes.Map(point.X, point.Y));

@@ -15,7 +15,7 @@ bool WriteSnapshot(const TImageView& upper, const TImageView& lower, const std::
     return false;
   }
   std::string bytes;
-  if (IsPngSnapshot(file)) {
+  if (IsPngSnapshotFile(file)) {
     if (!EncodePng(picture, bytes, error)) {
       error = "cannot write " + file + ": " + error;
       return false;
