@@ -1,8 +1,11 @@
 #include "measure_plot.h"
 
 #include "measure/measure_report.h"
+#include "tools/output/atomic_file.h"
 #include "tools/output/output_file.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
@@ -10,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
-#include <QSaveFile>
 #include <QString>
 #include <algorithm>
 #include <cerrno>
@@ -412,11 +414,14 @@ bool WriteMeasurePlot(const std::string& path, const TMeasureSettings& settings,
   } quiet;
   const std::unique_ptr<QGuiApplication> application = StartGuiApplication();
   const QImage image = DrawPlot(settings, results);
-  // QSaveFile writes a temporary file beside the target and renames it into
-  // place on commit, so a reader never sees half a picture.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-    error = "fizeau-trace: --plot cannot write " + QuotedArgument(path, std::string_view::npos) + ": " + file.errorString().toStdString();
+  // Encoded in memory, then written whole or not at all.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  std::string cause = "cannot encode the PNG";
+  if (!image.save(&buffer, "PNG") ||
+      !WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), cause)) {
+    error = "fizeau-trace: --plot cannot write " + QuotedArgument(path, std::string_view::npos) + ": " + cause;
     return false;
   }
   return true;

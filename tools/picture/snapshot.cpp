@@ -1,5 +1,6 @@
 #include "snapshot.h"
 
+#include "tools/output/atomic_file.h"
 #include "png_writer.h"
 #include "snapshot_picture.h"
 
@@ -22,7 +23,7 @@ bool WriteSnapshot(const TImageView& upper, const TImageView& lower, const std::
   } else {
     bytes = EncodePpm(picture);
   }
-  if (!WriteFileReplacing(file, bytes, error)) {
+  if (!WriteFileAtomically(file, bytes, error)) {
     error = "cannot write " + file + ": " + error;
     return false;
   }
