@@ -99,27 +99,33 @@ inline double SignedEstimate(TU128 a) {
   return static_cast<double>(static_cast<int64_t>(a.Hi)) * 0x1p64 + static_cast<double>(a.Lo);
 }
 
-// floor(x * 2^64 / d) and its remainder, for d >= 2^63 and x < d: a
-// quotient estimated in double precision (within a few thousand), corrected
-// once more in double precision by its remainder, then exactly.
+// floor(x * 2^64 / d) and its remainder, for d >= 2^63 and x < d. The
+// quotient is estimated in double precision from the top 53 bits of each
+// operand (signed conversions, one instruction each on every processor),
+// within 2^15; the remainder of that estimate, a signed number below 2^79,
+// gives a correction in double precision to within one; the remainder then
+// decides exactly.
 struct TQuotient {
   uint64_t Quotient;
   uint64_t Remainder;
 };
 inline TQuotient Divide(uint64_t x, uint64_t d) {
-  const double reciprocal = 1.0 / static_cast<double>(d);
-  const double estimate = static_cast<double>(x) * reciprocal * 0x1p64;
-  uint64_t q = estimate < 0x1p64 ? static_cast<uint64_t>(estimate) : ~uint64_t{0};
-  // r = x * 2^64 - q * d, a signed 128-bit number far below 2^127.
+  constexpr uint64_t Top = uint64_t{1} << 63;
+  const double scale = 0x1p64 / static_cast<double>(static_cast<int64_t>(d >> 11)); // 2^75 / d
+  double estimate = static_cast<double>(static_cast<int64_t>(x >> 11)) * scale;
+  estimate = estimate < 0x1p64 - 0x1p11 ? estimate : 0x1p64 - 0x1p11; // the largest double below 2^64
+  uint64_t q = static_cast<uint64_t>(static_cast<int64_t>(estimate - 0x1p63)) ^ Top;
+  // r = x * 2^64 - q * d, signed, |r| < 2^79.
   TU128 r = Sub(TU128{x, 0}, Multiply(q, d));
-  const int64_t step = static_cast<int64_t>(SignedEstimate(r) * reciprocal);
-  if (step > 0) {
-    q += static_cast<uint64_t>(step);
-    r = Sub(r, Multiply(static_cast<uint64_t>(step), d));
-  } else if (step < 0) {
-    q -= static_cast<uint64_t>(-step);
-    r = Add(r, Multiply(static_cast<uint64_t>(-step), d));
-  }
+  const int64_t rScaled = static_cast<int64_t>((r.Hi << 44) | (r.Lo >> 20)); // r / 2^20, rounded down
+  // floor(r / d) or next to it: |r / d| < 2^15, so that adding 2^16 makes the
+  // truncation a floor.
+  const double step = static_cast<double>(rScaled) * scale * 0x1p-55;
+  const int64_t whole = static_cast<int64_t>(step + 0x1p16) - 65536;
+  q += static_cast<uint64_t>(whole);
+  TU128 product = Multiply(static_cast<uint64_t>(whole), d); // whole * d + (whole < 0 ? 2^64 d : 0)
+  product.Hi -= d & static_cast<uint64_t>(whole >> 63);
+  r = Sub(r, product);
   while (TopBit(r)) {
     --q;
     r = Add(r, TU128{0, d});
@@ -382,18 +388,14 @@ private:
   // The rounded value of sign x m x 2^(exponent - 127), m's top bit set;
   // rounds at bit 64 of m from its lower half (guard and sticky bits).
   static TSoftExtended Round(bool negative, int32_t exponent, TU128 m) {
-    if (exponent < MinExponent || exponent > MaxExponent) {
+    if (static_cast<uint32_t>(exponent - MinExponent) > static_cast<uint32_t>(MaxExponent - MinExponent)) {
       return RoundOutOfRange(negative, exponent, m);
     }
     constexpr uint64_t Half = uint64_t{1} << 63;
-    uint64_t sig = m.Hi;
-    if (m.Lo > Half || (m.Lo == Half && (sig & 1) != 0)) {
-      if (++sig == 0) {
-        sig = Half;
-        if (++exponent > MaxExponent) {
-          return Infinity(negative);
-        }
-      }
+    // Up when the lower half exceeds a half, or equals it and m.Hi is odd.
+    const uint64_t sig = m.Hi + (m.Lo > Half - (m.Hi & 1) ? 1u : 0u);
+    if (sig == 0) { // 2^64: the next power of two
+      return exponent == MaxExponent ? Infinity(negative) : TSoftExtended{Half, exponent + 1, negative};
     }
     return {sig, exponent, negative};
   }
@@ -404,34 +406,51 @@ private:
 
   // a + (b with sign bSign).
   static TSoftExtended Sum(const TSoftExtended& a, const TSoftExtended& b, bool bSign) {
-    if (a.IsSpecial() || b.IsSpecial()) {
-      return SpecialSum(a, b, bSign);
-    }
-    // x the larger in magnitude.
+    // x the larger in magnitude; an infinity or a NaN is larger than any
+    // finite number, so that x is special when either is.
     const bool aLarger = a.Exp > b.Exp || (a.Exp == b.Exp && a.Sig >= b.Sig);
     const TSoftExtended& x = aLarger ? a : b;
     const TSoftExtended& y = aLarger ? b : a;
+    if (x.IsSpecial()) {
+      return SpecialSum(a, b, bSign);
+    }
     const bool xSign = aLarger ? a.Sign : bSign;
     const bool ySign = aLarger ? bSign : a.Sign;
-    // Both significands at bit 126, y's aligned to x's exponent.
-    const TU128 xm{x.Sig >> 1, x.Sig << 63};
-    const TU128 ym = NSoftExtended::ShiftRightSticky(TU128{y.Sig >> 1, y.Sig << 63}, static_cast<uint32_t>(x.Exp - y.Exp));
+    if (y.Sig == 0) { // x + 0 = x; -0 + -0 = -0; +0 - +0 = +0
+      return x.Sig != 0 || xSign == ySign ? TSoftExtended{x.Sig, x.Exp, xSign} : Zero(false);
+    }
+    // x at {x.Sig, 0}, y below it shifted right by the exponent gap: exactly
+    // for a gap under 64; beyond that with its lost bits ORed into the lowest
+    // (a gap of 127 or more leaves only that sticky bit, which rounds as y
+    // itself does).
+    const uint32_t gap = static_cast<uint32_t>(x.Exp - y.Exp) < 127u ? static_cast<uint32_t>(x.Exp - y.Exp) : 127u;
+    uint64_t hi = 0;
+    uint64_t lo;
+    if (gap < 64) {
+      hi = y.Sig >> gap;
+      lo = (y.Sig << 1) << (63 - gap);
+    } else {
+      const uint64_t lost = (y.Sig << 1) << (127 - gap);
+      lo = (y.Sig >> (gap - 64)) | (lost != 0 ? 1u : 0u);
+    }
+    constexpr uint64_t Half = uint64_t{1} << 63;
     if (xSign == ySign) {
-      const TU128 s = NSoftExtended::Add(xm, ym);
-      if (NSoftExtended::TopBit(s)) {
-        return Round(xSign, x.Exp + 1, s);
+      const uint64_t sum = x.Sig + hi;
+      if (sum < hi) { // carried into 2^64: one bit down, the bit shifted out sticky
+        return Round(xSign, x.Exp + 1, TU128{Half | (sum >> 1), (sum << 63) | (lo >> 1) | (lo & 1)});
       }
-      if (x.Sig == 0) {
-        return Zero(xSign); // -0 + -0 = -0, +0 + +0 = +0
-      }
-      return Round(xSign, x.Exp, NSoftExtended::ShiftLeft(s, 1));
+      return Round(xSign, x.Exp, TU128{sum, lo});
     }
-    const TU128 d = NSoftExtended::Sub(xm, ym);
-    if (NSoftExtended::IsZero(d)) {
-      return Zero(false); // an exact zero difference is +0
+    const TU128 d = NSoftExtended::Sub(TU128{x.Sig, 0}, TU128{hi, lo});
+    if (d.Hi != 0) {
+      const int shift = NSoftExtended::LeadingZeros(d.Hi);
+      return Round(xSign, x.Exp - shift, TU128{(d.Hi << shift) | ((d.Lo >> 1) >> (63 - shift)), d.Lo << shift});
     }
-    const int shift = d.Hi != 0 ? NSoftExtended::LeadingZeros(d.Hi) : 64 + NSoftExtended::LeadingZeros(d.Lo);
-    return Round(xSign, x.Exp + 1 - shift, NSoftExtended::ShiftLeft(d, shift));
+    if (d.Lo != 0) {
+      const int shift = NSoftExtended::LeadingZeros(d.Lo);
+      return Round(xSign, x.Exp - 64 - shift, TU128{d.Lo << shift, 0});
+    }
+    return Zero(false); // an exact zero difference is +0
   }
 
   // Sums with an infinity or a NaN.
@@ -489,19 +508,17 @@ inline TSoftExtended operator/(const TSoftExtended& a, const TSoftExtended& b) {
     return TSoftExtended::Zero(negative);
   }
   constexpr uint64_t Half = uint64_t{1} << 63;
-  if (a.Sig >= b.Sig) {
-    // The quotient of the significands lies in [1, 2): 1 + (a - b) / b.
-    const NSoftExtended::TQuotient q = NSoftExtended::Divide(a.Sig - b.Sig, b.Sig);
-    const uint64_t lower = (q.Quotient << 63) | (q.Remainder != 0 ? 1u : 0u);
-    return TSoftExtended::Round(negative, a.Exp - b.Exp, {Half | (q.Quotient >> 1), lower});
+  if (b.Sig == Half) { // a power of two: exact but for the range
+    return TSoftExtended::Round(negative, a.Exp - b.Exp, {a.Sig, 0});
   }
-  // In [1/2, 1): 64 bits from the division, the guard bit from the remainder.
-  const NSoftExtended::TQuotient q = NSoftExtended::Divide(a.Sig, b.Sig);
-  const uint64_t rest = b.Sig - q.Remainder; // the remainder's distance to a whole divisor
-  const bool guard = q.Remainder >= rest;
-  const bool sticky = guard ? q.Remainder != rest : q.Remainder != 0;
-  const uint64_t lower = (guard ? Half : 0) | (sticky ? 1u : 0u);
-  return TSoftExtended::Round(negative, a.Exp - b.Exp - 1, {q.Quotient, lower});
+  // A = a or 2a, whichever lies in [b, 2b): floor(A * 2^64 / b) = 2^64 + q
+  // holds the 64 bits of the significand and the guard bit; the remainder
+  // is sticky.
+  const bool below = a.Sig < b.Sig;
+  const uint64_t excess = below ? (a.Sig << 1) - b.Sig : a.Sig - b.Sig; // A - b, exact
+  const NSoftExtended::TQuotient q = NSoftExtended::Divide(excess, b.Sig);
+  const uint64_t lower = (q.Quotient << 63) | (q.Remainder != 0 ? 1u : 0u);
+  return TSoftExtended::Round(negative, a.Exp - b.Exp - (below ? 1 : 0), {Half | (q.Quotient >> 1), lower});
 }
 
 inline TSoftExtended TSoftExtended::SquareRoot(const TSoftExtended& x) {
