@@ -212,7 +212,7 @@ public:
   // 63), the significand's top bit set, for every finite nonzero number (a
   // subnormal one too); zero has significand 0, infinity and NaN the exponent
   // SpecialExponent (infinity with significand 2^63).
-  bool Negative() const { return Sign; }
+  bool Negative() const { return Sign != 0; }
   int32_t Exponent() const { return Exp; }
   uint64_t Significand() const { return Sig; }
 
@@ -242,38 +242,38 @@ public:
     return static_cast<T>(Truncate(*this));
   }
 
-  friend TSoftExtended operator+(const TSoftExtended& x) { return x; }
-  friend TSoftExtended operator-(const TSoftExtended& x) {
-    TSoftExtended y = x;
-    y.Sign = !y.Sign;
-    return y;
+  // Operands by value: 16 bytes, two registers.
+  friend TSoftExtended operator+(TSoftExtended x) { return x; }
+  friend TSoftExtended operator-(TSoftExtended x) {
+    x.Sign ^= 1;
+    return x;
   }
-  friend TSoftExtended operator+(const TSoftExtended& a, const TSoftExtended& b) { return Sum(a, b, b.Sign); }
-  friend TSoftExtended operator-(const TSoftExtended& a, const TSoftExtended& b) { return Sum(a, b, !b.Sign); }
-  friend TSoftExtended operator*(const TSoftExtended& a, const TSoftExtended& b);
-  friend TSoftExtended operator/(const TSoftExtended& a, const TSoftExtended& b);
-  TSoftExtended& operator+=(const TSoftExtended& b) { return *this = *this + b; }
-  TSoftExtended& operator-=(const TSoftExtended& b) { return *this = *this - b; }
-  TSoftExtended& operator*=(const TSoftExtended& b) { return *this = *this * b; }
-  TSoftExtended& operator/=(const TSoftExtended& b) { return *this = *this / b; }
+  friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return Sum(a, b, b.Sign != 0); }
+  friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return Sum(a, b, b.Sign == 0); }
+  friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b);
+  friend TSoftExtended operator/(TSoftExtended a, TSoftExtended b);
+  TSoftExtended& operator+=(TSoftExtended b) { return *this = *this + b; }
+  TSoftExtended& operator-=(TSoftExtended b) { return *this = *this - b; }
+  TSoftExtended& operator*=(TSoftExtended b) { return *this = *this * b; }
+  TSoftExtended& operator/=(TSoftExtended b) { return *this = *this / b; }
 
   // Comparisons as on x87: -0 equals +0, a NaN is unordered (only != holds).
-  friend bool operator==(const TSoftExtended& a, const TSoftExtended& b) {
+  friend bool operator==(TSoftExtended a, TSoftExtended b) {
     if (a.IsNaN() || b.IsNaN()) {
       return false;
     }
     return (a.Sig == b.Sig && a.Exp == b.Exp && a.Sign == b.Sign) || (a.Sig == 0 && b.Sig == 0);
   }
-  friend bool operator!=(const TSoftExtended& a, const TSoftExtended& b) { return !(a == b); }
-  friend bool operator<(const TSoftExtended& a, const TSoftExtended& b) { return Below(a, b); }
-  friend bool operator>(const TSoftExtended& a, const TSoftExtended& b) { return Below(b, a); }
-  friend bool operator<=(const TSoftExtended& a, const TSoftExtended& b) { return Below(a, b) || a == b; }
-  friend bool operator>=(const TSoftExtended& a, const TSoftExtended& b) { return Below(b, a) || a == b; }
+  friend bool operator!=(TSoftExtended a, TSoftExtended b) { return !(a == b); }
+  friend bool operator<(TSoftExtended a, TSoftExtended b) { return Below(a, b); }
+  friend bool operator>(TSoftExtended a, TSoftExtended b) { return Below(b, a); }
+  friend bool operator<=(TSoftExtended a, TSoftExtended b) { return Below(a, b) || a == b; }
+  friend bool operator>=(TSoftExtended a, TSoftExtended b) { return Below(b, a) || a == b; }
 
   // Truncation toward zero to a 64-bit integer; out of range (|x| >= 2^63,
   // but for -2^63 itself), infinity and NaN give INT64_MIN, the x87's integer
   // indefinite.
-  static int64_t Truncate(const TSoftExtended& x) {
+  static int64_t Truncate(TSoftExtended x) {
     if (x.Exp < 0) {
       return 0; // zeros and |x| < 1
     }
@@ -286,7 +286,7 @@ public:
 
   // The nearest integer, halves away from zero; out of range (|x| >= 2^63
   // after rounding), infinity and NaN give INT64_MIN.
-  static int64_t RoundHalfAway(const TSoftExtended& x) {
+  static int64_t RoundHalfAway(TSoftExtended x) {
     if (x.Exp < -1) {
       return 0; // zeros and |x| < 1/2
     }
@@ -310,7 +310,7 @@ private:
   using TU128 = NSoftExtended::TU128;
 
   TSoftExtended(uint64_t significand, int32_t exponent, bool negative)
-      : Sig(significand), Exp(exponent), Sign(negative) {}
+      : Sig(significand), Exp(exponent), Sign(negative ? 1u : 0u) {}
 
   static TSoftExtended Zero(bool negative) { return {0, ZeroExponent, negative}; }
   static TSoftExtended Infinity(bool negative) { return {uint64_t{1} << 63, SpecialExponent, negative}; }
@@ -405,62 +405,68 @@ private:
   static TSoftExtended RoundOutOfRange(bool negative, int32_t exponent, TU128 m);
 
   // a + (b with sign bSign).
-  static TSoftExtended Sum(const TSoftExtended& a, const TSoftExtended& b, bool bSign) {
+  static TSoftExtended Sum(TSoftExtended a, TSoftExtended b, bool bSign) {
     // x the larger in magnitude; an infinity or a NaN is larger than any
     // finite number, so that x is special when either is.
     const bool aLarger = a.Exp > b.Exp || (a.Exp == b.Exp && a.Sig >= b.Sig);
-    const TSoftExtended& x = aLarger ? a : b;
-    const TSoftExtended& y = aLarger ? b : a;
-    if (x.IsSpecial()) {
+    const int32_t xExp = aLarger ? a.Exp : b.Exp;
+    if (xExp == SpecialExponent) {
       return SpecialSum(a, b, bSign);
     }
-    const bool xSign = aLarger ? a.Sign : bSign;
-    const bool ySign = aLarger ? bSign : a.Sign;
-    if (y.Sig == 0) { // x + 0 = x; -0 + -0 = -0; +0 - +0 = +0
-      return x.Sig != 0 || xSign == ySign ? TSoftExtended{x.Sig, x.Exp, xSign} : Zero(false);
+    const uint64_t xSig = aLarger ? a.Sig : b.Sig;
+    const uint64_t ySig = aLarger ? b.Sig : a.Sig;
+    const int32_t yExp = aLarger ? b.Exp : a.Exp;
+    const bool xSign = aLarger ? a.Sign != 0 : bSign;
+    const bool ySign = aLarger ? bSign : a.Sign != 0;
+    if (ySig == 0) { // x + 0 = x; -0 + -0 = -0; +0 - +0 = +0
+      return xSig != 0 || xSign == ySign ? TSoftExtended{xSig, xExp, xSign} : Zero(false);
     }
-    // x at {x.Sig, 0}, y below it shifted right by the exponent gap: exactly
+    // x at {xSig, 0}, y below it shifted right by the exponent gap: exactly
     // for a gap under 64; beyond that with its lost bits ORed into the lowest
     // (a gap of 127 or more leaves only that sticky bit, which rounds as y
     // itself does).
-    const uint32_t gap = static_cast<uint32_t>(x.Exp - y.Exp) < 127u ? static_cast<uint32_t>(x.Exp - y.Exp) : 127u;
+    const uint32_t gap = static_cast<uint32_t>(xExp - yExp) < 127u ? static_cast<uint32_t>(xExp - yExp) : 127u;
     uint64_t hi = 0;
     uint64_t lo;
     if (gap < 64) {
-      hi = y.Sig >> gap;
-      lo = (y.Sig << 1) << (63 - gap);
+      hi = ySig >> gap;
+      lo = (ySig << 1) << (63 - gap);
     } else {
-      const uint64_t lost = (y.Sig << 1) << (127 - gap);
-      lo = (y.Sig >> (gap - 64)) | (lost != 0 ? 1u : 0u);
+      const uint64_t lost = (ySig << 1) << (127 - gap);
+      lo = (ySig >> (gap - 64)) | (lost != 0 ? 1u : 0u);
     }
     constexpr uint64_t Half = uint64_t{1} << 63;
     if (xSign == ySign) {
-      const uint64_t sum = x.Sig + hi;
+      const uint64_t sum = xSig + hi;
       if (sum < hi) { // carried into 2^64: one bit down, the bit shifted out sticky
-        return Round(xSign, x.Exp + 1, TU128{Half | (sum >> 1), (sum << 63) | (lo >> 1) | (lo & 1)});
+        return Round(xSign, xExp + 1, TU128{Half | (sum >> 1), (sum << 63) | (lo >> 1) | (lo & 1)});
       }
-      return Round(xSign, x.Exp, TU128{sum, lo});
+      return Round(xSign, xExp, TU128{sum, lo});
     }
-    const TU128 d = NSoftExtended::Sub(TU128{x.Sig, 0}, TU128{hi, lo});
+    const TU128 d = NSoftExtended::Sub(TU128{xSig, 0}, TU128{hi, lo});
     if (d.Hi != 0) {
       const int shift = NSoftExtended::LeadingZeros(d.Hi);
-      return Round(xSign, x.Exp - shift, TU128{(d.Hi << shift) | ((d.Lo >> 1) >> (63 - shift)), d.Lo << shift});
+      return Round(xSign, xExp - shift, TU128{(d.Hi << shift) | ((d.Lo >> 1) >> (63 - shift)), d.Lo << shift});
     }
     if (d.Lo != 0) {
       const int shift = NSoftExtended::LeadingZeros(d.Lo);
-      return Round(xSign, x.Exp - 64 - shift, TU128{d.Lo << shift, 0});
+      return Round(xSign, xExp - 64 - shift, TU128{d.Lo << shift, 0});
     }
     return Zero(false); // an exact zero difference is +0
   }
 
-  // Sums with an infinity or a NaN.
-  static TSoftExtended SpecialSum(const TSoftExtended& a, const TSoftExtended& b, bool bSign);
-  // Products, quotients and roots with an infinity, a NaN or (quotients) a
-  // zero divisor: the same special value as double arithmetic gives.
+  // Sums with an infinity or a NaN (out of line, so that the common path
+  // keeps its registers).
+  static TSoftExtended SpecialSum(TSoftExtended a, TSoftExtended b, bool bSign);
+  // Products with an infinity or a NaN.
+  static TSoftExtended SpecialProduct(TSoftExtended a, TSoftExtended b);
+  // Quotients with an infinity, a NaN or a zero divisor.
+  static TSoftExtended SpecialQuotient(TSoftExtended a, TSoftExtended b);
+  // The special value double arithmetic gives for these operands' classes.
   static TSoftExtended SpecialResult(double result, const TSoftExtended& a, const TSoftExtended& b);
 
   // Whether a < b (false when either is a NaN).
-  static bool Below(const TSoftExtended& a, const TSoftExtended& b) {
+  static bool Below(TSoftExtended a, TSoftExtended b) {
     if (a.IsNaN() || b.IsNaN()) {
       return false;
     }
@@ -481,13 +487,13 @@ private:
 
   uint64_t Sig = 0;
   int32_t Exp = ZeroExponent;
-  bool Sign = false;
+  uint32_t Sign = 0; // 1 for negative (a whole word: the value fills two registers without padding)
 };
 
-inline TSoftExtended operator*(const TSoftExtended& a, const TSoftExtended& b) {
+inline TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
   const bool negative = a.Sign != b.Sign;
   if (a.IsSpecial() || b.IsSpecial()) {
-    return TSoftExtended::SpecialResult(a.Class() * b.Class(), a, b);
+    return TSoftExtended::SpecialProduct(a, b);
   }
   if (a.Sig == 0 || b.Sig == 0) {
     return TSoftExtended::Zero(negative);
@@ -499,10 +505,10 @@ inline TSoftExtended operator*(const TSoftExtended& a, const TSoftExtended& b) {
   return TSoftExtended::Round(negative, a.Exp + b.Exp, NSoftExtended::ShiftLeft(p, 1));
 }
 
-inline TSoftExtended operator/(const TSoftExtended& a, const TSoftExtended& b) {
+inline TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
   const bool negative = a.Sign != b.Sign;
   if (a.IsSpecial() || b.IsSpecial() || b.Sig == 0) {
-    return TSoftExtended::SpecialResult(a.Class() / b.Class(), a, b);
+    return TSoftExtended::SpecialQuotient(a, b);
   }
   if (a.Sig == 0) {
     return TSoftExtended::Zero(negative);
@@ -544,15 +550,15 @@ inline TSoftExtended TSoftExtended::SquareRoot(const TSoftExtended& x) {
 std::ostream& operator<<(std::ostream& out, const TSoftExtended& x);
 
 // Truncation toward zero to a 64-bit integer (the operand must fit).
-inline int64_t Trunc(const TSoftExtended& x) { return TSoftExtended::Truncate(x); }
+inline int64_t Trunc(TSoftExtended x) { return TSoftExtended::Truncate(x); }
 // The square root, correctly rounded.
-inline TSoftExtended Sqrt(const TSoftExtended& x) { return TSoftExtended::SquareRoot(x); }
+inline TSoftExtended Sqrt(TSoftExtended x) { return TSoftExtended::SquareRoot(x); }
 // The magnitude (the sign bit cleared).
-inline TSoftExtended Abs(const TSoftExtended& x) { return x.Negative() ? -x : x; }
+inline TSoftExtended Abs(TSoftExtended x) { return x.Negative() ? -x : x; }
 // Whether the sign bit is set (true for -0).
-inline bool SignBit(const TSoftExtended& x) { return x.Negative(); }
+inline bool SignBit(TSoftExtended x) { return x.Negative(); }
 // The nearest integer, halves away from zero (the operand must fit).
-inline int64_t RoundToInteger(const TSoftExtended& x) { return TSoftExtended::RoundHalfAway(x); }
+inline int64_t RoundToInteger(TSoftExtended x) { return TSoftExtended::RoundHalfAway(x); }
 // sign x significand x 2^exponent, exactly (significand < 2^64, the result
 // within the normal range).
 inline TSoftExtended MakeReal(bool negative, uint64_t significand, int exponent) {
