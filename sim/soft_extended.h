@@ -110,17 +110,17 @@ struct TQuotient {
   uint64_t Remainder;
 };
 inline TQuotient Divide(uint64_t x, uint64_t d) {
-  constexpr uint64_t Top = uint64_t{1} << 63;
-  const double scale = 0x1p64 / static_cast<double>(static_cast<int64_t>(d >> 11)); // 2^75 / d
-  double estimate = static_cast<double>(static_cast<int64_t>(x >> 11)) * scale;
-  estimate = estimate < 0x1p64 - 0x1p11 ? estimate : 0x1p64 - 0x1p11; // the largest double below 2^64
-  uint64_t q = static_cast<uint64_t>(static_cast<int64_t>(estimate - 0x1p63)) ^ Top;
+  const double scale = 0x1p62 / static_cast<double>(static_cast<int64_t>(d >> 11)); // 2^73 / d
+  // A quarter of the quotient, at most 2^62 (1 + 2^-50): a signed
+  // conversion; held below 2^62 so that the quotient fits.
+  const uint64_t quarter = static_cast<uint64_t>(static_cast<int64_t>(static_cast<double>(static_cast<int64_t>(x >> 11)) * scale));
+  uint64_t q = (quarter < (uint64_t{1} << 62) ? quarter : (uint64_t{1} << 62) - 1) << 2;
   // r = x * 2^64 - q * d, signed, |r| < 2^79.
   TU128 r = Sub(TU128{x, 0}, Multiply(q, d));
   const int64_t rScaled = static_cast<int64_t>((r.Hi << 44) | (r.Lo >> 20)); // r / 2^20, rounded down
   // floor(r / d) or next to it: |r / d| < 2^15, so that adding 2^16 makes the
   // truncation a floor.
-  const double step = static_cast<double>(rScaled) * scale * 0x1p-55;
+  const double step = static_cast<double>(rScaled) * scale * 0x1p-53;
   const int64_t whole = static_cast<int64_t>(step + 0x1p16) - 65536;
   q += static_cast<uint64_t>(whole);
   TU128 product = Multiply(static_cast<uint64_t>(whole), d); // whole * d + (whole < 0 ? 2^64 d : 0)
@@ -523,8 +523,17 @@ inline TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
   const bool below = a.Sig < b.Sig;
   const uint64_t excess = below ? (a.Sig << 1) - b.Sig : a.Sig - b.Sig; // A - b, exact
   const NSoftExtended::TQuotient q = NSoftExtended::Divide(excess, b.Sig);
-  const uint64_t lower = (q.Quotient << 63) | (q.Remainder != 0 ? 1u : 0u);
-  return TSoftExtended::Round(negative, a.Exp - b.Exp - (below ? 1 : 0), {Half | (q.Quotient >> 1), lower});
+  const int32_t exponent = a.Exp - b.Exp - (below ? 1 : 0);
+  const uint64_t sig = Half | (q.Quotient >> 1);
+  if (static_cast<uint32_t>(exponent - TSoftExtended::MinExponent) <=
+      static_cast<uint32_t>(TSoftExtended::MaxExponent - TSoftExtended::MinExponent)) {
+    // Up when the guard bit is set and the rest is not exactly zero or the
+    // significand is odd. q <= 2^64 - 2 (A < 2b), so that rounding up never
+    // carries out of the significand.
+    const uint64_t up = (q.Quotient & 1) & ((q.Remainder != 0 ? 1u : 0u) | sig);
+    return {sig + up, exponent, negative};
+  }
+  return TSoftExtended::Round(negative, exponent, {sig, (q.Quotient << 63) | (q.Remainder != 0 ? 1u : 0u)});
 }
 
 inline TSoftExtended TSoftExtended::SquareRoot(const TSoftExtended& x) {
