@@ -199,6 +199,25 @@ describe('language', () => {
   });
 });
 
+describe('language switch', () => {
+  test('every text shown goes into the new language: messages, close-ups, a measurement', async () => {
+    const { page } = await openPage(browser);
+    const downloaded = await catchDownloads(page, mkdtempSync(join(work, 'download-')));
+    await openScene(page, 'lang=en&paused', 0);
+    await page.click('#closeup-lower-track-4');
+    await page.click('#save-picture');
+    await downloaded();
+    if (measureLayer) {
+      await page.click('#measure');
+      await page.waitForFunction(() => !document.getElementById('measure-table').hidden &&
+        document.getElementById('measure-progress').hidden, { timeout: 120000, polling: 100 });
+    }
+    await page.select('#lang', 'fr');
+    assert.deepEqual(await missingTexts(page, 'fr'), []);
+    await page.close();
+  });
+});
+
 describe('axe-core', () => {
   test('no violation in any state a pupil reaches, in every language', async () => {
     // A new context, where no service worker serves the module before the check of "loading".
@@ -239,6 +258,13 @@ describe('axe-core', () => {
       await page.click('#show-shortcuts');
       await check(`${language} shortcuts open`);
       await page.keyboard.press('Escape');
+      if (measureLayer) {
+        await page.click('#closeup-upper-track-2');
+        await page.click('#measure');
+        await page.waitForFunction(() => !document.getElementById('measure-table').hidden &&
+          document.getElementById('measure-progress').hidden, { timeout: 120000, polling: 100 });
+        await check(`${language} measured`);
+      }
     }
     await openScene(page, 'lang=en&large&paused', 0);
     await check('large');
