@@ -129,6 +129,7 @@
     for (const element of document.querySelectorAll('[data-html]')) {
       element.innerHTML = t(element.dataset.html);
     }
+    keepPointerWhole($('percent-note'));
     for (const element of document.querySelectorAll('[data-label]')) {
       element.setAttribute('aria-label', t(element.dataset.label));
     }
@@ -167,6 +168,22 @@
         sayMeasure(...measureSaid);
       }
     }
+  }
+
+  // The note's arrow ("--->") is never broken over two lines, so that it
+  // points at Frame Speed at any width: a line may break before it only.
+  function keepPointerWhole(note) {
+    const text = note.textContent;
+    const at = text.lastIndexOf('-->');
+    const start = at < 0 ? -1 : text.slice(0, at).search(/-*$/u);
+    if (start < 0) {
+      return;
+    }
+    const pointer = document.createElement('span');
+    pointer.className = 'pointer';
+    pointer.textContent = text.slice(start);
+    note.textContent = text.slice(0, start);
+    note.append(pointer);
   }
 
   function fail(key, values) {

@@ -386,14 +386,29 @@ describe('layout', () => {
         if (text > room) out.push(`${list.id} shows ${Math.round(room)} of ${Math.round(text)} pixels of its text`);
       }
       const arrow = lastLine(document.getElementById('percent-note'));
+      // The arrow itself on one line.
+      const note = document.getElementById('percent-note');
+      const text = note.textContent;
+      const range = document.createRange();
+      const walker = document.createTreeWalker(note, NodeFilter.SHOW_TEXT);
+      let offset = text.indexOf('--->');
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        if (offset < node.length) {
+          range.setStart(node, offset);
+          break;
+        }
+        offset -= node.length;
+      }
+      range.setEnd(note, note.childNodes.length);
+      if (new Set(Array.from(range.getClientRects(), (r) => Math.round(r.top))).size > 1) out.push('the note\'s arrow is broken');
       const field = document.getElementById('frame-speed').getBoundingClientRect();
       const frameLabel = document.querySelector('label[for="frame-speed"]').getBoundingClientRect();
       // Beside the note's last words, or right under the note on a screen too narrow for both.
-      const note = document.getElementById('percent-note').getBoundingClientRect();
+      const noteBox = note.getBoundingClientRect();
       const beside = overlap(arrow, field) && arrow.right <= frameLabel.left + 1;
       const fieldRow = document.querySelector('.pointed > .field').getBoundingClientRect();
-      const under = document.documentElement.clientWidth < 600 && fieldRow.top >= note.bottom - 1 &&
-        fieldRow.top - note.bottom < 12;
+      const under = document.documentElement.clientWidth < 600 && fieldRow.top >= noteBox.bottom - 1 &&
+        fieldRow.top - noteBox.bottom < 12;
       if (!beside && !under) out.push('the note does not point at Frame Speed');
       const width = document.documentElement.clientWidth;
       if (document.documentElement.scrollWidth > width) out.push(`page is ${document.documentElement.scrollWidth} wide`);
@@ -418,7 +433,8 @@ describe('layout', () => {
           await page.waitForFunction(() => !document.getElementById('measure-table').hidden &&
             document.getElementById('measure-progress').hidden, { timeout: 120000, polling: 100 });
         }
-        for (const [width, height] of [[320, 568], [568, 320], [390, 844], [844, 390], [768, 1024], [1024, 768],
+        for (const [width, height] of [[320, 568], [568, 320], [360, 740], [375, 667], [390, 844], [428, 926],
+          [844, 390], [768, 1024], [1024, 768],
           [1280, 800], [1366, 768], [1920, 1080], [2560, 1440], [3840, 2160]]) {
           await page.setViewport({ width, height });
           await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));

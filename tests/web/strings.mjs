@@ -48,7 +48,8 @@ export function stringsPattern(table) {
 // Runs in the page: every text a reader meets (text on the screen, names
 // and descriptions of controls, the title), but not what the fields hold,
 // the numbers of the readouts, or texts without two letters in a row. A
-// string with markup ([data-html]) counts as one text, as the reader reads it.
+// string with markup ([data-html]) or parts of its own ([data-text]) counts
+// as one text, as the reader reads it.
 export function pageTexts() {
   const texts = new Set([document.title]);
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -57,7 +58,7 @@ export function pageTexts() {
     if (parent.closest('script, style, noscript, #link-text') || parent.closest('[hidden]')) {
       continue;
     }
-    texts.add(parent.closest('[data-html]')?.textContent ?? node.textContent);
+    texts.add(parent.closest('[data-html], [data-text]')?.textContent ?? node.textContent);
   }
   for (const element of document.querySelectorAll('[aria-label], [title], [alt], [placeholder]')) {
     for (const name of ['aria-label', 'title', 'alt', 'placeholder']) {
