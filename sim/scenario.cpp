@@ -3,9 +3,7 @@
 #include <initializer_list>
 
 void THeadlessSpinEdit::SetValue(int32_t value) {
-  if (MinValue != MaxValue) {
-    value = value < MinValue ? MinValue : value > MaxValue ? MaxValue : value;
-  }
+  value = ClampSpinEditValue(value, MinValue, MaxValue);
   if (value == Current) {
     return;
   }
@@ -36,9 +34,6 @@ THeadlessControls::THeadlessControls(const TScenarioSettings& settings, TViewPor
 }
 
 void StartScenario(const THeadlessControls& controls, int64_t firstFrame) {
-  SimulationState.CloseRequested = false;
-  SimulationState.FrameCounter = 0;
-  ApplySettings(controls.Controls());
-  SimulationState.RecalcPending = true;
+  StartModel(controls.Controls());
   SimulationState.FrameCounter = firstFrame;
 }

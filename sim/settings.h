@@ -4,13 +4,23 @@
 
 #include <cstdint>
 
+// The value a spin edit's set stores: clamped to [minValue, maxValue], unless
+// the two are equal (then any value is stored). Every spin edit behind
+// TSpinEditPort (the window's, the page's, the headless one) sets by this rule.
+constexpr int32_t ClampSpinEditValue(int32_t value, int32_t minValue, int32_t maxValue) {
+  if (minValue == maxValue) {
+    return value;
+  }
+  return value < minValue ? minValue : value > maxValue ? maxValue : value;
+}
+
 // What the settings need of a spin edit.
 class TSpinEditPort {
 public:
   // The integer in the control's text, or the control's minimum when the text
   // is no integer. Never clamps and never changes the text.
   virtual int32_t Value() const = 0;
-  // Clamps to the control's range and writes decimal text; when the text
+  // Clamps to the control's range (ClampSpinEditValue) and writes decimal text; when the text
   // changes, the control's change event runs before this returns.
   virtual void SetValue(int32_t value) = 0;
 
@@ -49,3 +59,10 @@ void ClampSpinEdit(TSpinEditPort& control);
 // restarts the animation: photons and phases to 0, FrameCounter to 0,
 // RecalcPending set.
 void ApplySettings(const TSettingsControls& controls);
+
+// The program's start-up on its controls, as the window's creation handler and
+// the start of its loop make it, and the page and the headless scenes with it:
+// CloseRequested and FrameCounter cleared, ApplySettings on the controls as
+// they stand (which may clamp them, running change events nested), then
+// RecalcPending set. The first step after it runs with FrameCounter 0.
+void StartModel(const TSettingsControls& controls);

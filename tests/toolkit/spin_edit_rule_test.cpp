@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/settings.h"
 #include "tests/case_name.h"
 
 namespace {
