@@ -61,9 +61,11 @@
     return text;
   }
 
-  // What the fields' rule reads a text as, with `minValue` for no integer.
-  function readText(text, minValue) {
-    return M._FizeauReadText(putBuffer(text), minValue);
+  // The frame the address's text names, by the fields' rule (ReadAddressFrame):
+  // { frame, reading } with reading 0 in range, 1 brought to a bound, 2 no number.
+  function addressFrame(text) {
+    const length = putBuffer(text);
+    return { frame: M._FizeauAddressFrame(length), reading: M._FizeauAddressFrameReading(length) };
   }
 
   // The fields show the module's texts (a clamp may have changed any of them).
@@ -121,13 +123,17 @@
     }
     let query = params.toString();
     const frame = M._FizeauShownFrame();
-    if (withFrame && frame >= 0) {
+    if (seek !== null) {
+      // The scene is the frame being reached, paused or playing as it will be.
+      query += '&frame=' + seek.target + (playing ? '' : '&paused');
+    } else if (withFrame && frame >= 0) {
       query += '&frame=' + frame + '&paused';
     }
     return location.href.split(/[?#]/)[0] + '?' + query;
   }
 
-  // The address bar follows the scene: the settings, and while paused the frame.
+  // The address bar follows the scene: the settings, while paused the frame,
+  // and while a far frame is being reached that frame.
   function updateAddress() {
     try {
       history.replaceState(null, '', sceneAddress(!playing));
@@ -216,8 +222,9 @@
   // Runs frames 0 to `target` after a start, in slices that leave the page
   // responsive, showing how far it has got; draws the frame reached.
   async function reachFrame(target) {
-    const state = { cancelled: false };
+    const state = { cancelled: false, target };
     seek = state;
+    updateAddress();
     $('step').disabled = true;
     const panel = $('seeking');
     const progress = $('progress');
@@ -227,34 +234,60 @@
     let done = 0;
     let step = 1000;
     const started = performance.now();
-    while (done < target && !state.cancelled) {
-      const sliceStart = performance.now();
-      while (done < target && performance.now() - sliceStart < SLICE_MS) {
-        const count = Math.min(step, target - done);
-        const t0 = performance.now();
-        const stepped = runFrames(count, false);
-        done += stepped;
-        if (stepped < count) {
-          state.cancelled = true; // a molecule count of 0: the frame cannot be reached
-          break;
+    try {
+      while (done < target && !state.cancelled) {
+        const sliceStart = performance.now();
+        while (done < target && performance.now() - sliceStart < SLICE_MS) {
+          const count = Math.min(step, target - done);
+          const t0 = performance.now();
+          const stepped = runFrames(count, false);
+          done += stepped;
+          if (stepped < count) {
+            state.cancelled = true; // a molecule count of 0: the frame cannot be reached
+            break;
+          }
+          step = Math.max(100, Math.min(1000000, Math.round(count * 5 / Math.max(performance.now() - t0, 0.05))));
         }
-        step = Math.max(100, Math.min(1000000, Math.round(count * 5 / Math.max(performance.now() - t0, 0.05))));
+        if (performance.now() - started > 200) {
+          panel.hidden = false;
+          progress.value = done;
+          message.textContent = 'Reaching frame ' + target + ': ' + Math.floor((100 * done) / (target + 1)) + ' %';
+        }
+        await new Promise((resolve) => setTimeout(resolve, 0));
       }
-      if (performance.now() - started > 200) {
-        panel.hidden = false;
-        progress.value = done;
-        message.textContent = 'Reaching frame ' + target + ': ' + Math.floor((100 * done) / (target + 1)) + ' %';
+      if (seek === state) {
+        runFrames(1, true);
+        seek = null;
+        panel.hidden = true;
+        message.textContent = state.cancelled ? 'Stopped at frame ' + Math.max(M._FizeauShownFrame(), 0) + '.' : '';
+        present();
+        setPlaying(playing && !state.cancelled);
       }
-      await new Promise((resolve) => setTimeout(resolve, 0));
+    } catch (error) {
+      stopReaching(state, error);
     }
-    if (seek === state) {
+  }
+
+  // An error while reaching a far frame: the run ends, the page says what
+  // happened and stays usable, paused on the frame it had got to (or, when the
+  // module cannot even draw that, says so as any failure of the model).
+  function stopReaching(state, error) {
+    if (seek !== null && seek !== state) {
+      return; // another run has begun since
+    }
+    seek = null;
+    $('seeking').hidden = true;
+    try {
       runFrames(1, true);
-      seek = null;
-      panel.hidden = true;
-      message.textContent = state.cancelled ? 'Stopped at frame ' + Math.max(M._FizeauShownFrame(), 0) + '.' : '';
       present();
-      setPlaying(playing && !state.cancelled);
+    } catch (again) {
+      playing = false;
+      fail('The animation stopped: ' + again);
+      return;
     }
+    setPlaying(false);
+    message.textContent = 'Frame ' + state.target + ' could not be reached: ' + error +
+      '. Paused at frame ' + Math.max(M._FizeauShownFrame(), 0) + '.';
   }
 
   // -- Fields -----------------------------------------------------------
@@ -374,8 +407,17 @@
     syncFields();
     const paused = params.has('paused');
     let target = 0;
+    let frameNote = '';
     if (params.has('frame')) {
-      target = Math.max(0, readText(params.get('frame'), 0));
+      const text = params.get('frame');
+      const read = addressFrame(text);
+      target = read.frame;
+      if (read.reading === 1) {
+        frameNote = 'The address asks for frame ' + text + ', outside 0 to ' + M._FizeauLastAddressFrame() +
+          ': the page shows frame ' + target + ' instead.';
+      } else if (read.reading === 2) {
+        frameNote = 'The address\'s frame "' + text + '" is no whole number: the page starts at frame 0.';
+      }
     }
 
     for (const field of FIELDS) {
@@ -398,8 +440,8 @@
     for (const element of document.querySelectorAll('input, button, select')) {
       element.disabled = false;
     }
-    status.textContent = '';
-    status.hidden = true;
+    status.textContent = frameNote;
+    status.hidden = frameNote === '';
 
     playing = !paused;
     setPlaying(playing);
