@@ -359,12 +359,14 @@ describe('the address and far frames', () => {
     await wrapModule(page, (module) => {
       const run = module._FizeauRunFrames;
       let calls = 0;
-      module._FizeauRunFrames = (count, draw) => {
+      const faulty = (count, draw) => {
         if (!draw && ++calls === 3) {
           throw new Error('injected fault');
         }
         return run(count, draw);
       };
+      // The module may put its own function in place at the first call; this one stays.
+      Object.defineProperty(module, '_FizeauRunFrames', { get: () => faulty, set: () => {} });
       return module;
     });
     await page.goto(site.url + '?frame=50000000');
