@@ -30,4 +30,4 @@ if [ ! -x "$trace" ]; then
 fi
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace" node --test tests/web/page.test.mjs
+FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace" node --test tests/web/page.test.mjs tests/web/teaching.test.mjs

@@ -103,6 +103,18 @@ public:
   bool EditText(int number, std::u16string_view text);
   bool LeaveField(int number);
   bool StepField(int number, int steps);
+  // Starts the scene again with the settings as they stand, as a change in a
+  // field does: ApplySettings, then frame 0 stepped and drawn.
+  void RestartScene();
+
+  // The column of track `track`'s (1..4) tracked photon on the views' picture
+  // (the red copy the renderer draws at Trunc(PhotonPos); its dash covers
+  // column - 2 to column + 1), or -1 when no frame is shown or the track is
+  // not 1..4.
+  int32_t TrackedColumn(int track) const;
+  // The upper of the two rows of the track's dashes (1, 3: ForwardTrackRow;
+  // 2, 4: BackwardTrackRow), -1 for another number.
+  static int32_t TrackRow(int track);
 
   // The FrameCounter that the step of the picture on the views ran with, -1
   // when no frame has been drawn since the last restart.
