@@ -15,7 +15,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "sim/settings.h"
 #include "toolkit/spin_edit_rule.h"
 
 namespace {

@@ -3,7 +3,9 @@
 #include <initializer_list>
 
 void THeadlessSpinEdit::SetValue(int32_t value) {
-  value = ClampSpinEditValue(value, MinValue, MaxValue);
+  if (MinValue != MaxValue) {
+    value = value < MinValue ? MinValue : value > MaxValue ? MaxValue : value;
+  }
   if (value == Current) {
     return;
   }

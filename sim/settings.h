@@ -4,23 +4,13 @@
 
 #include <cstdint>
 
-// The value a spin edit's set stores: clamped to [minValue, maxValue], unless
-// the two are equal (then any value is stored). Every spin edit behind
-// TSpinEditPort (the window's, the page's, the headless one) sets by this rule.
-constexpr int32_t ClampSpinEditValue(int32_t value, int32_t minValue, int32_t maxValue) {
-  if (minValue == maxValue) {
-    return value;
-  }
-  return value < minValue ? minValue : value > maxValue ? maxValue : value;
-}
-
 // What the settings need of a spin edit.
 class TSpinEditPort {
 public:
   // The integer in the control's text, or the control's minimum when the text
   // is no integer. Never clamps and never changes the text.
   virtual int32_t Value() const = 0;
-  // Clamps to the control's range (ClampSpinEditValue) and writes decimal text; when the text
+  // Clamps to the control's range and writes decimal text; when the text
   // changes, the control's change event runs before this returns.
   virtual void SetValue(int32_t value) = 0;
 

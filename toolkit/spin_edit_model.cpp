@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "sim/settings.h"
 #include "spin_edit_rule.h"
 
 int32_t TSpinEditModel::Read(std::u16string_view text) const { return ReadSpinEditValue(text, Minimum); }

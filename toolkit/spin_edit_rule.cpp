@@ -51,6 +51,19 @@ int32_t ReadSpinEditValue(std::u16string_view text, int32_t minValue) {
   return ParseSpinEditInteger(text).value_or(minValue);
 }
 
+int32_t ClampSpinEditValue(int32_t value, int32_t minValue, int32_t maxValue) {
+  if (minValue == maxValue) {
+    return value;
+  }
+  if (value < minValue) {
+    return minValue;
+  }
+  if (value > maxValue) {
+    return maxValue;
+  }
+  return value;
+}
+
 std::string FormatSpinEditValue(int32_t value) {
   char buffer[16];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

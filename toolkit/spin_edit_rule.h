@@ -24,5 +24,8 @@ int32_t ReadSpinEditValue(std::string_view text, int32_t minValue);
 // The same read on UTF-16 code units.
 int32_t ReadSpinEditValue(std::u16string_view text, int32_t minValue);
 
+// The value a set stores: clamped to [minValue, maxValue], unless the two are equal.
+int32_t ClampSpinEditValue(int32_t value, int32_t minValue, int32_t maxValue);
+
 // The text a set writes: plain decimal, "-" for negatives, no "+".
 std::string FormatSpinEditValue(int32_t value);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/settings.h"
 #include "tests/case_name.h"
 
 namespace {

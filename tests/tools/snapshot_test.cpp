@@ -1,4 +1,4 @@
-#include "snapshot.h"
+#include "tools/picture/snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "render/image_view_port.h"
 #include "render/scene_renderer.h"
 #include "sim/scenario.h"
-#include "snapshot_taker.h"
-#include "trace.h"
+#include "tools/picture/snapshot_taker.h"
+#include "tools/trace/trace.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ long RowsPrinted(const TTraceOptions& options, const TTraceHooks& hooks, TTraceS
   char* text = nullptr;
   size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  EXPECT_EQ(RunTrace(options, out, hooks), expected);
+  EXPECT_EQ(RunTrace(TScenarioSettings{}, options, out, hooks), expected);
   std::fclose(out);
   const long lines = std::count(text, text + size, '\n');
   std::free(text);
@@ -120,9 +120,9 @@ TEST_F(SnapshotTest, FailsWithOneLineAndLeavesNoFile) {
 TEST_F(SnapshotTest, TraceRunWritesTheFramesAskedFor) {
   TTraceOptions options;
   options.Frames = 4;
-  options.Snapshots = {{3, (Folder / "three.png").string()}, {1, (Folder / "one.ppm").string()},
-                       {3, (Folder / "three.ppm").string()}};
-  TSnapshotTaker taker(options.Snapshots);
+  const std::vector<TSnapshotRequest> snapshots = {
+      {3, (Folder / "three.png").string()}, {1, (Folder / "one.ppm").string()}, {3, (Folder / "three.ppm").string()}};
+  TSnapshotTaker taker(snapshots);
   const TTraceHooks hooks{taker.Image1Port(), taker.Image2Port(), [&] { return taker.AfterStep(); }};
   EXPECT_EQ(RowsPrinted(options, hooks, TTraceStatus::Done), 4);
 
@@ -148,8 +148,7 @@ TEST_F(SnapshotTest, TraceRunWritesTheFramesAskedFor) {
 TEST_F(SnapshotTest, TraceRunStopsAtAFailedSnapshot) {
   TTraceOptions options;
   options.Frames = 10;
-  options.Snapshots = {{2, (Folder / "ok.png").string()}, {5, (Folder / "missing" / "no.png").string()}};
-  TSnapshotTaker taker(options.Snapshots);
+  TSnapshotTaker taker({{2, (Folder / "ok.png").string()}, {5, (Folder / "missing" / "no.png").string()}});
   const TTraceHooks hooks{taker.Image1Port(), taker.Image2Port(), [&] { return taker.AfterStep(); }};
   EXPECT_EQ(RowsPrinted(options, hooks, TTraceStatus::Stopped), 5); // frames 0 to 4
   EXPECT_NE(taker.Error().find("no.png"), std::string::npos) << taker.Error();

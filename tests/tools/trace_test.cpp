@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "trace.h"
+#include "tools/trace/trace.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ std::vector<std::string> RunToLines(const TTraceOptions& options) {
   char* text = nullptr;
   size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  EXPECT_EQ(RunTrace(options, out), TTraceStatus::Done);
+  EXPECT_EQ(RunTrace(TScenarioSettings{}, options, out), TTraceStatus::Done);
   std::fclose(out);
   std::vector<std::string> lines;
   std::istringstream stream(std::string(text, size));
