@@ -150,7 +150,7 @@ TEST_F(SnapshotTest, TraceRunStopsAtAFailedSnapshot) {
   options.Frames = 10;
   TSnapshotTaker taker({{2, (Folder / "ok.png").string()}, {5, (Folder / "missing" / "no.png").string()}});
   const TTraceHooks hooks{taker.Image1Port(), taker.Image2Port(), [&] { return taker.AfterStep(); }};
-  EXPECT_EQ(RowsPrinted(options, hooks, TTraceStatus::Stopped), 5); // frames 0 to 4
+  EXPECT_EQ(RowsPrinted(options, hooks, TTraceStatus::SnapshotFailed), 5); // frames 0 to 4
   EXPECT_NE(taker.Error().find("no.png"), std::string::npos) << taker.Error();
   EXPECT_TRUE(fs::exists(Folder / "ok.png"));
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 1);
@@ -162,6 +162,10 @@ TEST(SnapshotFileName, KnowsPngAndPpmInAnyCase) {
   EXPECT_FALSE(IsSnapshotFileName("a.jpg"));
   EXPECT_FALSE(IsSnapshotFileName(".pn"));
   EXPECT_FALSE(IsSnapshotFileName("a.png.txt"));
+  // PNG by the whole ending, not by one letter of it.
+  EXPECT_TRUE(IsPngSnapshotFile("dir/a.PnG"));
+  EXPECT_FALSE(IsPngSnapshotFile("a.ppm"));
+  EXPECT_FALSE(IsPngSnapshotFile("a.pnm"));
 }
 
 } // namespace

@@ -105,8 +105,8 @@ std::optional<TCommandLine> ParseCommandLine(std::span<const char* const> args, 
       return std::nullopt;
     }
   }
-  if (!CheckMeasureOptions(line.Measure, reader.Given(), error) ||
-      !CheckVideoOptions(line.Video, reader.Given(), line.Trace, error) ||
+  if (!CheckMeasureOptions(line.Measure, reader.OptionsGiven(), error) ||
+      !CheckVideoOptions(line.Video, reader.OptionsGiven(), line.Trace, error) ||
       !CheckSnapshotFrames(line.Snapshots, line.Trace.FirstFrame, line.Trace.Frames, error)) {
     return std::nullopt;
   }

@@ -36,7 +36,7 @@ int RunTraceCommand(const TCommandLine& line) {
   case TTraceStatus::OutputFailed:
     std::fprintf(stderr, "fizeau-trace: cannot write the output: %s\n", std::strerror(errno));
     return 1;
-  case TTraceStatus::Stopped:
+  case TTraceStatus::SnapshotFailed:
     // A failure while running, like a failed write of stdout or of the plot.
     std::fflush(stdout);
     std::fprintf(stderr, "fizeau-trace: --snapshot %s\n", snapshots.Error().c_str());

@@ -39,7 +39,7 @@ bool TArgumentReader::NoValue(std::string& error) const {
   return true;
 }
 
-bool IsGiven(std::span<const std::string> given, std::string_view name) {
+bool IsOptionGiven(std::span<const std::string> given, std::string_view name) {
   return std::find(given.begin(), given.end(), name) != given.end();
 }
 

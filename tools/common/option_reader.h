@@ -46,7 +46,7 @@ public:
   bool IsBareFlag(std::string_view flag) const { return Current == flag && !InlineValue; }
 
   // The long names of the options read so far, in order.
-  const std::vector<std::string>& Given() const { return GivenNames; }
+  const std::vector<std::string>& OptionsGiven() const { return GivenNames; }
 
 private:
   std::span<const char* const> Args;
@@ -57,7 +57,7 @@ private:
 };
 
 // Whether `name` is among the options given.
-bool IsGiven(std::span<const std::string> given, std::string_view name);
+bool IsOptionGiven(std::span<const std::string> given, std::string_view name);
 
 // The error line for a bad value: "fizeau-trace: NAME takes ACCEPTS, not 'VALUE'".
 std::string RefusedValue(std::string_view name, std::string_view accepts, std::string_view value);

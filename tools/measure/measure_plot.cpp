@@ -1,8 +1,11 @@
 #include "measure_plot.h"
 
 #include "measure/measure_report.h"
+#include "tools/output/atomic_file.h"
 #include "tools/output/output_file.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
@@ -10,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
-#include <QSaveFile>
 #include <QString>
 #include <algorithm>
 #include <cerrno>
@@ -153,7 +155,7 @@ std::vector<double> CurvePercents() {
 
 // A point of the plot: one track's measured speed at one water speed, as a
 // fraction of c along its light's direction.
-struct TPoint {
+struct TPlotPoint {
   int Track;
   double X;     // water speed, percent
   double Y;     // u / c
@@ -169,7 +171,7 @@ struct TCurve {
 // What the plot shows, collected once from the measurement.
 struct TPlotData {
   std::vector<TReference> References; // at frame speed 0 only
-  std::vector<TPoint> Points;
+  std::vector<TPlotPoint> Points;
   std::vector<TCurve> Curves; // two per reference
   int Ambiguous = 0;          // values left out
   bool AnySkipped = false;
@@ -221,7 +223,7 @@ TAxes ScaleAxes(const TPlotData& data) {
     high = first ? y : std::max(high, y);
     first = false;
   };
-  for (const TPoint& point : data.Points) {
+  for (const TPlotPoint& point : data.Points) {
     include(point.Y);
   }
   for (const TCurve& curve : data.Curves) {
@@ -332,7 +334,7 @@ void DrawData(QPainter& painter, const TAxes& axes, const TPlotData& data) {
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
   }
-  for (const TPoint& point : data.Points) {
+  for (const TPlotPoint& point : data.Points) {
     DrawMarker(painter, StyleOf(point.Track), axes.Map(point.X, point.Y));
     if (point.Skipped) {
       DrawSkipMark(painter, axes.Map(point.X, point.Y));
@@ -412,11 +414,14 @@ bool WriteMeasurePlot(const std::string& path, const TMeasureSettings& settings,
   } quiet;
   const std::unique_ptr<QGuiApplication> application = StartGuiApplication();
   const QImage image = DrawPlot(settings, results);
-  // QSaveFile writes a temporary file beside the target and renames it into
-  // place on commit, so a reader never sees half a picture.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-    error = "fizeau-trace: --plot cannot write " + QuotedArgument(path, std::string_view::npos) + ": " + file.errorString().toStdString();
+  // Encoded in memory, then written whole or not at all.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  std::string cause = "cannot encode the PNG";
+  if (!image.save(&buffer, "PNG") ||
+      !WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), cause)) {
+    error = "fizeau-trace: --plot cannot write " + QuotedArgument(path, std::string_view::npos) + ": " + cause;
     return false;
   }
   return true;

@@ -31,12 +31,8 @@ inline bool IsFileNameEndingIn(std::string_view path, std::string_view ending) {
   return name.size() > ending.size() && EndsWithIgnoringCase(name, ending);
 }
 
-// Whether `path` can be written as `option`'s output: not a directory, in an
-// existing directory that takes new files (the file is written beside its
-// place and renamed in). Otherwise sets `error` to one line naming the option.
+// Whether `path` can be written as `option`'s output (CheckTarget: a
+// regular file that is not read-only, or none, in an existing folder that
+// takes new files). Otherwise sets `error` to one line naming the option,
+// the file and the cause. The files themselves are written by TAtomicFile.
 bool CheckOutputFile(std::string_view option, const std::string& path, std::string& error);
-
-// Writes `bytes` to a new file beside `path` and renames it to `path` once
-// complete, so that a failure leaves neither a partial file nor the temporary
-// one. On failure returns false and sets `error` to the cause (no file name).
-bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error);

@@ -1,5 +1,6 @@
 #include "snapshot.h"
 
+#include "tools/output/atomic_file.h"
 #include "png_writer.h"
 #include "snapshot_picture.h"
 
@@ -14,7 +15,7 @@ bool WriteSnapshot(const TImageView& upper, const TImageView& lower, const std::
     return false;
   }
   std::string bytes;
-  if (IsPngSnapshot(file)) {
+  if (IsPngSnapshotFile(file)) {
     if (!EncodePng(picture, bytes, error)) {
       error = "cannot write " + file + ": " + error;
       return false;
@@ -22,7 +23,7 @@ bool WriteSnapshot(const TImageView& upper, const TImageView& lower, const std::
   } else {
     bytes = EncodePpm(picture);
   }
-  if (!WriteFileReplacing(file, bytes, error)) {
+  if (!WriteFileAtomically(file, bytes, error)) {
     error = "cannot write " + file + ": " + error;
     return false;
   }

@@ -1,7 +1,6 @@
 // Frame snapshots of fizeau-trace: what the two views show, as one image file.
 #pragma once
 
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,10 +21,8 @@ inline bool IsSnapshotFileName(std::string_view file) {
   return IsFileNameEndingIn(file, ".png") || IsFileNameEndingIn(file, ".ppm");
 }
 
-// Whether the file name asks for PNG (else PPM); the name must pass IsSnapshotFileName.
-inline bool IsPngSnapshot(std::string_view file) {
-  return std::tolower(static_cast<unsigned char>(file[file.size() - 2])) == 'n';
-}
+// Whether the snapshot's file name ends in ".png", in any case (else it is PPM).
+inline bool IsPngSnapshotFile(std::string_view file) { return IsFileNameEndingIn(file, ".png"); }
 
 // Writes one image of W x (upper height + lower height) pixels, W being the
 // wider of the two views' current widths: the upper view's leftmost columns of

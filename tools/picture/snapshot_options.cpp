@@ -57,7 +57,7 @@ bool CheckSnapshotFrames(const std::vector<TSnapshotRequest>& snapshots, int64_t
 
 bool CheckSnapshotFiles(const std::vector<TSnapshotRequest>& snapshots, std::string& error) {
   for (const TSnapshotRequest& request : snapshots) {
-    if (!CanWritePng() && IsPngSnapshot(request.File)) {
+    if (!CanWritePng() && IsPngSnapshotFile(request.File)) {
       error = "fizeau-trace: --snapshot cannot write " + QuotedArgument(request.File, std::string_view::npos) +
               ": this fizeau-trace, built without Qt, writes .ppm only";
       return false;

@@ -41,8 +41,8 @@ TTraceStatus RunTrace(const TScenarioSettings& scene, const TTraceOptions& optio
   TTraceStatus status = TTraceStatus::Done;
   char row[TraceRowCapacity];
   RunFrames(options.Frames, [&] {
-    if (hooks.AfterStep && !hooks.AfterStep()) {
-      status = TTraceStatus::Stopped;
+    if (hooks.TakeSnapshots && !hooks.TakeSnapshots()) {
+      status = TTraceStatus::SnapshotFailed;
       return false;
     }
     if ((SimulationState.FrameCounter - options.FirstFrame) % options.Every != 0) {

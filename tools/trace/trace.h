@@ -12,21 +12,25 @@
 // The header line, without its newline.
 extern const char TraceHeader[];
 
-enum class TTraceStatus { Done, OutputClosed, OutputFailed, Stopped };
+// How a trace run ended: all frames run, the reader of the output gone (a
+// pipe closed), a failed write of the output, or a snapshot that could not
+// be written.
+enum class TTraceStatus { Done, OutputClosed, OutputFailed, SnapshotFailed };
 
-// What a run does besides printing rows (the snapshots): views for the
+// What a run does besides printing rows: the snapshots' views for the
 // settings to resize instead of the headless ones, and a call after each
-// step, before its row, that stops the run by returning false.
+// step, before its row, that takes the snapshots of that frame and stops the
+// run by returning false when one cannot be written.
 struct TTraceHooks {
   TViewPort* Image1 = nullptr;
   TViewPort* Image2 = nullptr;
-  std::function<bool()> AfterStep;
+  std::function<bool()> TakeSnapshots;
 };
 
 // Applies the scene's settings as a start-up does, sets FrameCounter to the
 // first frame, then runs the frames and writes the header and the rows to
 // `out`. Stops at the first failed write (OutputClosed, OutputFailed) or when
-// a hook returns false (Stopped).
+// TakeSnapshots returns false (SnapshotFailed).
 TTraceStatus RunTrace(const TScenarioSettings& scene, const TTraceOptions& options, std::FILE* out,
                       const TTraceHooks& hooks = {});
 

@@ -94,7 +94,6 @@ int RunVideoCommand(const TScenarioSettings& scene, const TTraceOptions& trace, 
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  RemoveUnfinishedClipsOnSignals();
   TClipProgressLine line(isatty(fileno(stderr)) == 1, video.File);
   const bool written =
       WriteClip(scene, trace, video, error, [&](int64_t done, int64_t total) { line.Show(done, total); });

@@ -46,14 +46,14 @@ TOptionRead ReadVideoOption(TArgumentReader& reader, TVideoOptions& video, std::
 bool CheckVideoOptions(const TVideoOptions& video, std::span<const std::string> given, TTraceOptions& trace,
                        std::string& error) {
   if (video.File.empty()) {
-    if (IsGiven(given, "--fps")) {
+    if (IsOptionGiven(given, "--fps")) {
       error = "fizeau-trace: --fps works only with --video";
       return false;
     }
     return true;
   }
   for (const std::string_view other : {"--snapshot", "--measure"}) {
-    if (IsGiven(given, other)) {
+    if (IsOptionGiven(given, other)) {
       error = "fizeau-trace: --video cannot be used with " + std::string(other);
       return false;
     }
@@ -63,10 +63,10 @@ bool CheckVideoOptions(const TVideoOptions& video, std::span<const std::string> 
             " (its pictures last whole hundredths of a second, at least 2), not " + std::to_string(video.Fps);
     return false;
   }
-  if (!IsGiven(given, "--every")) {
+  if (!IsOptionGiven(given, "--every")) {
     trace.Every = VideoEvery;
   }
-  if (!IsGiven(given, "--frames")) {
+  if (!IsOptionGiven(given, "--frames")) {
     trace.Frames = VideoFrames;
   }
   return true;

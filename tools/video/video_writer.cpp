@@ -1,5 +1,6 @@
 #include "video_writer.h"
 
+#include "tools/output/atomic_file.h"
 #include "video_options.h"
 
 extern "C" {
@@ -10,12 +11,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -23,18 +18,6 @@ extern "C" {
 #include <vector>
 
 namespace {
-
-// The temporary file of the open clip, for the signal handler: a plain
-// buffer, since a handler may only read memory that is never reallocated.
-char PendingClip[4096];
-
-void RemovePendingClipAndDie(int signal) {
-  if (PendingClip[0] != '\0') {
-    unlink(PendingClip);
-  }
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
 
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -79,8 +62,7 @@ uint8_t GifIndex(TColor color) {
 
 struct TVideoWriter::TState {
   TVideoFormat Format = TVideoFormat::Mp4;
-  std::string Target;          // the file asked for
-  std::string Temporary;       // where the clip is written until Finish
+  TAtomicFile File;            // the clip until Finish; removed unless finished
   int32_t Width = 0;           // columns of the pictures given
   int32_t Height = 0;          // rows of the pictures given
   AVFormatContext* Muxer = nullptr;
@@ -108,49 +90,7 @@ struct TVideoWriter::TState {
       avio_closep(&Muxer->pb);
       avformat_free_context(Muxer);
     }
-    RemoveTemporary();
-  }
-
-  void RemoveTemporary() {
-    if (!Temporary.empty()) {
-      PendingClip[0] = '\0';
-      unlink(Temporary.c_str());
-      Temporary.clear();
-    }
-  }
-
-  // Makes the temporary file beside the target with the mode a new file (or
-  // the target as it stands) would have.
-  bool CreateTemporary(std::string& error) {
-    std::string name = Target + ".XXXXXX";
-    if (name.size() >= sizeof PendingClip) {
-      error = "the file name is too long";
-      return false;
-    }
-    const int descriptor = mkstemp(name.data());
-    if (descriptor < 0) {
-      error = std::strerror(errno);
-      return false;
-    }
-    Temporary = name;
-    std::memcpy(PendingClip, name.c_str(), name.size() + 1);
-    struct stat existing {};
-    mode_t mode = 0;
-    if (stat(Target.c_str(), &existing) == 0) {
-      mode = existing.st_mode & 07777;
-    } else {
-      const mode_t mask = umask(0);
-      umask(mask);
-      mode = 0666 & ~mask;
-    }
-    const bool ok = fchmod(descriptor, mode) == 0;
-    const int cause = errno;
-    close(descriptor);
-    if (!ok) {
-      error = std::strerror(cause);
-      return false;
-    }
-    return true;
+    // File, destroyed after this body, removes the temporary file.
   }
 
   // Hands the encoder's finished packets to the muxer.
@@ -179,7 +119,7 @@ struct TVideoWriter::TState {
   bool Open(int32_t fps, std::string& error) {
     // FFmpeg takes "name:" at the start of a path for a protocol: the file
     // protocol named outright keeps "a:b.mp4" or "http:/x.mp4" a plain file.
-    const std::string url = "file:" + Temporary;
+    const std::string url = "file:" + File.TemporaryPath();
     static constexpr const char* Muxers[] = {"mp4", "webm", "gif"};
     static constexpr const char* Codecs[] = {"libx264", "libvpx-vp9", "gif"};
     const auto format = static_cast<size_t>(Format);
@@ -335,12 +275,11 @@ bool TVideoWriter::Open(const std::string& file, int32_t width, int32_t height, 
   }
   auto state = std::make_unique<TState>();
   state->Format = *format;
-  state->Target = file;
   state->Width = width;
   state->Height = height;
   // FFmpeg's own lines on stderr would break the one-line errors.
   av_log_set_level(AV_LOG_QUIET);
-  if (!state->CreateTemporary(error) || !state->Open(fps, error)) {
+  if (!state->File.Open(file, error) || !state->Open(fps, error)) {
     return false;
   }
   State = std::move(state);
@@ -405,39 +344,14 @@ bool TVideoWriter::Finish(std::string& error) {
     error = AvError(closed);
     return false;
   }
-  // On disk before it takes the target's name: a crash leaves the old file or the new one.
-  const int descriptor = open(s.Temporary.c_str(), O_RDONLY | O_CLOEXEC);
-  const bool synced = descriptor >= 0 && fsync(descriptor) == 0;
-  const int cause = errno;
-  if (descriptor >= 0) {
-    close(descriptor);
-  }
-  if (!synced) {
-    error = std::strerror(cause);
+  if (!s.File.Commit(error)) {
     return false;
   }
-  if (rename(s.Temporary.c_str(), s.Target.c_str()) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  PendingClip[0] = '\0';
-  s.Temporary.clear();
   State.reset();
   return true;
 }
 
 const std::string& TVideoWriter::TemporaryFile() const {
   static const std::string None;
-  return State ? State->Temporary : None;
-}
-
-void RemoveUnfinishedClipsOnSignals() {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    // A signal ignored on purpose (nohup, a background job) stays ignored.
-    struct sigaction current {};
-    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
-      std::signal(signal, RemovePendingClipAndDie);
-    }
-  }
-  std::signal(SIGXFSZ, SIG_IGN);
+  return State ? State->File.TemporaryPath() : None;
 }

@@ -17,8 +17,8 @@ public:
   TVideoWriter& operator=(const TVideoWriter&) = delete;
 
   // Starts a clip of width x height pictures (each at least 1), `fps` pictures
-  // per second, in a temporary file beside `file` (whose ending picks the
-  // format; it must pass VideoFormatOf). MP4 and WebM round an odd width or
+  // per second, in a TAtomicFile for `file` (whose ending picks the format;
+  // it must pass VideoFormatOf). MP4 and WebM round an odd width or
   // height up to even with a white border on the right or bottom. On failure
   // returns false and sets `error` to the cause (without the file's name).
   bool Open(const std::string& file, int32_t width, int32_t height, int32_t fps, std::string& error);
@@ -29,7 +29,7 @@ public:
   // of the four); MP4 and WebM convert to YUV 4:2:0 (BT.709, limited range).
   bool AddPicture(const TColor* pixels, int64_t stride, std::string& error);
 
-  // Flushes the encoder, completes the file and renames it to the target.
+  // Flushes the encoder, completes the file and commits it over the target.
   bool Finish(std::string& error);
 
   // The temporary file while a clip is open, else empty.
@@ -39,10 +39,3 @@ private:
   struct TState;
   std::unique_ptr<TState> State;
 };
-
-// From now on SIGINT, SIGTERM, SIGHUP and SIGQUIT (those not ignored already)
-// remove the temporary file of an open clip before the process ends as the
-// signal says, and SIGXFSZ is ignored, so that a file-size limit fails a
-// write instead of killing the process. For the command line; tests leave
-// signals alone.
-void RemoveUnfinishedClipsOnSignals();
