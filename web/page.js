@@ -49,6 +49,7 @@
   let large = false;
   let said = null;        // { key, values } of the message shown, to say again in another language
   let lastProgressSaid = 0;
+  let addressNote = null;  // [key, values] of what the page made of the address's frame, or null
   let framesPerRefresh = 20; // a number, 'max', or { perSecond } for a pace in seconds
   let paceCarry = 0;        // steps owed to a pace in seconds, below one
   let stepSize = 10;
@@ -69,7 +70,11 @@
       // A value { key } is itself a text of the page, in the same language.
       text = text.replace(/\{(\w+)\}/g, (whole, name) => {
         const value = values[name];
-        return value === undefined ? whole : value !== null && typeof value === 'object' ? t(value.key) : String(value);
+        if (value === undefined) {
+          return whole;
+        }
+        // (Anything else, an Error too, reads as its own text.)
+        return value !== null && typeof value === 'object' && typeof value.key === 'string' ? t(value.key) : String(value);
       });
     }
     return text;
@@ -167,7 +172,17 @@
       if (measureSaid !== null) {
         sayMeasure(...measureSaid);
       }
+      showAddressNote();
     }
+  }
+
+  // Under the title: how the page read an address's frame it could not take as it stands.
+  function showAddressNote() {
+    if (status.className === 'problem') {
+      return; // a failure stays in view
+    }
+    status.textContent = addressNote === null ? '' : t(...addressNote);
+    status.hidden = addressNote === null;
   }
 
   // The note's arrow ("--->") is never broken over two lines, so that it
@@ -219,9 +234,11 @@
     return text;
   }
 
-  // What the fields' rule reads a text as, with `minValue` for no integer.
-  function readText(text, minValue) {
-    return M._FizeauReadText(putBuffer(text), minValue);
+  // The frame the address's text names, by the fields' rule (ReadAddressFrame):
+  // { frame, reading } with reading 0 in range, 1 brought to a bound, 2 no number.
+  function addressFrame(text) {
+    const length = putBuffer(text);
+    return { frame: M._FizeauAddressFrame(length), reading: M._FizeauAddressFrameReading(length) };
   }
 
   // The fields show the module's texts (a clamp may have changed any of them).
@@ -443,13 +460,17 @@
       query += '&large';
     }
     const frame = M._FizeauShownFrame();
-    if (withFrame && frame >= 0) {
+    if (seek !== null) {
+      // The scene is the frame being reached, paused or playing as it will be.
+      query += '&frame=' + seek.target + (playing ? '' : '&paused');
+    } else if (withFrame && frame >= 0) {
       query += '&frame=' + frame + '&paused';
     }
     return location.href.split(/[?#]/)[0] + '?' + query;
   }
 
-  // The address bar follows the scene: the settings, and while paused the frame.
+  // The address bar follows the scene: the settings, while paused the frame,
+  // and while a far frame is being reached that frame.
   function updateAddress() {
     try {
       history.replaceState(null, '', sceneAddress(!playing));
@@ -581,6 +602,7 @@
   async function reachFrame(target) {
     const state = { cancelled: false, target };
     seek = state;
+    updateAddress();
     $('step').disabled = true;
     const panel = $('seeking');
     const progress = $('progress');
@@ -591,43 +613,68 @@
     let done = 0;
     let step = 1000;
     const started = performance.now();
-    while (done < target && !state.cancelled) {
-      const sliceStart = performance.now();
-      while (done < target && performance.now() - sliceStart < SLICE_MS) {
-        const count = Math.min(step, target - done);
-        const t0 = performance.now();
-        const stepped = runFrames(count, false);
-        done += stepped;
-        if (stepped < count) {
-          state.cancelled = true; // a molecule count of 0: the frame cannot be reached
-          break;
+    try {
+      while (done < target && !state.cancelled) {
+        const sliceStart = performance.now();
+        while (done < target && performance.now() - sliceStart < SLICE_MS) {
+          const count = Math.min(step, target - done);
+          const t0 = performance.now();
+          const stepped = runFrames(count, false);
+          done += stepped;
+          if (stepped < count) {
+            state.cancelled = true; // a molecule count of 0: the frame cannot be reached
+            break;
+          }
+          step = Math.max(100, Math.min(1000000, Math.round(count * 5 / Math.max(performance.now() - t0, 0.05))));
         }
-        step = Math.max(100, Math.min(1000000, Math.round(count * 5 / Math.max(performance.now() - t0, 0.05))));
+        const now = performance.now();
+        if (now - started > 200) {
+          panel.hidden = false;
+          progress.value = done;
+          // The bar moves with every slice; words only every few seconds.
+          if (now - lastProgressSaid > 5000) {
+            lastProgressSaid = now;
+            announce(['reachingPercent', { frame: target, percent: Math.floor((100 * done) / (target + 1)) }]);
+          }
+        }
+        await new Promise((resolve) => setTimeout(resolve, 0));
       }
-      const now = performance.now();
-      if (now - started > 200) {
-        panel.hidden = false;
-        progress.value = done;
-        // The bar moves with every slice; words only every few seconds.
-        if (now - lastProgressSaid > 5000) {
-          lastProgressSaid = now;
-          announce(['reachingPercent', { frame: target, percent: Math.floor((100 * done) / (target + 1)) }]);
+      if (seek === state) {
+        runFrames(1, true);
+        seek = null;
+        panel.hidden = true;
+        present();
+        setPlaying(playing && !state.cancelled);
+        if (state.cancelled) {
+          announce(['stoppedAt', { frame: Math.max(M._FizeauShownFrame(), 0) }]);
+        } else if (said !== null || !playing) {
+          sayState();
         }
       }
-      await new Promise((resolve) => setTimeout(resolve, 0));
+    } catch (error) {
+      stopReaching(state, error);
     }
-    if (seek === state) {
+  }
+
+  // An error while reaching a far frame: the run ends, the page says what
+  // happened and stays usable, paused on the frame it had got to (or, when the
+  // module cannot even draw that, says so as any failure of the model).
+  function stopReaching(state, error) {
+    if (seek !== null && seek !== state) {
+      return; // another run has begun since
+    }
+    seek = null;
+    $('seeking').hidden = true;
+    try {
       runFrames(1, true);
-      seek = null;
-      panel.hidden = true;
       present();
-      setPlaying(playing && !state.cancelled);
-      if (state.cancelled) {
-        announce(['stoppedAt', { frame: Math.max(M._FizeauShownFrame(), 0) }]);
-      } else if (said !== null || !playing) {
-        sayState();
-      }
+    } catch (again) {
+      playing = false;
+      fail('animationStopped', { error: again });
+      return;
     }
+    setPlaying(false);
+    announce(['reachFailed', { frame: state.target, error, reached: Math.max(M._FizeauShownFrame(), 0) }]);
   }
 
   // -- Fields -----------------------------------------------------------
@@ -1408,7 +1455,14 @@
     const paused = params.has('paused') || reduced;
     let target = 0;
     if (params.has('frame')) {
-      target = Math.max(0, readText(params.get('frame'), 0));
+      const text = params.get('frame');
+      const read = addressFrame(text);
+      target = read.frame;
+      if (read.reading === 1) {
+        addressNote = ['addressFrameOut', { asked: text, last: M._FizeauLastAddressFrame(), frame: target }];
+      } else if (read.reading === 2) {
+        addressNote = ['addressFrameNone', { asked: text }];
+      }
     }
 
     for (const field of FIELDS) {
@@ -1449,8 +1503,7 @@
     $('download-data').disabled = true; // until something is measured
     // A module built without the measurement has no panel for it.
     $('measure-panel').hidden = typeof M._FizeauMeasureWater !== 'function';
-    status.textContent = '';
-    status.hidden = true;
+    showAddressNote();
 
     playing = !paused;
     setPlaying(playing);
