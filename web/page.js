@@ -30,6 +30,8 @@
   const CROSSING_STEPS = 6000;
   // Rows of a view a close-up shows, centred on the molecules' row.
   const CLOSEUP_ROWS = 26;
+  // The most workers a measurement starts (each holds a copy of the model's module).
+  const MEASURE_WORKERS_MAX = 4;
   // View columns a close-up should show by default: about two molecule spacings at 4 molecules.
   const CLOSEUP_DEFAULT_COLUMNS = 459;
 
@@ -163,7 +165,7 @@
       }
       drawCloseups();
       if (measureRun !== null) {
-        showMeasureProgress(measureRun, measureRun.fraction);
+        showMeasureProgress(measureRun);
       }
       const shown = measureRun !== null && measureRun.results.length > 0 ? measureRun : measured;
       if (shown !== null) {
@@ -924,7 +926,7 @@
     };
   }
 
-  let measureRun = null; // { worker, settings, results, header, started } while measuring
+  let measureRun = null; // { workers, settings, results, header, started, ... } while measuring
   let measured = null;   // the last complete measurement: { settings, results, header }
   let measureSaid = null; // [key, values] of the panel's message, to say again in another language
 
@@ -950,11 +952,21 @@
 
   function stopMeasuring() {
     if (measureRun !== null) {
-      measureRun.worker.terminate();
+      for (const worker of measureRun.workers) {
+        worker.terminate();
+      }
       URL.revokeObjectURL(measureRun.url);
       measureRun = null;
     }
     setMeasuring(false);
+  }
+
+  // How many workers measure side by side: one per processor the browser
+  // reports, never more than there are water speeds (each water speed is a
+  // run of its own, so the list's numbers do not depend on how it is shared).
+  function measureWorkerCount(count) {
+    const processors = Math.floor(Number(navigator.hardwareConcurrency)) || 1;
+    return Math.max(1, Math.min(count, processors, MEASURE_WORKERS_MAX));
   }
 
   // Measures the scene as the fields give it, at one water speed or the list.
@@ -972,51 +984,82 @@
       sayMeasure('measureNoMolecules');
       return;
     }
+    const count = settings.waterSpeeds.length;
     let url;
-    let worker;
+    const workers = [];
     try {
       url = measureWorkerUrl();
-      worker = new Worker(url);
+      for (let i = measureWorkerCount(count); i > 0; i--) {
+        workers.push(new Worker(url));
+      }
     } catch (error) {
+      workers.forEach((worker) => worker.terminate());
+      if (url !== undefined) URL.revokeObjectURL(url);
       measureFailed(String(error));
       return;
     }
-    const run = { worker, url, settings, results: [], header: '', index: 0, started: performance.now() };
+    // running: the index of each water speed being measured -> the fraction done.
+    const run = { workers, url, settings, results: [], header: '', next: 0, done: 0, running: new Map(),
+      started: performance.now() };
     measureRun = run;
     setMeasuring(true);
-    showMeasureProgress(run, 0);
-    worker.onmessage = (event) => {
-      if (measureRun !== run) return;
-      const data = event.data;
-      if (data.progress !== undefined) {
-        showMeasureProgress(run, data.progress);
-      } else if (data.start !== undefined) {
-        run.index = data.start;
-        showMeasureProgress(run, 0);
-      } else if (data.header !== undefined) {
-        run.header = data.header;
-      } else if (data.water !== undefined) {
-        run.results.push({ water: data.water, csv: data.csv, rows: parseMeasureRows(data.rows) });
-        showMeasurement(run);
-      } else if (data.done) {
-        measured = run;
-        const seconds = ((performance.now() - run.started) / 1000).toFixed(1);
-        stopMeasuring();
-        if (all) {
-          sayMeasure('measureDone', { count: run.results.length, molecules: settings.molecules, frame: settings.frameSpeed, seconds });
-        } else {
-          sayMeasure('measureDoneOne', { water: settings.waterSpeeds[0], molecules: settings.molecules,
-            frame: settings.frameSpeed, seconds });
-        }
-      } else if (data.error !== undefined) {
-        measureFailed(data.error);
+    showMeasureProgress(run);
+
+    const finish = () => {
+      measured = run;
+      const seconds = ((performance.now() - run.started) / 1000).toFixed(1);
+      stopMeasuring();
+      if (all) {
+        sayMeasure('measureDone', { count: run.results.length, molecules: settings.molecules, frame: settings.frameSpeed, seconds });
+      } else {
+        sayMeasure('measureDoneOne', { water: settings.waterSpeeds[0], molecules: settings.molecules,
+          frame: settings.frameSpeed, seconds });
       }
     };
-    worker.onerror = (event) => {
-      event.preventDefault();
-      if (measureRun === run) measureFailed(event.message || 'the worker stopped');
-    };
-    worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed, waterSpeeds: settings.waterSpeeds });
+    for (const worker of workers) {
+      let index = -1; // the water speed this worker measures
+      const next = () => {
+        if (run.next >= count) {
+          return;
+        }
+        index = run.next++;
+        run.running.set(index, 0);
+        worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed,
+          waterSpeeds: [settings.waterSpeeds[index]] });
+      };
+      worker.onmessage = (event) => {
+        if (measureRun !== run) return;
+        const data = event.data;
+        if (data.progress !== undefined) {
+          run.running.set(index, data.progress);
+          showMeasureProgress(run);
+        } else if (data.header !== undefined) {
+          run.header = data.header;
+        } else if (data.water !== undefined) {
+          // The results stand in the list's order, whichever worker is done first.
+          const result = { index, water: data.water, csv: data.csv, rows: parseMeasureRows(data.rows) };
+          const at = run.results.findIndex((other) => other.index > index);
+          run.results.splice(at < 0 ? run.results.length : at, 0, result);
+          run.running.delete(index);
+          run.done += 1;
+          showMeasurement(run);
+          showMeasureProgress(run);
+        } else if (data.done) {
+          if (run.done === count) {
+            finish();
+          } else {
+            next();
+          }
+        } else if (data.error !== undefined) {
+          measureFailed(data.error);
+        }
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        if (measureRun === run) measureFailed(event.message || 'the worker stopped');
+      };
+      next();
+    }
   }
 
   function measureFailed(error) {
@@ -1044,15 +1087,22 @@
     }
   }
 
-  function showMeasureProgress(run, fraction) {
+  // The bar: water speeds done, plus the parts done of those being measured;
+  // the words name the first of these.
+  function showMeasureProgress(run) {
     const count = run.settings.waterSpeeds.length;
     const bar = $('measure-bar');
-    run.fraction = fraction;
+    let value = run.done;
+    let first = count - 1;
+    for (const [index, fraction] of run.running) {
+      value += Math.min(Math.max(fraction, 0), 1);
+      first = Math.min(first, index);
+    }
     bar.max = count;
-    bar.value = run.index + Math.min(Math.max(fraction, 0), 1);
+    bar.value = value;
     $('measure-bar-label').textContent = t('measureRunning', {
-      water: run.settings.waterSpeeds[run.index], index: run.index + 1, count,
-      percent: Math.floor((100 * bar.value) / count),
+      water: run.settings.waterSpeeds[first], index: first + 1, count,
+      percent: Math.floor((100 * value) / count),
     });
   }
 

@@ -3,15 +3,14 @@
 // reads its fields as the window's spin edits do, and paces, pauses, steps
 // and links as a lesson needs.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import {
-  compareWithSnapshot, measureLayer, openPage, readCanvases, serveSite, shownFrame, siteDir, startBrowser, traceSnapshot,
-  waitForAnyFrame, waitForFrame,
+  closeSuite, compareWithSnapshot, measureLayer, openPage, openSuite, readCanvases, shownFrame, siteDir,
+  traceSnapshot, waitForAnyFrame, waitForFrame,
 } from './browser.mjs';
 
 let site;
@@ -19,16 +18,10 @@ let browser;
 let work;
 
 before(async () => {
-  site = await serveSite();
-  browser = await startBrowser();
-  work = mkdtempSync(join(tmpdir(), 'fizeau-web-test-'));
+  ({ site, browser, work } = await openSuite('fizeau-web-test-'));
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.close();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+after(() => closeSuite({ site, browser, work }));
 
 // Waits for `count` of the page's display refreshes (at least: the page
 // may refresh more often while the test talks to it).
