@@ -144,8 +144,12 @@ describe('strings files', () => {
         await page.click('#measure-cancel');
         await look('measuring cancelled');
       }
-      await page.goto(site.url + `?lang=${language}&frame=2000000000&paused`);
+      await openScene(page, `lang=${language}&frame=abc&paused`, 0);
+      await look('address frame no number');
+      // Beyond the last frame an address may name: brought to it, and said so.
+      await page.goto(site.url + `?lang=${language}&frame=99999999999&paused`);
       await page.waitForFunction(() => !document.getElementById('seeking').hidden, { timeout: 30000 });
+      assert.equal(await page.$eval('#status', (element) => element.hidden), false);
       await look('reaching a far frame');
       await page.click('#play');
       await page.waitForFunction(() => document.getElementById('seeking').hidden);

@@ -36,8 +36,9 @@ export function markupOf(text) {
 }
 
 // The {names} the page fills in with a text (a label, a sentence, a file's
-// name, an error); every other {name} is filled in with a number.
-const TEXT_VALUES = new Set(['error', 'field', 'file', 'scene', 'speed', 'view']);
+// name, an error, what the address holds); every other {name} is filled in
+// with a number.
+const TEXT_VALUES = new Set(['asked', 'error', 'field', 'file', 'scene', 'speed', 'view']);
 
 // A regular expression that matches a text made of one or more strings of
 // one language, one after the other, with a number where a {name} of a
