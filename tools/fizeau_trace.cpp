@@ -4,6 +4,12 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "measure_command.h"
 #include "output_file.h"
@@ -11,11 +17,16 @@
 #include "snapshot_taker.h"
 #include "trace.h"
 #include "trace_options.h"
+#include "utf8_path.h"
 #include "video_command.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// The program after the platform's set-up; `arguments` without the program's
+// name, each UTF-8 text (on Linux: the bytes as given).
+int RunFizeauTrace(std::span<const char* const> arguments) {
   std::string error;
-  const auto options = ParseTraceOptions(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0), error);
+  const auto options = ParseTraceOptions(arguments, error);
   if (!options) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
@@ -28,10 +39,6 @@ int main(int argc, char** argv) {
     std::printf("fizeau-trace %s\n", FIZEAU_VERSION);
     return 0;
   }
-  // A reader that goes away (| head) shows up as a failed write, not a signal.
-#ifdef SIGPIPE
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
   if (!CanWritePng() && !options->PlotFile.empty()) {
     std::fprintf(stderr, "fizeau-trace: --plot needs PNG, which this fizeau-trace (built without Qt) cannot write\n");
     return 2;
@@ -76,3 +83,36 @@ int main(int argc, char** argv) {
   }
   return 1;
 }
+
+} // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over in UTF-16 (wmain, linked with -municode):
+// read as UTF-8 they reach the file system unchanged in any script, where
+// main's ANSI code page would lose every letter outside it.
+int wmain(int argc, wchar_t** argv) {
+  // Binary streams: the same bytes as on Linux, no \r before each \n.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  std::vector<std::string> texts;
+  for (int i = 1; i < argc; ++i) {
+    std::optional<std::string> text = Utf8FromWide(argv[i]);
+    if (!text) {
+      std::fprintf(stderr, "fizeau-trace: argument %d is no valid Unicode text\n", i);
+      return 2;
+    }
+    texts.push_back(std::move(*text));
+  }
+  std::vector<const char*> arguments;
+  for (const std::string& text : texts) {
+    arguments.push_back(text.c_str());
+  }
+  return RunFizeauTrace(arguments);
+}
+#else
+int main(int argc, char** argv) {
+  // A reader that goes away (| head) shows up as a failed write, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  return RunFizeauTrace(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+}
+#endif

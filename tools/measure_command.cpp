@@ -17,6 +17,7 @@
 #include "measure.h"
 #include "measure_plot.h"
 #include "measure_report.h"
+#include "output_file.h"
 #include "progress_line.h"
 
 namespace {
@@ -73,7 +74,7 @@ int RunMeasureCommand(const TTraceOptions& options) {
                                        options.Wide ? TTableForm::Wide : TTableForm::Narrow)) &&
       std::fflush(stdout) == 0;
   // A reader that went away (| head) is no failure.
-  if (!written && errno != EPIPE) {
+  if (!written && !LastWriteFoundReaderGone()) {
     std::fprintf(stderr, "fizeau-trace: cannot write the output: %s\n", std::strerror(errno));
     status = 1;
   }

@@ -1,7 +1,12 @@
 #include "output_file.h"
 
+#include "utf8_path.h"
+
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -29,20 +34,21 @@ bool CheckOutputFile(std::string_view option, const std::string& path, std::stri
   const auto quoted = [](std::string_view text) { return QuotedArgument(text, std::string_view::npos); };
   const std::string prefix = "fizeau-trace: " + std::string(option) + " cannot write " + quoted(path) + ": ";
   std::error_code status;
-  if (fs::is_directory(path, status)) {
+  const fs::path target = PathFromUtf8(path);
+  if (fs::is_directory(target, status)) {
     error = prefix + "it is a directory";
     return false;
   }
-  fs::path directory = fs::path(path).parent_path();
+  fs::path directory = target.parent_path();
   if (directory.empty()) {
     directory = ".";
   }
   if (!fs::is_directory(directory, status)) {
-    error = prefix + "no directory " + quoted(directory.string());
+    error = prefix + "no directory " + quoted(Utf8FromPath(directory));
     return false;
   }
 #ifdef _WIN32
-  const bool writable = _access(directory.string().c_str(), 2) == 0;
+  const bool writable = _waccess(directory.c_str(), 2) == 0;
 #else
   const bool writable = access(directory.c_str(), W_OK | X_OK) == 0;
 #endif
@@ -53,9 +59,47 @@ bool CheckOutputFile(std::string_view option, const std::string& path, std::stri
   return true;
 }
 
+namespace {
+
+// Opens `path` for writing in binary, only if no file of that name exists
+// (errno EEXIST then).
+std::FILE* CreateNewFile(const std::filesystem::path& path) {
+#ifdef _WIN32
+  // The wide call keeps the name's letters; msvcrt's fopen knows no "x".
+  const int descriptor = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (descriptor < 0) {
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    _close(descriptor);
+  }
+  return file;
+#else
+  return std::fopen(path.c_str(), "wbx");
+#endif
+}
+
+// Puts `from` in the place of `to`, replacing a file there.
+std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef _WIN32
+  // Written through: the new content is on the disk before the call returns.
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+  }
+  return {};
+#else
+  std::error_code renamed;
+  std::filesystem::rename(from, to, renamed);
+  return renamed;
+#endif
+}
+
+} // namespace
+
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error) {
   namespace fs = std::filesystem;
-  const fs::path target(path);
+  const fs::path target = PathFromUtf8(path);
   // A fresh name beside the target ("x" fails when it exists), so the rename
   // stays on one file system and cannot take another writer's file.
   std::random_device entropy;
@@ -64,7 +108,7 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
   for (int attempt = 0; attempt < 100 && out == nullptr; ++attempt) {
     temporary = target;
     temporary += ".tmp" + std::to_string(entropy() % 1000000000u);
-    out = std::fopen(temporary.string().c_str(), "wbx");
+    out = CreateNewFile(temporary);
     if (out == nullptr && errno != EEXIST) {
       break;
     }
@@ -82,8 +126,7 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
     fs::remove(temporary, ignored);
     return false;
   }
-  std::error_code renamed;
-  fs::rename(temporary, target, renamed);
+  const std::error_code renamed = RenameOver(temporary, target);
   if (renamed) {
     error = renamed.message();
     std::error_code ignored;
@@ -91,4 +134,16 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
     return false;
   }
   return true;
+}
+
+bool LastWriteFoundReaderGone() {
+  if (errno == EPIPE) {
+    return true;
+  }
+#ifdef _WIN32
+  const DWORD cause = GetLastError();
+  return cause == ERROR_NO_DATA || cause == ERROR_BROKEN_PIPE || cause == ERROR_PIPE_NOT_CONNECTED;
+#else
+  return false;
+#endif
 }

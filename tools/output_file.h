@@ -40,3 +40,9 @@ bool CheckOutputFile(std::string_view option, const std::string& path, std::stri
 // complete, so that a failure leaves neither a partial file nor the temporary
 // one. On failure returns false and sets `error` to the cause (no file name).
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error);
+
+// Whether the write that just failed found its reader gone (| head closed the
+// pipe): EPIPE, or on Windows the pipe's own errors (the reader is closing,
+// gone, or not connected), which the C library reports as EINVAL. No failure
+// of the program's own; call it right after.
+bool LastWriteFoundReaderGone();

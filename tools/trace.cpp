@@ -1,7 +1,6 @@
 #include "trace.h"
 
-#include <cerrno>
-
+#include "output_file.h"
 #include "sim/scenario.h"
 
 const char TraceHeader[] =
@@ -28,7 +27,7 @@ int FormatTraceRow(char* buffer) {
 
 namespace {
 
-TTraceStatus WriteFailure() { return errno == EPIPE ? TTraceStatus::OutputClosed : TTraceStatus::OutputFailed; }
+TTraceStatus WriteFailure() { return LastWriteFoundReaderGone() ? TTraceStatus::OutputClosed : TTraceStatus::OutputFailed; }
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "measure_report.h"
 #include "sim/simulation_state.h"
 #include "option_refusals.h"
+#include "tests/captured_output.h"
 #include "tests/case_name.h"
 
 namespace {
@@ -215,14 +216,7 @@ bool WriteWideTable(std::FILE* out, const TMeasureSettings& settings,
 
 std::string Capture(TReportWriter write, const TMeasureSettings& settings,
                     const std::vector<TWaterSpeedMeasurement>& results) {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  EXPECT_TRUE(write(out, settings, results));
-  std::fclose(out);
-  std::string captured(text, size);
-  std::free(text);
-  return captured;
+  return CaptureOutput([&](std::FILE* out) { EXPECT_TRUE(write(out, settings, results)); });
 }
 
 // With two molecules the snap on arrival can send a track 4 photon one
