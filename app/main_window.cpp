@@ -11,6 +11,7 @@
 
 #include "animation_loop.h"
 #include "error_box.h"
+#include "sim/inputs.h"
 #include "sim/simulation_state.h"
 #include "sim/view_layout.h"
 #include "toolkit/image_view_widget.h"
@@ -32,8 +33,8 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top) {
   return label;
 }
 
-TSpinEdit* MakeSpinEdit(QWidget* parent, int32_t minValue, int32_t maxValue, int32_t value, int left, int top) {
-  auto* edit = new TSpinEdit(minValue, maxValue, value, parent);
+TSpinEdit* MakeSpinEdit(QWidget* parent, const TInputRange& input, int left, int top) {
+  auto* edit = new TSpinEdit(input.MinValue, input.MaxValue, input.Default, parent);
   edit->setGeometry(left, top, 57, 22);
   return edit;
 }
@@ -83,9 +84,9 @@ TForm1::TForm1()
   Label4 = MakeLabel(GroupBox2, "Water Speed", 729, 245);
   Label5 = MakeLabel(GroupBox2, "%", 697, 245);
   Label6 = MakeLabel(GroupBox2, "%", 857, 245);
-  SpinEdit3 = MakeSpinEdit(GroupBox2, 0, 99, 0, 636, 243);
-  SpinEdit1 = MakeSpinEdit(GroupBox2, 2, 99, 4, 9, 243);
-  SpinEdit2 = MakeSpinEdit(GroupBox2, 0, 99, 40, 796, 243);
+  SpinEdit3 = MakeSpinEdit(GroupBox2, FrameSpeedInput, 636, 243);
+  SpinEdit1 = MakeSpinEdit(GroupBox2, MoleculesInput, 9, 243);
+  SpinEdit2 = MakeSpinEdit(GroupBox2, WaterSpeedInput, 796, 243);
   SpinEdit3->OnChange = [this] { SpinEdit3Change(); };
   SpinEdit1->OnChange = [this] { SpinEdit2Change(); };
   SpinEdit2->OnChange = [this] { SpinEdit2Change(); };

@@ -3,8 +3,16 @@
 # errors), the menu entry and the AppStream metadata validated, then installed
 # with apt-get, both programs run from PATH (the window under Xvfb, the real-
 # window smoke test), the manual page found, and removed again leaving no file
-# behind. The machine is put back as it was (the package and any package it
-# pulled in removed) also when a step fails. Run as root, or with sudo.
+# behind. Run as root, or with sudo.
+#
+# What it leaves on the machine: the package's build dependencies (installed
+# by scripts/package.sh) and the tools of these checks (lintian,
+# desktop-file-utils, appstream, man-db, xvfb, xdotool, python3-xlib), which
+# it installs itself when they are missing, as the setup script does. What
+# it removes again, also when a step fails: the fizeau package, and those of
+# the packages its installation pulled in that were not installed before.
+# Nothing that was on the machine before it ran is ever removed; an
+# installation that would remove or upgrade a package is refused.
 #
 #   bash scripts/check-package.sh
 set -euo pipefail
@@ -17,6 +25,30 @@ sudo=()
 say() { echo "check-package: $*"; }
 fail() { echo "check-package: FAIL: $*" >&2; exit 1; }
 installed() { dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null | grep -q '^ii'; }
+# Reads apt-get's simulated installation on stdin and prints the packages it
+# would add, fizeau itself left out: the only packages this check may remove
+# again. Fails when the installation would remove or upgrade a package that
+# is installed now (removing it again could not put the old one back).
+new_packages() {
+  local kind name rest
+  while read -r kind name rest; do
+    case "$kind" in
+      Remv) echo "check-package: installing the package would remove $name" >&2; return 1 ;;
+      Inst)
+        [ "${name%%:*}" = fizeau ] && continue
+        if installed "$name"; then
+          echo "check-package: installing the package would upgrade $name" >&2
+          return 1
+        fi
+        echo "$name" ;;
+    esac
+  done
+}
+[ "${1:-}" = --new-packages ] && { new_packages; exit; }  # for the script's own test
+
+# shellcheck source=install-missing.sh
+. "$root/scripts/install-missing.sh"
+install_missing check-package lintian desktop-file-utils appstream man-db dpkg-dev xvfb xauth xdotool python3 python3-xlib
 
 installed fizeau && fail "a fizeau package is installed on this machine already; remove it first (apt-get remove fizeau)"
 
@@ -67,7 +99,9 @@ done <"$work/paths" >"$work/paths-before" || true
 
 say "apt-get install $deb"
 # The packages it pulls in besides itself, to remove them again afterwards.
-mapfile -t pulled_in < <("${apt[@]}" --simulate install "$deb" | awk '$1 == "Inst" && $2 != "fizeau" { print $2 }')
+"${apt[@]}" --simulate install "$deb" >"$work/simulated" || fail "apt-get --simulate install"
+new_packages <"$work/simulated" >"$work/new" || fail "refused: the package's installation would change packages that are on the machine"
+mapfile -t pulled_in <"$work/new"
 installed_by_us=yes
 "${sudo[@]}" "${apt[@]}" install "$deb" >/dev/null || fail "apt-get install"
 installed fizeau || fail "fizeau is not installed after apt-get install"

@@ -9,6 +9,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 "$root/scripts/web.sh" --build-only
+# Emscripten's libraries were built into the build folder, not into the
+# folder the system's package owns.
+[ -n "$(ls -A "$root/build-web/emscripten-cache" 2>/dev/null)" ] || {
+  echo "check-web: emscripten's cache is not in build-web/emscripten-cache" >&2
+  exit 1
+}
 
 # npm may come with the machine's node instead of Debian's package.
 packages=(chromium)
@@ -24,4 +30,4 @@ if [ ! -x "$trace" ]; then
 fi
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace" node --test tests/web/page.test.mjs
+FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace" node --test tests/web/page.test.mjs tests/web/teaching.test.mjs

@@ -7,13 +7,20 @@ set -euo pipefail
 
 purpose=run
 preset=default
+usage() { echo "setup.sh: $1 (use --for run|test, --preset NAME)" >&2; exit 2; }
 while [ $# -gt 0 ]; do
   case "$1" in
-    --for) purpose=$2; shift 2 ;;
-    --preset) preset=$2; shift 2 ;;
-    *) echo "setup.sh: unknown argument '$1' (use --for run|test, --preset NAME)" >&2; exit 2 ;;
+    --for|--preset)
+      [ $# -ge 2 ] && [ -n "$2" ] || usage "$1 needs a value"
+      if [ "$1" = --for ]; then purpose=$2; else preset=$2; fi
+      shift 2 ;;
+    *) usage "unknown argument '$1'" ;;
   esac
 done
+case "$purpose" in
+  run|test) ;;
+  *) usage "--for takes run or test, not '$purpose'" ;;
+esac
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

@@ -38,10 +38,22 @@ install_missing web "${packages[@]}"
 # optimised link) with the machine's node, which finds Debian's node-acorn
 # only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# Its cache of system libraries lies under /usr/share; someone who may not
-# write there builds them once into a cache of their own.
-if [ ! -w /usr/share/emscripten/cache ]; then
-  export EM_CACHE=${EM_CACHE:-$HOME/.cache/fizeau-emscripten}
+# Its cache of system libraries lies under /usr/share, which belongs to the
+# package: the libraries it builds go into a cache in the build folder
+# instead, for root too, seeded once from the package's own cache.
+export EM_CACHE=$build/emscripten-cache
+if [ ! -d "$EM_CACHE" ]; then
+  mkdir -p "$build"
+  rm -rf "$EM_CACHE.new"
+  mkdir -p "$EM_CACHE.new"
+  # The installed headers and any libraries built already; not the build
+  # trees of those libraries, nor the lock.
+  for entry in sysroot sysroot_install.stamp; do
+    if [ -e "/usr/share/emscripten/cache/$entry" ]; then
+      cp -R "/usr/share/emscripten/cache/$entry" "$EM_CACHE.new/"
+    fi
+  done
+  mv "$EM_CACHE.new" "$EM_CACHE"
 fi
 # Output of this emscripten that is built for node (not this page, which is
 # built for browsers only) fails under node 18 and later unless node runs

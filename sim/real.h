@@ -21,8 +21,34 @@ using Real = TSoftExtended;
 #define FIZEAU_REAL_IS_SOFT 0
 using Real = long double;
 
-// Truncation toward zero to a 64-bit integer (the operand must fit).
-inline int64_t Trunc(Real x) { return static_cast<int64_t>(x); }
+// Truncation toward zero without switching the x87's rounding mode: the
+// conversion in the current mode, to nearest, then one step back toward zero
+// where that went past x (the nearest integer is within 1/2 of x). Out of
+// range, the integer indefinite INT64_MIN, as the plain conversion gives;
+// the one value that rounds out of range but truncates into it is 2^63 - 1/2.
+inline int64_t TruncThroughNearest(Real x) {
+  int64_t nearest;
+  __asm__("fistpll %0" : "=m"(nearest) : "t"(x) : "st");
+  const Real back = static_cast<Real>(nearest);
+  if (x >= 0) {
+    if (nearest == INT64_MIN) {
+      return x < 0x1p63L ? INT64_MAX : INT64_MIN;
+    }
+    return back > x ? nearest - 1 : nearest;
+  }
+  return back < x ? nearest + 1 : nearest;
+}
+// Truncation toward zero to a 64-bit integer (the operand must fit). With
+// SSE3 a plain conversion is one fisttp; without it the compiler switches
+// the rounding mode to truncation and back, two slow control-word loads,
+// which TruncThroughNearest avoids.
+inline int64_t Trunc(Real x) {
+#ifdef __SSE3__
+  return static_cast<int64_t>(x);
+#else
+  return TruncThroughNearest(x);
+#endif
+}
 // The square root, correctly rounded.
 inline Real Sqrt(Real x) { return std::sqrt(x); }
 // The magnitude (the sign bit cleared).

@@ -24,9 +24,9 @@ void ReapplySettings(void* context) {
 } // namespace
 
 THeadlessControls::THeadlessControls(const TScenarioSettings& settings, TViewPort* image1, TViewPort* image2)
-    : SpinEdit1(2, 99, settings.MoleculeCount),
-      SpinEdit2(0, 99, settings.WaterSpeed),
-      SpinEdit3(0, 99, settings.FrameSpeed),
+    : SpinEdit1(MoleculesInput, settings.MoleculeCount),
+      SpinEdit2(WaterSpeedInput, settings.WaterSpeed),
+      SpinEdit3(FrameSpeedInput, settings.FrameSpeed),
       Ports{&SpinEdit1, &SpinEdit2, &SpinEdit3, image1 != nullptr ? image1 : &View1,
             image2 != nullptr ? image2 : &View2} {
   for (THeadlessSpinEdit* edit : {&SpinEdit1, &SpinEdit2, &SpinEdit3}) {

@@ -5,23 +5,24 @@
 
 #include <cstdint>
 
+#include "inputs.h"
 #include "propagation.h"
 #include "settings.h"
 #include "simulation_state.h"
 #include "view_layout.h"
 
 struct TScenarioSettings {
-  int32_t MoleculeCount = 4; // 1..99 (1 can stand in the window's control while typing)
-  int32_t FrameSpeed = 0;    // percent, 0..99
-  int32_t WaterSpeed = 40;   // percent, 0..99
+  int32_t MoleculeCount = MoleculesInput.Default; // 1..99 (1 can stand in the window's control while typing)
+  int32_t FrameSpeed = FrameSpeedInput.Default;   // percent, 0..99
+  int32_t WaterSpeed = WaterSpeedInput.Default;   // percent, 0..99
 };
 
 // A spin edit without a window: holds an integer, clamps on set, and runs its
 // change handler when a set changes the value.
 class THeadlessSpinEdit final : public TSpinEditPort {
 public:
-  THeadlessSpinEdit(int32_t minValue, int32_t maxValue, int32_t value)
-      : MinValue(minValue), MaxValue(maxValue), Current(value) {}
+  THeadlessSpinEdit(const TInputRange& range, int32_t value)
+      : MinValue(range.MinValue), MaxValue(range.MaxValue), Current(value) {}
   int32_t Value() const override { return Current; }
   void SetValue(int32_t value) override;
   void (*OnChange)(void* context) = nullptr;

@@ -112,3 +112,11 @@ FIZEAU_EXPORT int32_t FizeauViewWidth(int32_t view) { return Page().Presenter(vi
 FIZEAU_EXPORT int32_t FizeauViewHeight(int32_t view) { return Page().Presenter(view).Height(); }
 FIZEAU_EXPORT const uint8_t* FizeauViewPixels(int32_t view) { return Page().Presenter(view).Pixels().data(); }
 FIZEAU_EXPORT int32_t FizeauViewChanged(int32_t view) { return Page().Presenter(view).TakeChanged() ? 1 : 0; }
+
+// Starts the scene again as after a change of its settings: frame 0 is shown.
+FIZEAU_EXPORT void FizeauRestart() { Page().RestartScene(); }
+
+// The column of the tracked (red) photon of track 1..4 on its view, -1 when
+// none is shown; the upper row of that track's dashes.
+FIZEAU_EXPORT int32_t FizeauTrackedColumn(int32_t track) { return Page().TrackedColumn(track); }
+FIZEAU_EXPORT int32_t FizeauTrackRow(int32_t track) { return TWebPage::TrackRow(track); }

@@ -17,9 +17,24 @@
   // Longest run of frames between two looks at the clock while reaching a far frame (ms).
   const SLICE_MS = 30;
 
+  // Steps per second of the paces "light crosses the ring in about N s":
+  // a photon in the water at rest crosses the ring in about 6000 steps.
+  const CROSSING_STEPS = 6000;
+  // Rows of a view a close-up shows, centred on the molecules' row.
+  const CLOSEUP_ROWS = 26;
+  // View columns a close-up should show by default: about two molecule spacings at 4 molecules.
+  const CLOSEUP_DEFAULT_COLUMNS = 459;
+
   const $ = (id) => document.getElementById(id);
   const status = $('status');
   const message = $('message');
+
+  // A text of the page's own (the hidden #texts list), with {name} filled in.
+  function say(key, values = {}) {
+    const element = document.querySelector('#texts [data-text="' + key + '"]');
+    const template = element ? element.textContent : key;
+    return template.replace(/\{([a-z]+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
+  }
 
   let M = null;           // the module
   let textBuffer = 0;     // its UTF-16 text buffer (byte address)
@@ -29,7 +44,15 @@
   let lastRefresh = 0;    // time of the previous refresh (ms)
   let refreshMs = 1000 / 60;
   let batch = 64;         // frames per call in "as fast as possible"
-  let framesPerRefresh = 20;
+  let framesPerRefresh = 20; // a number, 'max', or { perSecond } for a pace in seconds
+  let paceCarry = 0;        // steps owed to a pace in seconds, below one
+  let stepSize = 10;
+  // The close-ups: the view they magnify, the track they follow, where their window stands.
+  const closeups = [
+    { id: 'closeup-upper', view: 1, viewId: 'upper', chooser: 'closeup-upper-track', track: 1, x0: -1 },
+    { id: 'closeup-lower', view: 2, viewId: 'lower', chooser: 'closeup-lower-track', track: 3, x0: -1 },
+  ];
+  let closeupZoom = 2;
 
   function fail(text) {
     status.textContent = text;
@@ -106,6 +129,80 @@
     const frame = M._FizeauShownFrame();
     $('frame').textContent = frame < 0 ? '\u2013' : String(frame);
     $('time').textContent = frame < 0 ? '\u2013' : M._FizeauShownTime().toFixed(4);
+    drawCloseups();
+  }
+
+  // -- Close-ups --------------------------------------------------------
+
+  // Each close-up pixel (x, y) is the view's pixel ((x0 + floor(x / z)) mod
+  // width, y0 + floor(y / z)): nearest neighbour, so every pixel stays one of
+  // the view's, and the window wraps where the ring does. The window follows
+  // the tracked photon: it stands still while the photon is in its middle
+  // half, so that a step shows the photon's hop or drift, and moves to centre
+  // the photon when it leaves it.
+  function drawCloseup(closeup) {
+    const canvas = $(closeup.id);
+    const source = $(closeup.viewId);
+    const z = closeupZoom;
+    const width = Math.max(1, Math.floor(canvas.clientWidth || canvas.width));
+    const height = CLOSEUP_ROWS * z;
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    const viewWidth = source.width;
+    const viewHeight = source.height;
+    const column = M._FizeauTrackedColumn(closeup.track);
+    const context = canvas.getContext('2d');
+    if (viewWidth === 0 || viewHeight === 0 || column < 0) {
+      context.fillStyle = '#fff';
+      context.fillRect(0, 0, width, height);
+      closeup.x0 = -1;
+      return;
+    }
+    const shown = Math.ceil(width / z); // view columns in the close-up
+    const y0 = Math.max(0, Math.floor(viewHeight / 2) - CLOSEUP_ROWS / 2);
+    const offset = ((column - closeup.x0) % viewWidth + viewWidth) % viewWidth;
+    if (closeup.x0 < 0 || closeup.x0 >= viewWidth || offset < shown / 4 || offset > (shown * 3) / 4) {
+      closeup.x0 = ((column - Math.floor(shown / 2)) % viewWidth + viewWidth) % viewWidth;
+    }
+    const x0 = closeup.x0;
+    const rows = Math.min(CLOSEUP_ROWS, viewHeight - y0);
+    const view = source.getContext('2d').getImageData(0, y0, viewWidth, rows).data;
+    const out = new ImageData(width, height);
+    const pixels = new Uint32Array(out.data.buffer);
+    const from = new Uint32Array(view.buffer);
+    const white = new Uint32Array(new Uint8Array([255, 255, 255, 255]).buffer)[0];
+    for (let y = 0; y < height; y++) {
+      const row = Math.floor(y / z);
+      const line = y * width;
+      if (row >= rows) {
+        pixels.fill(white, line, line + width);
+        continue;
+      }
+      const base = row * viewWidth;
+      for (let x = 0; x < width; x++) {
+        pixels[line + x] = from[base + ((x0 + Math.floor(x / z)) % viewWidth)];
+      }
+    }
+    context.putImageData(out, 0, 0);
+    canvas.dataset.x0 = String(x0);
+    canvas.dataset.y0 = String(y0);
+    canvas.dataset.zoom = String(z);
+    canvas.dataset.column = String(column);
+    canvas.setAttribute('aria-label', say('closeup-label', {
+      view: say(closeup.viewId), zoom: z, track: closeup.track, column,
+    }));
+  }
+
+  function drawCloseups() {
+    for (const closeup of closeups) {
+      drawCloseup(closeup);
+    }
+  }
+
+  function recentreCloseups() {
+    for (const closeup of closeups) {
+      closeup.x0 = -1;
+    }
   }
 
   function runFrames(count, draw) {
@@ -140,8 +237,8 @@
 
   function setPlaying(value) {
     playing = value;
-    $('play').textContent = playing ? 'Pause' : 'Play';
-    $('play').setAttribute('aria-label', playing ? 'Pause the animation' : 'Play the animation');
+    $('play').textContent = say(playing ? 'pause' : 'play');
+    $('play').setAttribute('aria-label', say(playing ? 'pause-label' : 'play-label'));
     $('step').disabled = playing || seek !== null;
     updateAddress();
   }
@@ -155,16 +252,26 @@
     setPlaying(!playing);
     // Said once for screen readers; the readouts themselves change too often.
     const frame = M._FizeauShownFrame();
-    message.textContent = playing ? '' : frame >= 0 ? 'Paused at frame ' + frame + '.' : 'Paused.';
+    message.textContent = playing ? '' : frame >= 0 ? say('paused', { step: frame }) : say('paused-none');
   }
 
   function stepOnce() {
     if (playing || seek !== null) {
       return;
     }
-    runFrames(1, true);
+    runFrames(stepSize, true);
     present();
     updateAddress();
+  }
+
+  // Starts the scene again as after start-up: frame 0 of the settings as they stand.
+  function restartScene() {
+    cancelSeek();
+    M._FizeauRestart();
+    recentreCloseups();
+    present();
+    updateAddress();
+    message.textContent = say('restarted');
   }
 
   function refresh(now) {
@@ -175,6 +282,7 @@
         refreshMs = refreshMs * 0.9 + interval * 0.1;
       }
     }
+    const elapsed = lastRefresh > 0 ? Math.min(now - lastRefresh, 100) : refreshMs;
     lastRefresh = now;
     if (!playing || seek !== null) {
       return;
@@ -182,6 +290,15 @@
     try {
       if (framesPerRefresh === 'max') {
         runForShare();
+      } else if (typeof framesPerRefresh === 'object') {
+        // A pace in seconds: the steps the time since the last refresh owes.
+        paceCarry += (framesPerRefresh.perSecond * elapsed) / 1000;
+        const count = Math.floor(paceCarry);
+        paceCarry -= count;
+        if (count === 0) {
+          return;
+        }
+        runFrames(count, true);
       } else {
         runFrames(framesPerRefresh, true);
       }
@@ -221,7 +338,7 @@
     $('step').disabled = true;
     const panel = $('seeking');
     const progress = $('progress');
-    $('progress-label').textContent = 'Reaching frame ' + target;
+    $('progress-label').textContent = say('reaching', { step: target });
     progress.max = target + 1;
     progress.value = 0;
     let done = 0;
@@ -243,7 +360,7 @@
       if (performance.now() - started > 200) {
         panel.hidden = false;
         progress.value = done;
-        message.textContent = 'Reaching frame ' + target + ': ' + Math.floor((100 * done) / (target + 1)) + ' %';
+        message.textContent = say('reaching-percent', { step: target, percent: Math.floor((100 * done) / (target + 1)) });
       }
       await new Promise((resolve) => setTimeout(resolve, 0));
     }
@@ -251,7 +368,7 @@
       runFrames(1, true);
       seek = null;
       panel.hidden = true;
-      message.textContent = state.cancelled ? 'Stopped at frame ' + Math.max(M._FizeauShownFrame(), 0) + '.' : '';
+      message.textContent = state.cancelled ? say('stopped', { step: Math.max(M._FizeauShownFrame(), 0) }) : '';
       present();
       setPlaying(playing && !state.cancelled);
     }
@@ -264,15 +381,21 @@
   function afterFieldChange(restarted) {
     syncFields();
     if (restarted) {
-      if (seek !== null) {
-        seek.cancelled = true;
-        seek = null;
-        $('seeking').hidden = true;
-        message.textContent = '';
-        setPlaying(playing);
-      }
+      cancelSeek();
+      recentreCloseups();
       present();
       updateAddress();
+    }
+  }
+
+  // A restart ends the run to a far frame.
+  function cancelSeek() {
+    if (seek !== null) {
+      seek.cancelled = true;
+      seek = null;
+      $('seeking').hidden = true;
+      message.textContent = '';
+      setPlaying(playing);
     }
   }
 
@@ -345,16 +468,559 @@
         copied = false;
       }
     }
-    message.textContent = copied
-      ? 'The link to this scene is copied.'
-      : 'Copy the link to this scene from the field beside the button.';
+    message.textContent = say(copied ? 'link-copied' : 'link-by-hand');
+  }
+
+  // -- Taking away ------------------------------------------------------
+
+  // Hands a file to the browser's downloads.
+  function download(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const anchor = document.createElement('a');
+    anchor.href = url;
+    anchor.download = name;
+    document.body.appendChild(anchor);
+    anchor.click();
+    anchor.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // The name of a scene's files: fizeau-m4-f0-w40 and what follows.
+  function sceneName(molecules, frameSpeed, water) {
+    return 'fizeau-m' + molecules + '-f' + frameSpeed + '-w' + water;
+  }
+
+  // Both views as one PNG, the upper on top, as fizeau-trace --snapshot writes them.
+  function savePicture() {
+    const upper = $('upper');
+    const lower = $('lower');
+    const width = Math.max(upper.width, lower.width);
+    const height = upper.height + lower.height;
+    const frame = M._FizeauShownFrame();
+    if (width === 0 || height === 0 || frame < 0) {
+      message.textContent = say('picture-none');
+      return;
+    }
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#fff';
+    context.fillRect(0, 0, width, height);
+    context.drawImage(upper, 0, 0);
+    context.drawImage(lower, 0, upper.height);
+    const name = sceneName(M._FizeauFieldValue(1), M._FizeauFieldValue(3), M._FizeauFieldValue(2)) +
+      '-step' + frame + '.png';
+    canvas.toBlob((blob) => {
+      download(blob, name);
+      message.textContent = say('picture-saved', { step: frame, file: name });
+    }, 'image/png');
+  }
+
+  // -- The measurement --------------------------------------------------
+
+  // The worker's script: its own copy of the module, so that the
+  // animation's model is never touched, measuring one water speed after the
+  // other and telling the page each result. Made into a script from this
+  // function's text with the module's, since a page opened from its folder
+  // may load no other script into a worker.
+  function measureWorker() {
+    let module = null;
+    const ready = createFizeauModule({
+      onMeasureProgress: (fraction) => postMessage({ progress: fraction }),
+    }).then((m) => {
+      module = m;
+    });
+    const text = (which) => {
+      const length = module._FizeauMeasureText(which);
+      const bytes = new Uint8Array(module.HEAPU8.buffer, module._FizeauMeasureTextBytes(), length);
+      return new TextDecoder().decode(bytes.slice());
+    };
+    onmessage = async (event) => {
+      const { molecules, frameSpeed, waterSpeeds } = event.data;
+      try {
+        await ready;
+        postMessage({ header: text(1) });
+        for (let i = 0; i < waterSpeeds.length; i++) {
+          postMessage({ start: i });
+          if (!module._FizeauMeasureWater(molecules, frameSpeed, waterSpeeds[i])) {
+            throw new Error('settings outside the ranges');
+          }
+          postMessage({ water: waterSpeeds[i], csv: text(2), rows: text(3) });
+        }
+        postMessage({ done: true });
+      } catch (error) {
+        postMessage({ error: String(error && error.message ? error.message : error) });
+      }
+    };
+  }
+
+  let measureRun = null; // { worker, settings, results, header, started } while measuring
+  let measured = null;   // the last complete measurement: { settings, results, header }
+
+  function measureWorkerUrl() {
+    const source = 'var _scriptDir;\nvar createFizeauModule = (' + createFizeauModule.toString() + ');\n(' +
+      measureWorker.toString() + ')();\n';
+    return URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+  }
+
+  function setMeasuring(value) {
+    $('measure').disabled = value;
+    $('measure-all').disabled = value;
+    $('measure-cancel').hidden = !value;
+    $('measure-progress').hidden = !value;
+    $('download-data').disabled = value || measured === null;
+  }
+
+  function stopMeasuring() {
+    if (measureRun !== null) {
+      measureRun.worker.terminate();
+      URL.revokeObjectURL(measureRun.url);
+      measureRun = null;
+    }
+    setMeasuring(false);
+  }
+
+  // Measures the scene as the fields give it, at one water speed or the list.
+  function startMeasuring(all) {
+    stopMeasuring();
+    const settings = {
+      molecules: M._FizeauFieldValue(1),
+      frameSpeed: M._FizeauFieldValue(3),
+      waterSpeeds: all
+        ? $('measure-all').dataset.waterSpeeds.trim().split(/\s+/).map(Number)
+        : [M._FizeauFieldValue(2)],
+      all,
+    };
+    if (settings.molecules < 1) {
+      $('measure-message').textContent = say('measure-no-molecules');
+      return;
+    }
+    let url;
+    let worker;
+    try {
+      url = measureWorkerUrl();
+      worker = new Worker(url);
+    } catch (error) {
+      measureFailed(String(error));
+      return;
+    }
+    const run = { worker, url, settings, results: [], header: '', index: 0, started: performance.now() };
+    measureRun = run;
+    setMeasuring(true);
+    showMeasureProgress(run, 0);
+    worker.onmessage = (event) => {
+      if (measureRun !== run) return;
+      const data = event.data;
+      if (data.progress !== undefined) {
+        showMeasureProgress(run, data.progress);
+      } else if (data.start !== undefined) {
+        run.index = data.start;
+        showMeasureProgress(run, 0);
+      } else if (data.header !== undefined) {
+        run.header = data.header;
+      } else if (data.water !== undefined) {
+        run.results.push({ water: data.water, csv: data.csv, rows: parseMeasureRows(data.rows) });
+        showMeasurement(run);
+      } else if (data.done) {
+        measured = run;
+        const seconds = ((performance.now() - run.started) / 1000).toFixed(1);
+        stopMeasuring();
+        $('measure-message').textContent = all
+          ? say('measure-done', { count: run.results.length, molecules: settings.molecules, frame: settings.frameSpeed, seconds })
+          : say('measure-done-one', { water: settings.waterSpeeds[0], molecules: settings.molecules,
+            frame: settings.frameSpeed, seconds });
+      } else if (data.error !== undefined) {
+        measureFailed(data.error);
+      }
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      if (measureRun === run) measureFailed(event.message || 'the worker stopped');
+    };
+    worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed, waterSpeeds: settings.waterSpeeds });
+  }
+
+  function measureFailed(error) {
+    stopMeasuring();
+    $('measure-message').textContent = say('measure-failed', { error: String(error).replace(/[.\s]+$/, '') });
+  }
+
+  function cancelMeasuring() {
+    if (measureRun !== null) {
+      stopMeasuring();
+      $('measure-message').textContent = say('measure-cancelled');
+    }
+  }
+
+  function showMeasureProgress(run, fraction) {
+    const count = run.settings.waterSpeeds.length;
+    const bar = $('measure-bar');
+    bar.max = count;
+    bar.value = run.index + Math.min(Math.max(fraction, 0), 1);
+    $('measure-bar-label').textContent = say('measure-running', {
+      water: run.settings.waterSpeeds[run.index], index: run.index + 1, count,
+      percent: Math.floor((100 * bar.value) / count),
+    });
+  }
+
+  // The table's rows of one water speed, as the module formats them.
+  function parseMeasureRows(text) {
+    return text.trim().split('\n').map((line) => {
+      const f = line.split('\t');
+      const speed = (i) => ({ text: f[i], value: f[i + 1] === '-' ? null : Number(f[i + 1]) });
+      return {
+        track: Number(f[0]), direction: f[1], withWater: f[2] === 'with', cycles: Number(f[3]),
+        skips: Number(f[4]), ambiguous: Number(f[5]) > 0,
+        measured: speed(6), predicted: speed(8), full: speed(10), fresnel: speed(12), relativistic: speed(14),
+      };
+    });
+  }
+
+  // The table, the chart of the last water speed and, for the list, the plot.
+  function showMeasurement(run) {
+    const { settings, results } = run;
+    const table = $('measure-table');
+    const body = table.tBodies[0];
+    body.textContent = '';
+    let skips = 0;
+    let ambiguous = 0;
+    for (const result of results) {
+      for (const row of result.rows) {
+        const tr = document.createElement('tr');
+        const mark = row.ambiguous ? ' ?' : row.skips !== 0 ? ' *' : '';
+        const cells = [String(result.water), String(row.track),
+          say(row.direction === '+x' ? 'right' : 'left'), say(row.withWater ? 'with' : 'against'),
+          row.measured.text + mark, row.predicted.text, row.full.text, row.fresnel.text, row.relativistic.text,
+          row.ambiguous ? '\u2013' : String(row.skips)];
+        for (const cell of cells) {
+          const td = document.createElement('td');
+          td.textContent = cell;
+          tr.appendChild(td);
+        }
+        body.appendChild(tr);
+        if (row.ambiguous) ambiguous++;
+        else if (row.skips !== 0) skips++;
+      }
+    }
+    $('measure-caption').textContent = say('measure-caption', { molecules: settings.molecules, frame: settings.frameSpeed });
+    table.hidden = false;
+    const notes = [];
+    if (skips > 0) notes.push(say('measure-skips'));
+    if (ambiguous > 0) notes.push(say('measure-ambiguous'));
+    if (settings.frameSpeed !== 0) notes.push(say('measure-no-references'));
+    $('measure-notes').textContent = notes.join('\n');
+    $('measure-notes').hidden = notes.length === 0;
+    drawMeasureChart(results[results.length - 1]);
+    if (settings.all) {
+      drawMeasurePlot(run);
+    }
+  }
+
+  const TRACK_COLOURS = ['#c81e1e', '#146edc', '#143ca0', '#f07864'];
+
+  // The four tracks' u/c at one water speed: the measured value as a dot,
+  // the three predictions as short lines across the track's place.
+  function drawMeasureChart(result) {
+    const canvas = $('measure-chart');
+    canvas.hidden = false;
+    const g = canvas.getContext('2d');
+    const W = canvas.width;
+    const H = canvas.height;
+    g.clearRect(0, 0, W, H);
+    g.fillStyle = '#fff';
+    g.fillRect(0, 0, W, H);
+    const left = 60;
+    const right = W - 150;
+    const top = 16;
+    const bottom = H - 40;
+    const values = [];
+    for (const row of result.rows) {
+      for (const v of [row.measured, row.full, row.fresnel, row.relativistic, row.predicted]) {
+        if (v.value !== null) values.push(v.value);
+      }
+    }
+    const low = Math.min(-1, ...values);
+    const high = Math.max(1, ...values);
+    const y = (v) => bottom - ((v - low) / (high - low)) * (bottom - top);
+    g.font = '12px system-ui, sans-serif';
+    g.strokeStyle = '#ccc';
+    g.fillStyle = '#000';
+    g.textAlign = 'right';
+    g.textBaseline = 'middle';
+    for (let t = Math.ceil(low * 4) / 4; t <= high + 1e-9; t += 0.25) {
+      g.beginPath();
+      g.moveTo(left, y(t));
+      g.lineTo(right, y(t));
+      g.strokeStyle = Math.abs(t) < 1e-9 ? '#000' : '#ddd';
+      g.stroke();
+      if (Math.abs(t * 2 - Math.round(t * 2)) < 1e-9) g.fillText(t.toFixed(1), left - 6, y(t));
+    }
+    g.save();
+    g.translate(14, (top + bottom) / 2);
+    g.rotate(-Math.PI / 2);
+    g.textAlign = 'center';
+    g.fillText('u/c', 0, 0);
+    g.restore();
+    const slot = (right - left) / 4;
+    const lines = [['full', '#969696', [2, 3]], ['fresnel', '#008c3c', []], ['relativistic', '#e68200', [6, 4]]];
+    result.rows.forEach((row, i) => {
+      const x = left + slot * (i + 0.5);
+      for (const [key, colour, dash] of lines) {
+        if (row[key].value === null) continue;
+        g.beginPath();
+        g.setLineDash(dash);
+        g.strokeStyle = colour;
+        g.lineWidth = 2;
+        g.moveTo(x - slot * 0.35, y(row[key].value));
+        g.lineTo(x + slot * 0.35, y(row[key].value));
+        g.stroke();
+      }
+      g.setLineDash([]);
+      g.lineWidth = 1;
+      if (row.measured.value !== null) {
+        g.beginPath();
+        g.fillStyle = TRACK_COLOURS[i];
+        g.arc(x, y(row.measured.value), 6, 0, 2 * Math.PI);
+        g.fill();
+        if (row.skips !== 0) drawCross(g, x, y(row.measured.value));
+      }
+      g.fillStyle = '#000';
+      g.textAlign = 'center';
+      g.textBaseline = 'top';
+      g.fillText(say('chart-track', { track: row.track }), x, bottom + 6);
+      g.fillText((row.direction === '+x' ? '\u2192 ' : '\u2190 ') + say(row.withWater ? 'with' : 'against'), x, bottom + 20);
+    });
+    // The legend.
+    g.textAlign = 'left';
+    g.textBaseline = 'middle';
+    let ly = top + 8;
+    g.beginPath();
+    g.fillStyle = '#444';
+    g.arc(right + 22, ly, 5, 0, 2 * Math.PI);
+    g.fill();
+    g.fillText(say('chart-measured'), right + 36, ly);
+    for (const [key, colour, dash] of lines) {
+      ly += 20;
+      g.beginPath();
+      g.setLineDash(dash);
+      g.strokeStyle = colour;
+      g.lineWidth = 2;
+      g.moveTo(right + 10, ly);
+      g.lineTo(right + 32, ly);
+      g.stroke();
+      g.setLineDash([]);
+      g.lineWidth = 1;
+      g.fillStyle = '#000';
+      g.fillText(say('chart-' + key), right + 36, ly);
+    }
+    if (result.rows.some((row) => row.skips !== 0 && !row.ambiguous)) {
+      ly += 20;
+      drawCross(g, right + 21, ly);
+      g.fillStyle = '#000';
+      g.fillText(say('plot-skipped'), right + 36, ly);
+    }
+  }
+
+  function drawCross(g, x, y) {
+    g.beginPath();
+    g.strokeStyle = '#c800c8';
+    g.lineWidth = 2;
+    g.moveTo(x - 7, y - 7);
+    g.lineTo(x + 7, y + 7);
+    g.moveTo(x + 7, y - 7);
+    g.lineTo(x - 7, y + 7);
+    g.stroke();
+    g.lineWidth = 1;
+  }
+
+  // What fizeau-trace --measure --plot draws: each track's measured speed
+  // along its light against the water speed, Fresnel's line and full drag
+  // (at frame speed 0), points with skips crossed.
+  function drawMeasurePlot(run) {
+    const canvas = $('measure-plot');
+    canvas.hidden = false;
+    const g = canvas.getContext('2d');
+    const W = canvas.width;
+    const H = canvas.height;
+    g.fillStyle = '#fff';
+    g.fillRect(0, 0, W, H);
+    const left = 56;
+    const right = W - 16;
+    const top = 16;
+    const bottom = H - 110;
+    const n = 1.5;
+    const points = [];
+    for (const result of run.results) {
+      for (const row of result.rows) {
+        if (row.measured.value === null) continue;
+        const sense = row.direction === '+x' ? 1 : -1;
+        points.push({ x: result.water, y: sense * row.measured.value, track: row.track, skipped: row.skips !== 0 });
+      }
+    }
+    const references = run.settings.frameSpeed === 0;
+    const ys = points.map((p) => p.y);
+    if (references) ys.push(1 / n + 0.99 * (1 - 1 / (n * n)), 1 / n - 0.99 * (1 - 1 / (n * n)));
+    let low = Math.min(0, ...ys);
+    let high = Math.max(1, ...ys);
+    low = Math.floor(low * 10 - 0.5) / 10;
+    high = Math.ceil(high * 10 + 0.5) / 10;
+    const px = (x) => left + (x / 100) * (right - left);
+    const py = (v) => bottom - ((v - low) / (high - low)) * (bottom - top);
+    g.font = '12px system-ui, sans-serif';
+    g.lineWidth = 1;
+    g.textBaseline = 'middle';
+    for (let t = low; t <= high + 1e-9; t += 0.1) {
+      g.strokeStyle = '#e4e4e4';
+      g.beginPath();
+      g.moveTo(left, py(t));
+      g.lineTo(right, py(t));
+      g.stroke();
+      g.fillStyle = '#000';
+      g.textAlign = 'right';
+      if (Math.round(t * 10) % 2 === 0) g.fillText(t.toFixed(1), left - 6, py(t));
+    }
+    g.textAlign = 'center';
+    g.textBaseline = 'top';
+    for (let x = 0; x <= 100; x += 10) {
+      g.strokeStyle = '#e4e4e4';
+      g.beginPath();
+      g.moveTo(px(x), top);
+      g.lineTo(px(x), bottom);
+      g.stroke();
+      g.fillText(String(x), px(x), bottom + 4);
+    }
+    g.strokeStyle = '#000';
+    g.strokeRect(left, top, right - left, bottom - top);
+    g.fillText(say('plot-x'), (left + right) / 2, bottom + 20);
+    g.save();
+    g.translate(14, (top + bottom) / 2);
+    g.rotate(-Math.PI / 2);
+    g.fillText(say('plot-y'), 0, -6);
+    g.restore();
+    g.save();
+    g.beginPath();
+    g.rect(left, top, right - left, bottom - top);
+    g.clip();
+    if (references) {
+      for (const [colour, dash, f] of [
+        ['#969696', [2, 3], (w, s) => 1 / n + s * w],
+        ['#008c3c', [], (w, s) => 1 / n + s * w * (1 - 1 / (n * n))],
+      ]) {
+        for (const s of [1, -1]) {
+          g.beginPath();
+          g.setLineDash(dash);
+          g.strokeStyle = colour;
+          g.lineWidth = 2;
+          for (let q = 0; q <= 396; q++) {
+            const w = q / 400;
+            if (q === 0) g.moveTo(px(w * 100), py(f(w, s)));
+            else g.lineTo(px(w * 100), py(f(w, s)));
+          }
+          g.stroke();
+        }
+      }
+      g.setLineDash([]);
+    }
+    for (const p of points) {
+      g.beginPath();
+      g.fillStyle = TRACK_COLOURS[p.track - 1];
+      g.arc(px(p.x), py(p.y), 4, 0, 2 * Math.PI);
+      g.fill();
+      if (p.skipped) drawCross(g, px(p.x), py(p.y));
+    }
+    g.restore();
+    // The legend, under the plot.
+    g.textAlign = 'left';
+    g.textBaseline = 'middle';
+    let lx = left;
+    let ly = bottom + 48;
+    const entry = (draw, label) => {
+      const width = 30 + g.measureText(label).width + 18;
+      if (lx + width > right) {
+        lx = left;
+        ly += 18;
+      }
+      draw(lx + 12, ly);
+      g.fillStyle = '#000';
+      g.fillText(label, lx + 28, ly);
+      lx += width;
+    };
+    for (let t = 1; t <= 4; t++) {
+      const row = run.results[0]?.rows[t - 1];
+      const label = say('chart-track', { track: t }) + ' (' + (row?.direction === '+x' ? '\u2192' : '\u2190') + ' ' +
+        say(row?.withWater ? 'with' : 'against') + ')';
+      entry((x, y) => {
+        g.beginPath();
+        g.fillStyle = TRACK_COLOURS[t - 1];
+        g.arc(x, y, 4, 0, 2 * Math.PI);
+        g.fill();
+      }, label);
+    }
+    if (references) {
+      for (const [colour, dash, key] of [['#008c3c', [], 'chart-fresnel'], ['#969696', [2, 3], 'chart-full']]) {
+        entry((x, y) => {
+          g.beginPath();
+          g.setLineDash(dash);
+          g.strokeStyle = colour;
+          g.lineWidth = 2;
+          g.moveTo(x - 11, y);
+          g.lineTo(x + 11, y);
+          g.stroke();
+          g.setLineDash([]);
+          g.lineWidth = 1;
+        }, say(key));
+      }
+    }
+    if (points.some((p) => p.skipped)) {
+      entry((x, y) => drawCross(g, x, y), say('plot-skipped'));
+    }
+  }
+
+  // The CSV of the last measurement, as fizeau-trace --measure --csv prints it.
+  function downloadData() {
+    if (measured === null) return;
+    const { settings, results, header } = measured;
+    const csv = header + results.map((result) => result.csv).join('');
+    const water = settings.all ? 'all' : String(settings.waterSpeeds[0]);
+    const name = sceneName(settings.molecules, settings.frameSpeed, water) + '.csv';
+    download(new Blob([csv], { type: 'text/csv' }), name);
+    $('measure-message').textContent = say('data-saved', { file: name });
   }
 
   // -- Start ------------------------------------------------------------
 
   function readSpeed() {
     const value = $('speed').value;
-    framesPerRefresh = value === 'max' ? 'max' : Number(value);
+    if (value === 'max') {
+      framesPerRefresh = 'max';
+    } else if (value.startsWith('t')) {
+      framesPerRefresh = { perSecond: CROSSING_STEPS / Number(value.slice(1)) };
+      paceCarry = 0;
+    } else {
+      framesPerRefresh = Number(value);
+    }
+  }
+
+  function readCloseupChoices() {
+    for (const closeup of closeups) {
+      closeup.track = Number($(closeup.chooser).value);
+    }
+    closeupZoom = Number($('closeup-zoom').value);
+    recentreCloseups();
+    drawCloseups();
+  }
+
+  // The magnification that shows about two molecule spacings at 4 molecules
+  // in the close-up's width, within the chooser's choices.
+  function defaultCloseupZoom() {
+    const width = $('closeup-upper').clientWidth || 918;
+    const wanted = Math.max(2, Math.min(8, Math.round(width / CLOSEUP_DEFAULT_COLUMNS)));
+    let best = '2';
+    for (const option of $('closeup-zoom').options) {
+      if (Number(option.value) <= wanted) best = option.value;
+    }
+    return best;
   }
 
   function start(module) {
@@ -383,8 +1049,28 @@
     }
     $('play').addEventListener('click', togglePlaying);
     $('step').addEventListener('click', stepOnce);
+    $('step-size').addEventListener('change', () => {
+      stepSize = Number($('step-size').value);
+    });
+    stepSize = Number($('step-size').value);
+    $('restart').addEventListener('click', restartScene);
     $('speed').addEventListener('change', readSpeed);
     $('link').addEventListener('click', copyLink);
+    $('save-picture').addEventListener('click', savePicture);
+    $('measure').addEventListener('click', () => startMeasuring(false));
+    $('measure-all').addEventListener('click', () => startMeasuring(true));
+    $('measure-cancel').addEventListener('click', cancelMeasuring);
+    $('download-data').addEventListener('click', downloadData);
+    $('closeup-zoom').value = defaultCloseupZoom();
+    for (const id of ['closeup-upper-track', 'closeup-lower-track', 'closeup-zoom']) {
+      $(id).addEventListener('change', readCloseupChoices);
+    }
+    readCloseupChoices();
+    // A new width of the page gives the close-ups another number of columns.
+    window.addEventListener('resize', () => {
+      recentreCloseups();
+      drawCloseups();
+    });
     document.addEventListener('keydown', (event) => {
       const target = event.target;
       const inControl = target instanceof HTMLElement &&
@@ -398,6 +1084,9 @@
     for (const element of document.querySelectorAll('input, button, select')) {
       element.disabled = false;
     }
+    $('download-data').disabled = true; // until something is measured
+    // A module built without the measurement has no panel for it.
+    $('measure-panel').hidden = typeof M._FizeauMeasureWater !== 'function';
     status.textContent = '';
     status.hidden = true;
 
@@ -411,6 +1100,11 @@
       updateAddress();
     }
     requestAnimationFrame(refresh);
+  }
+
+  // The explanation is open beside the views on a wide screen, one tap away on a phone.
+  if (window.matchMedia('(max-width: 700px)').matches) {
+    $('explain').open = false;
   }
 
   if (typeof WebAssembly !== 'object') {

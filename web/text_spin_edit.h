@@ -8,12 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "sim/inputs.h"
 #include "sim/settings.h"
 
 class TTextSpinEdit final : public TSpinEditPort {
 public:
   // Range first, then the value, clamped to it and written as text; raises no change.
   TTextSpinEdit(int32_t minValue, int32_t maxValue, int32_t value);
+  // An input of the table in sim/inputs.h, at its default.
+  explicit TTextSpinEdit(const TInputRange& input) : TTextSpinEdit(input.MinValue, input.MaxValue, input.Default) {}
 
   // The integer in the text, or the minimum when the text is no integer. Never clamps.
   int32_t Value() const override;

@@ -116,6 +116,35 @@ bool TWebPage::ShowRestart() {
   return true;
 }
 
+void TWebPage::RestartScene() {
+  if (!Started) {
+    return;
+  }
+  Restart();
+  ShowRestart();
+}
+
+int32_t TWebPage::TrackedColumn(int track) const {
+  if (track < 1 || track > TrackCount || Shown < 0) {
+    return -1;
+  }
+  const TSimulationState& s = SimulationState;
+  return PhotonCopyColumn(TRingRemainder(s.RingLength), 0, s.MoleculeSpacing, s.PhotonPos[track - 1]);
+}
+
+int32_t TWebPage::TrackRow(int track) {
+  switch (track) {
+  case 1:
+  case 3:
+    return ForwardTrackRow;
+  case 2:
+  case 4:
+    return BackwardTrackRow;
+  default:
+    return -1;
+  }
+}
+
 bool TWebPage::EditText(int number, std::u16string_view text) {
   if (TTextSpinEdit* edit = SpinEdit(number)) {
     edit->SetText(text);

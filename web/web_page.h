@@ -11,6 +11,7 @@
 
 #include "render/image_view_port.h"
 #include "render/scene_renderer.h"
+#include "sim/inputs.h"
 #include "sim/settings.h"
 #include "sim/simulation_state.h"
 #include "sim/view_layout.h"
@@ -47,8 +48,8 @@ private:
 
 class TWebPage {
 public:
-  // The controls at the window's initial values: 4 molecules, water speed
-  // 40 %, frame speed 0 %; the views at the window's place and size.
+  // The controls at the window's initial values (sim/inputs.h); the views at
+  // the window's place and size.
   TWebPage();
   TWebPage(const TWebPage&) = delete;
   TWebPage& operator=(const TWebPage&) = delete;
@@ -79,6 +80,18 @@ public:
   bool EditText(int number, std::u16string_view text);
   bool LeaveField(int number);
   bool StepField(int number, int steps);
+  // Starts the scene again with the settings as they stand, as a change in a
+  // field does: ApplySettings, then frame 0 stepped and drawn.
+  void RestartScene();
+
+  // The column of track `track`'s (1..4) tracked photon on the views' picture
+  // (the red copy the renderer draws at Trunc(PhotonPos); its dash covers
+  // column - 2 to column + 1), or -1 when no frame is shown or the track is
+  // not 1..4.
+  int32_t TrackedColumn(int track) const;
+  // The upper of the two rows of the track's dashes (1, 3: ForwardTrackRow;
+  // 2, 4: BackwardTrackRow), -1 for another number.
+  static int32_t TrackRow(int track);
 
   // The FrameCounter that the step of the picture on the views ran with, -1
   // when no frame has been drawn since the last restart.
@@ -96,9 +109,9 @@ private:
   void Restart();
   bool ShowRestart();
 
-  TTextSpinEdit SpinEdit1{2, 99, 4};
-  TTextSpinEdit SpinEdit2{0, 99, 40};
-  TTextSpinEdit SpinEdit3{0, 99, 0};
+  TTextSpinEdit SpinEdit1{MoleculesInput};
+  TTextSpinEdit SpinEdit2{WaterSpeedInput};
+  TTextSpinEdit SpinEdit3{FrameSpeedInput};
   TImageViewPort Image1Port{Image1};
   TImageViewPort Image2Port{Image2};
   TRgbaPresenter Presenter1{Image1};

@@ -316,7 +316,7 @@ TEST_F(AnimationLoop, FramesGoOnPastTwoToTheThirtyFirst) {
   Form->FormCreate();
   ASSERT_EQ(stepped.size(), 4u);
 
-  THeadlessControls controls({4, 0, 40});
+  THeadlessControls controls(TScenarioSettings{}); // the window's initial values
   StartScenario(controls, Jump);
   for (size_t i = 0; i < stepped.size(); ++i) {
     AdvanceSimulation();

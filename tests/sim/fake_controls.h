@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "sim/inputs.h"
 #include "sim/scenario.h"
 #include "sim/settings.h"
 #include "toolkit/spin_edit_rule.h"
@@ -37,9 +38,9 @@ public:
 // The window's three spin edits with their ranges and initial values, wired
 // as the window wires them: every change runs ApplySettings, nested.
 struct TFakeWindow {
-  TFakeSpinEdit SpinEdit1{2, 99, 4};
-  TFakeSpinEdit SpinEdit2{0, 99, 40};
-  TFakeSpinEdit SpinEdit3{0, 99, 0};
+  TFakeSpinEdit SpinEdit1{MoleculesInput.MinValue, MoleculesInput.MaxValue, MoleculesInput.Default};
+  TFakeSpinEdit SpinEdit2{WaterSpeedInput.MinValue, WaterSpeedInput.MaxValue, WaterSpeedInput.Default};
+  TFakeSpinEdit SpinEdit3{FrameSpeedInput.MinValue, FrameSpeedInput.MaxValue, FrameSpeedInput.Default};
   THeadlessView Image1; // records width and left
   THeadlessView Image2;
   TSettingsControls Controls{&SpinEdit1, &SpinEdit2, &SpinEdit3, &Image1, &Image2};

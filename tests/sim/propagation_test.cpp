@@ -32,7 +32,7 @@ std::map<int64_t, TSimulationState> Trace(const TScenarioSettings& settings, int
 }
 
 const Real Digits5 = Dec("5e-6"); // half a unit in the fifth decimal
-constexpr TScenarioSettings Defaults{4, 0, 40};
+constexpr TScenarioSettings Defaults{}; // the inputs' defaults (sim/inputs.h)
 
 TEST(AdvanceSimulation, FirstStepAfterStartUp) {
   const TSimulationState s = Trace(Defaults, 0, {0}).at(0);

@@ -3,6 +3,7 @@
 // profile, the requests a page makes, and the reference pictures of the
 // native fizeau-trace.
 import { spawnSync } from 'node:child_process';
+import { inflateSync } from 'node:zlib';
 import { mkdtempSync, readFileSync, rmSync, existsSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -192,3 +193,89 @@ export function compareWithSnapshot(canvases, snapshot) {
   return null;
 }
 
+
+// Decodes a PNG of 8-bit RGB or RGBA, not interlaced, into { width, height,
+// rgb } (rgb as in readPpm, alpha dropped; `opaque` says whether every alpha was 255).
+export function decodePng(bytes) {
+  const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+  if (!signature.every((b, i) => bytes[i] === b)) {
+    throw new Error('not a PNG');
+  }
+  let at = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const [depth, colour, , , interlace] = body.subarray(8, 13);
+      channels = { 2: 3, 6: 4 }[colour];
+      if (depth !== 8 || channels === undefined || interlace !== 0) {
+        throw new Error(`PNG of depth ${depth}, colour type ${colour}, interlace ${interlace}: not read here`);
+      }
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const upLeft = y > 0 && x >= channels ? pixels[(y - 1) * stride + x - channels] : 0;
+      let predictor = 0;
+      if (filter === 1) predictor = left;
+      else if (filter === 2) predictor = up;
+      else if (filter === 3) predictor = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        predictor = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      pixels[y * stride + x] = (line[x] + predictor) & 0xff;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  let opaque = true;
+  for (let i = 0; i < width * height; i++) {
+    pixels.copy(rgb, i * 3, i * channels, i * channels + 3);
+    if (channels === 4 && pixels[i * channels + 3] !== 255) opaque = false;
+  }
+  return { width, height, rgb, opaque };
+}
+
+// Lets the page's downloads land in `dir`; returns a function that waits for
+// a file of that folder to be complete and gives its name.
+export async function catchDownloads(page, dir) {
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true });
+  const done = [];
+  const waiting = [];
+  session.on('Browser.downloadWillBegin', (event) => {
+    waiting.push(event.suggestedFilename);
+  });
+  session.on('Browser.downloadProgress', (event) => {
+    if (event.state === 'completed') {
+      done.push(true);
+    }
+  });
+  return async (timeout = 30000) => {
+    const start = Date.now();
+    while (done.length === 0) {
+      if (Date.now() - start > timeout) throw new Error('no download completed');
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    done.shift();
+    return waiting.shift();
+  };
+}

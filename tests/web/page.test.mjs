@@ -130,6 +130,7 @@ describe('fields read as the window spin edits', () => {
   // Opens paused, steps to frame 3, then types (or pastes) into a field.
   async function edit(id, { typed, pasted }) {
     await openScene(page, 'paused', 0);
+    await page.select('#step-size', '1');
     for (let i = 0; i < 3; i++) await page.click('#step');
     await waitForFrame(page, 3);
     await page.click(`#${id}`, { clickCount: 3 });
@@ -251,6 +252,7 @@ describe('playback', () => {
     const paused = await shownFrame(page);
     await refreshes(page, 5);
     assert.equal(await shownFrame(page), paused);
+    await page.select('#step-size', '1');
     await page.click('#step');
     assert.equal(await shownFrame(page), paused + 1);
     await page.click('#play');
@@ -307,7 +309,7 @@ describe('layout and keyboard', () => {
     const { page } = await openPage(browser);
     await openScene(page, 'paused', 0);
     const order = [];
-    for (let i = 0; i < 7; i++) {
+    for (let i = 0; i < 14; i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
@@ -316,8 +318,9 @@ describe('layout and keyboard', () => {
         return `${element.id}:${name.trim() !== ''}`;
       }));
     }
-    assert.deepEqual(order, ['molecules:true', 'frame-speed:true', 'water-speed:true', 'play:true', 'step:true',
-      'speed:true', 'link:true']);
+    assert.deepEqual(order, ['closeup-upper-track:true', 'closeup-lower-track:true', 'molecules:true',
+      'frame-speed:true', 'water-speed:true', 'play:true', 'step:true', 'step-size:true', 'restart:true',
+      'speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true', 'explain-toggle:true']);
     await page.close();
   });
 
@@ -341,15 +344,17 @@ describe('layout and keyboard', () => {
     });
   }
 
-  test('screenshot for the README shows both views and the controls', async () => {
-    const { page } = await openPage(browser, { width: 960, height: 450 });
+  test('screenshot for the README shows both views, their close-ups and the controls', async () => {
+    const { page } = await openPage(browser, { width: 960, height: 800 });
     await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused', 800);
-    for (const id of ['upper', 'lower', 'molecules', 'frame-speed', 'water-speed', 'play', 'step', 'speed', 'link']) {
+    await page.select('#closeup-zoom', '3');
+    for (const id of ['upper', 'closeup-upper', 'lower', 'closeup-lower', 'molecules', 'frame-speed', 'water-speed',
+      'play', 'step', 'speed', 'link']) {
       const box = await page.$eval(`#${id}`, (element) => {
         const r = element.getBoundingClientRect();
         return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
       });
-      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 450 && box.right <= 960,
+      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 800 && box.right <= 960,
         `${id} is on the screenshot`);
     }
     const out = process.env.FIZEAU_WEB_OUT ?? work;

@@ -181,3 +181,38 @@ TEST_F(WebPage, ArrowSteps) {
 }
 
 } // namespace
+
+// Restart shows frame 0 of the settings as they stand, as after a start-up
+// with them; the tracked column names the red dash of each track on its row.
+TEST_F(WebPage, RestartAndTrackedColumns) {
+  EXPECT_EQ(Page.TrackedColumn(1), -1); // nothing shown before the start
+  Page.EditText(1, Units("5"));
+  Page.EditText(2, Units("70"));
+  Page.Start();
+  ASSERT_EQ(Page.RunFrames(400), 400);
+  Page.RestartScene();
+  EXPECT_EQ(Page.ShownFrame(), 0);
+  const TReference start = ReferencePicture({5, 0, 70}, 0);
+  EXPECT_TRUE(Page.Presenter(1).Pixels() == start.Upper);
+  EXPECT_TRUE(Page.Presenter(2).Pixels() == start.Lower);
+
+  ASSERT_EQ(Page.RunFrames(1234), 1234);
+  for (int track = 1; track <= 4; ++track) {
+    SCOPED_TRACE(track);
+    const int32_t column = Page.TrackedColumn(track);
+    const int32_t row = TWebPage::TrackRow(track);
+    const int32_t width = Page.Presenter(1).Width();
+    ASSERT_GE(column, 0);
+    ASSERT_LT(column, width);
+    const std::vector<uint8_t>& pixels = Page.Presenter(track <= 2 ? 1 : 2).Pixels();
+    for (const int32_t y : {row, row + 1}) {
+      const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(column)) * 4;
+      EXPECT_EQ(pixels[at], 255);
+      EXPECT_EQ(pixels[at + 1], 0);
+      EXPECT_EQ(pixels[at + 2], 0);
+    }
+  }
+  EXPECT_EQ(Page.TrackedColumn(0), -1);
+  EXPECT_EQ(Page.TrackedColumn(5), -1);
+  EXPECT_EQ(TWebPage::TrackRow(5), -1);
+}

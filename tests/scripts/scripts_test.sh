@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The project's scripts refuse what they cannot do, and say so: the setup
+# script's arguments, a virtual X server that never comes up, and which
+# packages the package check may remove again.
+set -u
+root=$(cd "$(dirname "$0")/../.." && pwd)
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# setup.sh: a missing or misspelt value is refused before anything is
+# installed or built.
+while IFS='|' read -r args expected; do
+  # shellcheck disable=SC2086
+  bash "$root/scripts/setup.sh" $args >"$work/out" 2>"$work/err" </dev/null
+  code=$?
+  [ "$code" = 2 ] || fail "setup.sh $args exited with $code, not 2"
+  grep -q -- "$expected" "$work/err" || fail "setup.sh $args said '$(cat "$work/err")', not '$expected'"
+  [ ! -s "$work/out" ] || fail "setup.sh $args printed '$(cat "$work/out")'"
+done <<'CASES'
+--for|--for needs a value
+--preset|--preset needs a value
+--for tset|--for takes run or test, not 'tset'
+--for RUN|--for takes run or test, not 'RUN'
+--bogus|unknown argument '--bogus'
+CASES
+
+# start_xvfb: a server that exits at once, and one whose socket never
+# appears, are failures, and nothing is left running or set.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nexit 1\n' >"$work/bin/Xvfb"
+chmod +x "$work/bin/Xvfb"
+(
+  PATH="$work/bin:$PATH"
+  . "$root/scripts/start-xvfb.sh"
+  unset FIZEAU_TEST_DISPLAY
+  xvfb_pid=
+  start_xvfb 197 197 2>/dev/null && { echo "FAIL: start_xvfb succeeded with a server that exited"; exit 1; }
+  [ -z "${FIZEAU_TEST_DISPLAY:-}" ] && [ -z "$xvfb_pid" ] || { echo "FAIL: start_xvfb set the display of a dead server"; exit 1; }
+  exit 0
+) || failures=$((failures + 1))
+printf '#!/bin/sh\nexec sleep 30\n' >"$work/bin/Xvfb"
+(
+  PATH="$work/bin:$PATH"
+  . "$root/scripts/start-xvfb.sh"
+  unset FIZEAU_TEST_DISPLAY
+  xvfb_pid=
+  start_xvfb 197 197 2>/dev/null && { echo "FAIL: start_xvfb succeeded without the server's socket"; exit 1; }
+  [ -z "${FIZEAU_TEST_DISPLAY:-}" ] && [ -z "$xvfb_pid" ] || { echo "FAIL: start_xvfb set the display of a server without a socket"; exit 1; }
+  pgrep -f "^sleep 30$" -P $$ >/dev/null && { echo "FAIL: the server was left running"; exit 1; }
+  exit 0
+) || failures=$((failures + 1))
+
+# check-package.sh: of apt's simulated installation, only packages that are
+# not on the machine may be removed again; an upgrade or a removal of an
+# installed package is refused.
+installed=$(dpkg-query -W -f='${Package}\n' coreutils)
+absent=fizeau-test-no-such-package
+printf 'Inst fizeau (0.1 local-deb [amd64])\nInst %s (1.0 Debian:12 [amd64])\nConf %s (1.0 Debian:12 [amd64])\n' \
+  "$absent" "$absent" >"$work/simulated"
+out=$(bash "$root/scripts/check-package.sh" --new-packages <"$work/simulated") ||
+  fail "check-package.sh --new-packages refused a plain installation"
+[ "$out" = "$absent" ] || fail "check-package.sh would remove '$out', not only '$absent'"
+for line in "Inst $installed [9.1-1] (9.4-1 Debian:12 [amd64])" "Remv $installed [9.1-1]"; do
+  if out=$(printf '%s\n' "$line" | bash "$root/scripts/check-package.sh" --new-packages 2>/dev/null); then
+    fail "check-package.sh accepted '$line' (and would remove '$out')"
+  fi
+done
+
+echo "$failures failed"
+[ "$failures" = 0 ]

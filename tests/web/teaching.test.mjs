@@ -1,0 +1,235 @@
+// The page as a lesson, in Debian's Chromium, headless: the close-ups are
+// the views' own pixels magnified, Step takes a size, Restart starts again,
+// the words around the views and the explanation are there and reachable by
+// keyboard, and Save picture gives fizeau-trace's snapshot.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  catchDownloads, compareWithSnapshot, decodePng, openPage, readCanvases, serveSite, shownFrame, startBrowser,
+  traceSnapshot, waitForFrame,
+} from './browser.mjs';
+
+let site;
+let browser;
+let work;
+
+before(async () => {
+  site = await serveSite();
+  browser = await startBrowser();
+  work = mkdtempSync(join(tmpdir(), 'fizeau-teaching-test-'));
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+async function openPaused(page, { molecules = 4, frameSpeed = 0, waterSpeed = 40, frame = 0 } = {}) {
+  await page.goto(`${site.url}?molecules=${molecules}&frame-speed=${frameSpeed}&water-speed=${waterSpeed}` +
+    `&frame=${frame}&paused`);
+  await waitForFrame(page, frame, 120000);
+}
+
+// A close-up and its view as the page shows them, with the window it publishes.
+function readCloseup(page, id, viewId) {
+  return page.evaluate((closeupId, sourceId) => {
+    const read = (canvas) => Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+    const closeup = document.getElementById(closeupId);
+    const view = document.getElementById(sourceId);
+    return {
+      x0: Number(closeup.dataset.x0), y0: Number(closeup.dataset.y0), zoom: Number(closeup.dataset.zoom),
+      column: Number(closeup.dataset.column),
+      width: closeup.width, height: closeup.height, rgba: read(closeup),
+      viewWidth: view.width, viewHeight: view.height, view: read(view),
+    };
+  }, id, viewId);
+}
+
+// Null when every close-up pixel (x, y) is the view's pixel
+// ((x0 + floor(x / z)) mod width, y0 + floor(y / z)), else the first that is not.
+function closeupFault(c) {
+  for (let y = 0; y < c.height; y++) {
+    for (let x = 0; x < c.width; x++) {
+      const vx = (c.x0 + Math.floor(x / c.zoom)) % c.viewWidth;
+      const vy = c.y0 + Math.floor(y / c.zoom);
+      const p = (y * c.width + x) * 4;
+      const q = (vy * c.viewWidth + vx) * 4;
+      for (let k = 0; k < 4; k++) {
+        if (c.rgba[p + k] !== c.view[q + k]) {
+          return `close-up (${x}, ${y}) is ${c.rgba.slice(p, p + 4)}, view (${vx}, ${vy}) is ${c.view.slice(q, q + 4)}`;
+        }
+      }
+    }
+  }
+  return null;
+}
+
+describe('close-ups', () => {
+  let page;
+  before(async () => {
+    ({ page } = await openPage(browser, { width: 1024, height: 900 }));
+  });
+  after(async () => page.close());
+
+  const cases = [
+    { name: 'defaults, frame 0', scene: { frame: 0 }, zoom: '2', upper: '1', lower: '3' },
+    { name: 'defaults, frame 800, 4x, the other rows', scene: { frame: 800 }, zoom: '4', upper: '2', lower: '4' },
+    { name: '99 molecules, 8x', scene: { molecules: 99, frame: 450 }, zoom: '8', upper: '1', lower: '4' },
+    { name: 'frame speed 99: a view of 129 columns', scene: { frameSpeed: 99, frame: 900 }, zoom: '3', upper: '2', lower: '3' },
+    { name: '7 molecules at 30 % and 70 %', scene: { molecules: 7, frameSpeed: 30, waterSpeed: 70, frame: 2345 }, zoom: '5',
+      upper: '1', lower: '3' },
+  ];
+  let wrapped = 0;
+  for (const c of cases) {
+    test(`${c.name}: each pixel is its view's`, async () => {
+      await openPaused(page, c.scene);
+      await page.select('#closeup-zoom', c.zoom);
+      await page.select('#closeup-upper-track', c.upper);
+      await page.select('#closeup-lower-track', c.lower);
+      for (const [id, viewId, track] of [['closeup-upper', 'upper', c.upper], ['closeup-lower', 'lower', c.lower]]) {
+        const closeup = await readCloseup(page, id, viewId);
+        assert.equal(closeup.zoom, Number(c.zoom));
+        assert.equal(closeup.height, 26 * closeup.zoom);
+        assert.equal(closeupFault(closeup), null, `${id}`);
+        // The tracked photon's dash stands inside the window.
+        const shown = Math.ceil(closeup.width / closeup.zoom);
+        const offset = ((closeup.column - closeup.x0) % closeup.viewWidth + closeup.viewWidth) % closeup.viewWidth;
+        assert.ok(offset < shown, `track ${track}'s photon at column ${closeup.column} is outside the window from ${closeup.x0}`);
+        // Its dash is red in the view.
+        const row = track === '1' || track === '3' ? 38 : 47;
+        const at = (row * closeup.viewWidth + closeup.column) * 4;
+        assert.deepEqual(closeup.view.slice(at, at + 3), [255, 0, 0], `track ${track}'s tracked dash is red`);
+        if (closeup.x0 + Math.ceil(closeup.width / closeup.zoom) > closeup.viewWidth) wrapped++;
+      }
+    });
+  }
+
+  test('some of these windows cross the ring\'s end', () => {
+    assert.ok(wrapped > 0);
+  });
+
+  test('paused, a step of 1, 10 or 100 shows its hop in the close-up', async () => {
+    await openPaused(page, { frame: 800 });
+    await page.select('#closeup-zoom', '8');
+    let frame = 800;
+    for (const size of ['1', '10', '100']) {
+      await page.select('#step-size', size);
+      const before = await readCloseup(page, 'closeup-lower', 'lower');
+      await page.click('#step');
+      frame += Number(size);
+      assert.equal(await shownFrame(page), frame);
+      const after = await readCloseup(page, 'closeup-lower', 'lower');
+      assert.equal(closeupFault(after), null);
+      if (size !== '1') {
+        assert.notDeepEqual(after.rgba, before.rgba, `a step of ${size} changes the close-up`);
+      }
+    }
+    // The views equal the trace's picture of the frame reached.
+    const snapshot = traceSnapshot(work, { molecules: 4, frameSpeed: 0, waterSpeed: 40, frame });
+    assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null);
+  });
+});
+
+describe('pace, restart, words', () => {
+  let page;
+  before(async () => {
+    ({ page } = await openPage(browser, { width: 1024, height: 900 }));
+  });
+  after(async () => page.close());
+
+  test('"about 5 s" runs about 1200 steps a second', async () => {
+    await page.goto(site.url + '?molecules=4');
+    await page.waitForFunction(() => /^[0-9]+$/.test(document.getElementById('frame').textContent));
+    await page.select('#speed', 't5');
+    const rate = await page.evaluate(() => new Promise((done) => {
+      const frame = () => Number(document.getElementById('frame').textContent);
+      const start = performance.now();
+      const first = frame();
+      setTimeout(() => done((frame() - first) / ((performance.now() - start) / 1000)), 1500);
+    }));
+    // Loose: a busy machine drops refreshes, and a refresh may owe no step.
+    assert.ok(rate > 300 && rate < 1500, `${rate} steps per second`);
+  });
+
+  test('Restart shows step 0 of the scene as after start-up, and keeps playing or pausing', async () => {
+    await openPaused(page, { molecules: 5, waterSpeed: 70, frame: 500 });
+    await page.click('#restart');
+    assert.equal(await shownFrame(page), 0);
+    assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
+    const snapshot = traceSnapshot(work, { molecules: 5, frameSpeed: 0, waterSpeed: 70, frame: 0 });
+    assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null);
+    assert.match(page.url(), /molecules=5&frame-speed=0&water-speed=70&frame=0&paused$/);
+  });
+
+  test('the words around the views say which way water and light run', async () => {
+    const words = await page.$$eval('.view-words', (elements) => elements.map((e) => e.textContent.replace(/\s+/g, ' ')));
+    assert.match(words[0], /Water flows ← to the left.*light runs → right, against the water.*light runs ← left, with the water/);
+    assert.match(words[1], /Water flows → to the right.*light runs → right, with the water.*light runs ← left, against the water/);
+    // Outside the views' pixels: above each canvas.
+    const apart = await page.evaluate(() => ['upper', 'lower'].map((id) => {
+      const canvas = document.getElementById(id).getBoundingClientRect();
+      const words = document.getElementById(id + '-words').getBoundingClientRect();
+      return words.bottom <= canvas.top;
+    }));
+    assert.deepEqual(apart, [true, true]);
+    // "Frame" names the apparatus's speed only; the counter and the pace say "step".
+    const controls = await page.$$eval('section.controls', (sections) => sections.map((s) => s.textContent).join(' '));
+    assert.doesNotMatch(controls, /frame/i);
+  });
+});
+
+describe('explanation', () => {
+  test('open on a wide screen, with the formulas and the tracks', async () => {
+    const { page } = await openPage(browser, { width: 1280, height: 900 });
+    await openPaused(page);
+    const panel = await page.$eval('#explain', (details) => ({ open: details.open, text: details.textContent }));
+    assert.equal(panel.open, true);
+    for (const phrase of [/Blue squares/, /Black dots/, /Red dots/, /c\/n ± v\(1 − 1\/n²\)/, /relativistic sum/,
+      /Full drag/, /129 pixels/, /ring/, /skip/, /ambiguous/i, /Frame Speed/, /length contraction/]) {
+      assert.match(panel.text, phrase);
+    }
+    await page.close();
+  });
+
+  test('closed on a phone, and opened by the keyboard', async () => {
+    const { page } = await openPage(browser, { width: 360, height: 740 });
+    await openPaused(page);
+    assert.equal(await page.$eval('#explain', (details) => details.open), false);
+    await page.focus('#link');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'explain-toggle');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$eval('#explain', (details) => details.open), true);
+    const scroll = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(scroll <= 360, `page is ${scroll} wide`);
+    await page.close();
+  });
+});
+
+describe('Save picture', () => {
+  for (const scene of [
+    { molecules: 4, frameSpeed: 0, waterSpeed: 40, frame: 800 },
+    { molecules: 6, frameSpeed: 60, waterSpeed: 99, frame: 1234 },
+  ]) {
+    test(`m${scene.molecules} f${scene.frameSpeed} w${scene.waterSpeed} step ${scene.frame}: the PNG is the snapshot`, async () => {
+      const { page } = await openPage(browser);
+      const dir = mkdtempSync(join(work, 'download-'));
+      const downloaded = await catchDownloads(page, dir);
+      await openPaused(page, scene);
+      await page.click('#save-picture');
+      const name = await downloaded();
+      assert.equal(name, `fizeau-m${scene.molecules}-f${scene.frameSpeed}-w${scene.waterSpeed}-step${scene.frame}.png`);
+      const png = decodePng(readFileSync(join(dir, name)));
+      assert.equal(png.opaque, true);
+      const snapshot = traceSnapshot(work, scene);
+      assert.deepEqual([png.width, png.height], [snapshot.width, snapshot.height]);
+      assert.ok(png.rgb.equals(snapshot.rgb), 'the pixels equal the snapshot\'s');
+      await page.close();
+    });
+  }
+});
