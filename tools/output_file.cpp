@@ -1,11 +1,10 @@
 #include "output_file.h"
 
+#include "atomic_file.h"
 #include "utf8_path.h"
 
 #ifdef _WIN32
-#include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -15,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 std::string QuotedArgument(std::string_view text, size_t limit) {
   std::string quoted = "'";
@@ -59,81 +57,8 @@ bool CheckOutputFile(std::string_view option, const std::string& path, std::stri
   return true;
 }
 
-namespace {
-
-// Opens `path` for writing in binary, only if no file of that name exists
-// (errno EEXIST then).
-std::FILE* CreateNewFile(const std::filesystem::path& path) {
-#ifdef _WIN32
-  // The wide call keeps the name's letters; msvcrt's fopen knows no "x".
-  const int descriptor = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (descriptor < 0) {
-    return nullptr;
-  }
-  std::FILE* file = _fdopen(descriptor, "wb");
-  if (file == nullptr) {
-    _close(descriptor);
-  }
-  return file;
-#else
-  return std::fopen(path.c_str(), "wbx");
-#endif
-}
-
-// Puts `from` in the place of `to`, replacing a file there.
-std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-#ifdef _WIN32
-  // Written through: the new content is on the disk before the call returns.
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
-  }
-  return {};
-#else
-  std::error_code renamed;
-  std::filesystem::rename(from, to, renamed);
-  return renamed;
-#endif
-}
-
-} // namespace
-
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error) {
-  namespace fs = std::filesystem;
-  const fs::path target = PathFromUtf8(path);
-  // A fresh name beside the target ("x" fails when it exists), so the rename
-  // stays on one file system and cannot take another writer's file.
-  std::random_device entropy;
-  std::FILE* out = nullptr;
-  fs::path temporary;
-  for (int attempt = 0; attempt < 100 && out == nullptr; ++attempt) {
-    temporary = target;
-    temporary += ".tmp" + std::to_string(entropy() % 1000000000u);
-    out = CreateNewFile(temporary);
-    if (out == nullptr && errno != EEXIST) {
-      break;
-    }
-  }
-  if (out == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  const int writeErrno = errno;
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !closed) {
-    error = std::strerror(written ? errno : writeErrno);
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
-  }
-  const std::error_code renamed = RenameOver(temporary, target);
-  if (renamed) {
-    error = renamed.message();
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, bytes, error);
 }
 
 bool LastWriteFoundReaderGone() {

@@ -36,9 +36,10 @@ inline bool IsFileNameEndingIn(std::string_view path, std::string_view ending) {
 // place and renamed in). Otherwise sets `error` to one line naming the option.
 bool CheckOutputFile(std::string_view option, const std::string& path, std::string& error);
 
-// Writes `bytes` to a new file beside `path` and renames it to `path` once
-// complete, so that a failure leaves neither a partial file nor the temporary
-// one. On failure returns false and sets `error` to the cause (no file name).
+// Writes `bytes` as the whole of `path` through the one atomic writer
+// (output/atomic_file.h): a failure, Ctrl+C or a signal leaves neither a
+// partial file nor the temporary one. On failure returns false and sets
+// `error` to the cause (no file name).
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error);
 
 // Whether the write that just failed found its reader gone (| head closed the
