@@ -44,7 +44,7 @@ constexpr char Help[] =
     "  --version  print the version and exit\n";
 
 // Whether one of the arguments is exactly `option`.
-bool Given(int argc, char** argv, const char* option) {
+bool HasArgument(int argc, char** argv, const char* option) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], option) == 0) {
       return true;
@@ -68,11 +68,11 @@ QIcon ApplicationIcon() {
 
 int main(int argc, char** argv) {
   // The only arguments the program reads; they open no window.
-  if (Given(argc, argv, "--help")) {
+  if (HasArgument(argc, argv, "--help")) {
     std::fputs(Help, stdout);
     return 0;
   }
-  if (Given(argc, argv, "--version")) {
+  if (HasArgument(argc, argv, "--version")) {
     std::printf("fizeau %s\n", FIZEAU_VERSION);
     return 0;
   }

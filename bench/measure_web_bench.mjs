@@ -21,12 +21,22 @@ function native(args) {
   return Number(process.hrtime.bigint() - start) / 1e9;
 }
 
+// Until the page's measurement is complete (polled from here: a long one
+// outlasts any single call into the page).
+async function measured(page) {
+  for (;;) {
+    const done = await page.evaluate(() => document.getElementById('measure-progress').hidden &&
+      !document.getElementById('download-data').disabled);
+    if (done) return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 // Seconds from the click on `button` until the page's measurement is complete.
 async function measureOnPage(page, button) {
   const start = Date.now();
   await page.click(button);
-  await page.waitForFunction(() => document.getElementById('measure-progress').hidden &&
-    !document.getElementById('download-data').disabled, { timeout: 3600000, polling: 50 });
+  await measured(page);
   return (Date.now() - start) / 1000;
 }
 
@@ -77,8 +87,7 @@ try {
   await page.select('#speed', 'max');
   const busyMax = await pace(page, 5);
   await page.select('#speed', '20');
-  await page.waitForFunction(() => document.getElementById('measure-progress').hidden &&
-    !document.getElementById('download-data').disabled, { timeout: 3600000, polling: 200 });
+  await measured(page);
   const allSeconds = Number(/in ([0-9.]+) s/.exec(await page.$eval('#measure-message', (e) => e.textContent))[1]);
   rows.push(['Measure all water speeds (4 molecules, 0 %)', allSeconds,
     native(['--molecules', '4', '--frame-speed', '0'])]);

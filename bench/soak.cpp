@@ -16,7 +16,7 @@
 #include "app/main_window.h"
 #include "sim/simulation_state.h"
 #include "toolkit/spin_edit.h"
-#include "tools/bounded_integer.h"
+#include "tools/common/bounded_integer.h"
 
 namespace {
 

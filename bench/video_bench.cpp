@@ -13,9 +13,9 @@
 #include "render/image_view_port.h"
 #include "render/scene_renderer.h"
 #include "sim/scenario.h"
-#include "snapshot_picture.h"
-#include "trace_options.h"
-#include "video_command.h"
+#include "tools/cli/command_line.h"
+#include "tools/picture/snapshot_picture.h"
+#include "tools/video/video_command.h"
 
 namespace {
 
@@ -27,13 +27,13 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // The clip's pictures without encoding: steps, drawing and composing, as WriteClip does them.
-double ModelAndRendererSeconds(const TTraceOptions& options) {
+double ModelAndRendererSeconds(const TScenarioSettings& scene, const TTraceOptions& options) {
   const auto start = std::chrono::steady_clock::now();
   TImageView image1{ViewLeft, Image1Top, InitialViewWidth, ViewHeight};
   TImageView image2{ViewLeft, Image2Top, InitialViewWidth, ViewHeight};
   TImageViewPort port1{image1};
   TImageViewPort port2{image2};
-  THeadlessControls controls({options.Molecules, options.FrameSpeed, options.WaterSpeed}, &port1, &port2);
+  THeadlessControls controls(scene, &port1, &port2);
   StartScenario(controls, options.FirstFrame);
   RunFrames(options.Frames, [&] {
     if ((SimulationState.FrameCounter - options.FirstFrame) % options.Every == 0) {
@@ -52,22 +52,22 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argc > 1 ? argv[1] : "/tmp";
   std::string error;
   const char* defaults[] = {"--video", "clip.mp4"};
-  std::optional<TTraceOptions> options = ParseTraceOptions(defaults, error);
+  std::optional<TCommandLine> options = ParseCommandLine(defaults, error);
   if (!options) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  const int64_t pictures = ClipPictureCount(*options);
+  const int64_t pictures = ClipPictureCount(options->Trace);
   std::printf("fizeau-trace --video at its defaults: %lld pictures of %lld frames, %d per second (%.1f s of video)\n",
-              static_cast<long long>(pictures), static_cast<long long>(options->Frames), options->Video.Fps,
+              static_cast<long long>(pictures), static_cast<long long>(options->Trace.Frames), options->Video.Fps,
               static_cast<double>(pictures) / options->Video.Fps);
 
-  const double alone = ModelAndRendererSeconds(*options);
+  const double alone = ModelAndRendererSeconds(options->Scene, options->Trace);
   std::printf("%-22s %8.0f pictures/s  %6.2f s\n", "model and renderer", static_cast<double>(pictures) / alone, alone);
   for (const char* name : {"mp4", "webm", "gif"}) {
     options->Video.File = (folder / ("video_bench_" + std::to_string(::getpid()) + "." + name)).string();
     const auto start = std::chrono::steady_clock::now();
-    if (!WriteClip(*options, error)) {
+    if (!WriteClip(options->Scene, options->Trace, options->Video, error)) {
       std::fprintf(stderr, "video_bench: %s: %s\n", options->Video.File.c_str(), error.c_str());
       return 1;
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the application icon's PNG sizes from its SVG source, into the
 # hicolor layout that is installed as it stands and built into the window
-# program. Run it after changing the SVG (Debian package librsvg2-bin).
+# program, and the web page's app icons (192 and 512 pixels, web/icons/).
+# Run it after changing the SVG (Debian package librsvg2-bin).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 icons=$here/icons/hicolor
@@ -10,4 +11,9 @@ command -v rsvg-convert >/dev/null || { echo "render-icons: rsvg-convert is miss
 for size in 16 22 24 32 48 64 128 256; do
   mkdir -p "$icons/${size}x${size}/apps"
   rsvg-convert -w "$size" -h "$size" "$icons/scalable/apps/$name.svg" -o "$icons/${size}x${size}/apps/$name.png"
+done
+web=$here/../web/icons
+mkdir -p "$web"
+for size in 192 512; do
+  rsvg-convert -w "$size" -h "$size" "$icons/scalable/apps/$name.svg" -o "$web/icon-$size.png"
 done

@@ -82,6 +82,17 @@ lintian --fail-on error --display-info "$deb" 2>"$work/lintian.err" | tee "$work
   fail "lintian reports errors"
 }
 
+say "the programs need no more than Debian's amd64 baseline (no SSE3 and later)"
+dpkg-deb -x "$deb" "$work/baseline"
+for program in "$work"/baseline/usr/bin/*; do
+  # SSE3's instructions (fisttp, the horizontal and duplicating moves, lddqu)
+  # and AVX's (all v-prefixed).
+  if objdump -d --no-show-raw-insn "$program" |
+     grep -E -m 3 $'\t(fisttp[sl]?l?|haddp[sd]|hsubp[sd]|addsubp[sd]|movddup|movs[hl]dup|lddqu|v[a-z0-9]+)( |$)' >"$work/above"; then
+    fail "$(basename "$program") uses instructions above the baseline: $(tr '\n' ' ' <"$work/above")"
+  fi
+done
+
 say "desktop-file-validate and appstreamcli validate"
 dpkg-deb -x "$deb" "$work/tree"
 desktops=("$work"/tree/usr/share/applications/*.desktop)

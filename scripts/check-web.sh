@@ -2,8 +2,11 @@
 # The browser edition's checks, part of the test command: builds the page
 # (scripts/web.sh --build-only), installs Debian's Chromium and the tests'
 # npm packages (pinned by tests/web/package-lock.json; puppeteer-core drives
-# Debian's browser and downloads none), then runs the browser tests against
-# the native fizeau-trace of build/ (made first by the test command).
+# Debian's browser and downloads none; axe-core and Lighthouse as pinned
+# there), then runs the browser tests against the native fizeau-trace of
+# build/ (made first by the test command): the page's behaviour and pictures,
+# its access and languages (with one Lighthouse run), offline use, and a
+# random-input run of FIZEAU_RANDOM_SECONDS (45) from FIZEAU_RANDOM_SEED.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -30,4 +33,6 @@ if [ ! -x "$trace" ]; then
 fi
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace" node --test tests/web/page.test.mjs tests/web/teaching.test.mjs
+export FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace"
+node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/teaching.test.mjs tests/web/access.test.mjs \
+  tests/web/offline.test.mjs tests/web/random.test.mjs

@@ -17,6 +17,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev dpkg-dev file)
 . "$root/scripts/install-missing.sh"
 install_missing package "${packages[@]}"
 
+# The package runs on Debian's amd64 baseline: no SSE3 (FIZEAU_SSE3=OFF).
 # Debian's compiler and linker flags (stack protector, fortify, relro, now);
 # the build type's optimisation comes after them and wins.
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
@@ -26,7 +27,7 @@ LDFLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,-z,now"
 say "Release build in $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
-  -DFIZEAU_BUILD_TESTS=OFF -DFIZEAU_BUILD_BENCHMARKS=OFF >/dev/null
+  -DFIZEAU_BUILD_TESTS=OFF -DFIZEAU_BUILD_BENCHMARKS=OFF -DFIZEAU_SSE3=OFF >/dev/null
 cmake --build "$build" >&2
 
 say "writing the Debian package"

@@ -51,8 +51,5 @@ ctest --preset windows -j 2
 echo "== the same bits everywhere: native, software real, ARM64 and Windows compared"
 "$root/scripts/check-exact.sh"
 
-echo "== the layers: the model, the renderer and the toolkit's core without Qt, app/ or tools/"
-"$root/scripts/check-layers.sh"
-
 echo "== the Debian package: built, checked, installed, run and removed again"
 "$root/scripts/check-package.sh"

@@ -64,10 +64,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DFIZEAU_BUILD_GUI=OFF -DFIZEAU_BUILD_TESTS=OFF -DFIZEAU_BUILD_BENCHMARKS=OFF >/dev/null
 fi
-cmake --build "$build" --target fizeau_wasm
+cmake --build "$build" --target fizeau_site
 
 site="$build/site"
-size=$(cat "$site"/* | gzip -9 | wc -c)
+size=$(find "$site" -type f -exec cat {} + | gzip -9 | wc -c)
 echo "web: the site is $site ($((size / 1024)) kB with gzip)"
 if [ "$build_only" = 1 ]; then
   exit 0

@@ -1,6 +1,7 @@
 #include "real.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,10 +22,26 @@ std::string GeneralFormat(int digits) { return "%." + std::to_string(digits) + "
 
 #if FIZEAU_REAL_IS_SOFT
 
+#include <limits>
+
+#include <boost/multiprecision/cpp_bin_float.hpp>
+
 namespace {
 
-using TValue = TSoftExtended::TValue;
-using TBackend = TValue::backend_type;
+// Boost's binary float with the x87 significand and exponent range: the
+// exact decimal digits of the text.
+using TValue = boost::multiprecision::number<
+    boost::multiprecision::cpp_bin_float<64, boost::multiprecision::digit_base_2, void, std::int16_t, -16445, 16383>,
+    boost::multiprecision::et_off>;
+
+// The same value as a Boost number, exactly (zero, normal or subnormal).
+TValue BoostValue(Real x) {
+  if (x.Significand() == 0) {
+    return x.Negative() ? TValue(-TValue(0)) : TValue(0);
+  }
+  const TValue magnitude = ldexp(TValue(x.Significand()), x.Exponent() - 63);
+  return x.Negative() ? TValue(-magnitude) : magnitude;
+}
 
 // The precision of a "%...<digits>Lg" format, or -1 for any other format.
 int GeneralDigits(const char* format) {
@@ -33,16 +50,6 @@ int GeneralDigits(const char* format) {
     return -1;
   }
   return std::atoi(point + 1);
-}
-
-// The 64 significand bits, leading one included, in one or two limbs.
-uint64_t SignificandOf(const TBackend& b) {
-  const auto* limbs = b.bits().limbs();
-  if constexpr (sizeof(*limbs) >= sizeof(uint64_t)) {
-    return static_cast<uint64_t>(limbs[0]);
-  } else {
-    return static_cast<uint64_t>(limbs[0]) | (static_cast<uint64_t>(limbs[1]) << 32);
-  }
 }
 
 // "%.<digits>Lg" from Boost's correctly rounded scientific digits, for
@@ -108,18 +115,73 @@ std::string FormatWithBoost(const TValue& x, int digits) {
 } // namespace
 
 TRealBits RealBits(Real x) {
-  const TBackend& b = x.Number().backend();
-  const uint16_t sign = b.sign() ? 0x8000 : 0;
-  if (b.exponent() == TBackend::exponent_zero) {
+  const uint16_t sign = x.Negative() ? 0x8000 : 0;
+  if (x.Significand() == 0) {
     return TRealBits{sign, 0};
   }
-  return TRealBits{static_cast<uint16_t>(sign | (b.exponent() + ExponentBias)), SignificandOf(b)};
+  if (x.Exponent() < TSoftExtended::MinExponent) { // subnormal: exponent field 0, no leading one
+    return TRealBits{sign, x.Significand() >> (TSoftExtended::MinExponent - x.Exponent())};
+  }
+  if (x.Exponent() > TSoftExtended::MaxExponent) { // infinity or NaN
+    return TRealBits{static_cast<uint16_t>(sign | 0x7fff), x.Significand()};
+  }
+  return TRealBits{static_cast<uint16_t>(sign | (x.Exponent() + ExponentBias)), x.Significand()};
+}
+
+TSoftExtended TSoftExtended::RoundOutOfRange(bool negative, int32_t exponent, TU128 m) {
+  if (exponent > MaxExponent) {
+    return Infinity(negative);
+  }
+  // Below the normal range: the grid of subnormal numbers, whose unit is
+  // 2^(MinExponent - 63), bit 64 of m once shifted.
+  const TU128 shifted = NSoftExtended::ShiftRightSticky(m, static_cast<uint32_t>(MinExponent - exponent));
+  constexpr uint64_t Half = uint64_t{1} << 63;
+  uint64_t sig = shifted.Hi;
+  if (shifted.Lo > Half || (shifted.Lo == Half && (sig & 1) != 0)) {
+    ++sig; // at most 2^63: the smallest normal number
+  }
+  if (sig == 0) {
+    return Zero(negative);
+  }
+  const int shift = NSoftExtended::LeadingZeros(sig);
+  return {sig << shift, MinExponent - shift, negative};
+}
+
+double TSoftExtended::Class() const {
+  const double sign = Sign ? -1.0 : 1.0;
+  if (IsNaN()) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  if (IsSpecial()) {
+    return sign * std::numeric_limits<double>::infinity();
+  }
+  return Sig == 0 ? sign * 0.0 : sign;
+}
+
+TSoftExtended TSoftExtended::SpecialSum(const TSoftExtended& a, const TSoftExtended& b, bool bSign) {
+  return SpecialResult(a.Class() + std::copysign(b.Class(), bSign ? -1.0 : 1.0), a, b);
+}
+
+TSoftExtended TSoftExtended::SpecialResult(double result, const TSoftExtended& a, const TSoftExtended& b) {
+  if (std::isnan(result)) {
+    // A NaN operand comes through, made quiet; otherwise the default NaN.
+    for (const TSoftExtended* x : {&a, &b}) {
+      if (x->IsNaN()) {
+        return {x->Sig | (uint64_t{1} << 62), SpecialExponent, x->Sign};
+      }
+    }
+    return NaN();
+  }
+  if (std::isinf(result)) {
+    return Infinity(std::signbit(result));
+  }
+  return Zero(std::signbit(result)); // a finite operand over an infinite one
 }
 
 int PrintReal(char* buffer, size_t size, const char* format, Real x) {
   const int digits = GeneralDigits(format);
   if (!LongDoubleHoldsExtended && digits > 0 && std::strcmp(format, GeneralFormat(digits).c_str()) == 0) {
-    const std::string text = FormatWithBoost(x.Number(), digits);
+    const std::string text = FormatWithBoost(BoostValue(x), digits);
     return std::snprintf(buffer, size, "%s", text.c_str());
   }
   // Exact where long double holds every 80-bit value (x87, or a 128-bit
@@ -135,7 +197,7 @@ int PrintReal(char* buffer, size_t size, const char* format, Real x) {
 std::ostream& operator<<(std::ostream& out, const TSoftExtended& x) { return out << FormatReal(x); }
 
 // Exposed for the check of the text against printf on a machine that has both.
-std::string FormatRealWithBoost(Real x, int digits) { return FormatWithBoost(x.Number(), digits); }
+std::string FormatRealWithBoost(Real x, int digits) { return FormatWithBoost(BoostValue(x), digits); }
 
 #else
 
@@ -175,5 +237,7 @@ Real RealFromBits(TRealBits bits) {
   if (bits.Significand == 0) {
     return negative ? -Real(0) : Real(0);
   }
-  return MakeReal(negative, bits.Significand, (bits.SignExponent & 0x7fff) - ExponentBias - 63);
+  // A subnormal's exponent field 0 stands for the smallest normal exponent.
+  const int field = bits.SignExponent & 0x7fff;
+  return MakeReal(negative, bits.Significand, (field == 0 ? 1 : field) - ExponentBias - 63);
 }

@@ -77,9 +77,9 @@ struct TRealBits {
   friend bool operator==(const TRealBits&, const TRealBits&) = default;
 };
 
-// The bits of a finite real (zero, normal; the model has no other).
+// The bits of a real (zero, normal or subnormal; the model has no other).
 TRealBits RealBits(Real x);
-// The real with the given bits (finite, normal or zero).
+// The real with the given bits (zero, normal or subnormal).
 Real RealFromBits(TRealBits bits);
 
 // printf's "%.<digits>Lg" of the exact value, correctly rounded: the same text

@@ -1,25 +1,178 @@
 // The 80-bit extended real in software, for machines whose long double is
-// another type: Boost.Multiprecision's binary float with a 64-bit
-// significand and a 15-bit exponent range, wrapped so that every operation
-// the model uses gives the bits an x87 unit gives (round to nearest, ties to
-// even, signed zero). Include sim/real.h, not this file.
+// another type: the x87 format itself (sign, 15-bit exponent, 64-bit
+// significand with its leading one explicit) held in plain integers, each
+// operation computed exactly in 128 bits and rounded to nearest, ties to
+// even, from a guard and a sticky bit, so that every operation gives the bits
+// an x87 unit gives. Subnormal results are rounded to the subnormal grid as
+// on the x87, overflow gives infinity, an invalid operation a NaN. The hot
+// operations are inline here. Include sim/real.h, not this file.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
-#include <limits>
 #include <type_traits>
 
-#include <boost/multiprecision/cpp_bin_float.hpp>
-#include <boost/version.hpp>
+namespace NSoftExtended {
+
+// An unsigned 128-bit integer as two halves (portable: no compiler's
+// 128-bit type needed, and the compiler keeps both halves in registers).
+struct TU128 {
+  uint64_t Hi;
+  uint64_t Lo;
+};
+
+inline TU128 Add(TU128 a, TU128 b) {
+  const uint64_t lo = a.Lo + b.Lo;
+  return {a.Hi + b.Hi + (lo < a.Lo ? 1u : 0u), lo};
+}
+inline TU128 Sub(TU128 a, TU128 b) {
+  return {a.Hi - b.Hi - (a.Lo < b.Lo ? 1u : 0u), a.Lo - b.Lo};
+}
+inline bool Less(TU128 a, TU128 b) { return a.Hi < b.Hi || (a.Hi == b.Hi && a.Lo < b.Lo); }
+inline bool IsZero(TU128 a) { return (a.Hi | a.Lo) == 0; }
+// Whether the top bit is set (negative as a two's complement number).
+inline bool TopBit(TU128 a) { return (a.Hi >> 63) != 0; }
+
+// Leading zero bits of a nonzero 64-bit integer.
+inline int LeadingZeros(uint64_t x) {
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_clzll(x);
+#else
+  int n = 0;
+  for (uint64_t bit = uint64_t{1} << 63; (x & bit) == 0; bit >>= 1) {
+    ++n;
+  }
+  return n;
+#endif
+}
+
+// a shifted left by 0 <= n < 128.
+inline TU128 ShiftLeft(TU128 a, int n) {
+  if (n == 0) {
+    return a;
+  }
+  if (n < 64) {
+    return {(a.Hi << n) | (a.Lo >> (64 - n)), a.Lo << n};
+  }
+  return {a.Lo << (n - 64), 0};
+}
+
+// a shifted right by n >= 0, any bit shifted out ORed into the lowest bit
+// (the sticky bit: the rounding decisions stay those of the exact value).
+inline TU128 ShiftRightSticky(TU128 a, uint32_t n) {
+  if (n == 0) {
+    return a;
+  }
+  if (n < 64) {
+    const uint64_t lost = a.Lo << (64 - n);
+    return {a.Hi >> n, (a.Lo >> n) | (a.Hi << (64 - n)) | (lost != 0 ? 1u : 0u)};
+  }
+  if (n < 128) {
+    const uint64_t lost = a.Lo | (n > 64 ? a.Hi << (128 - n) : 0);
+    return {0, (n > 64 ? a.Hi >> (n - 64) : a.Hi) | (lost != 0 ? 1u : 0u)};
+  }
+  return {0, IsZero(a) ? 0u : 1u};
+}
+
+// The exact product of two 64-bit integers: through the compiler's 128-bit
+// type on 64-bit processors (one instruction on x86-64 and ARM64); elsewhere,
+// on WebAssembly (where that type's product is a call to a general 128-bit
+// multiply), or with FIZEAU_SOFT_MUL32, from four 32-bit partial products.
+inline TU128 Multiply(uint64_t a, uint64_t b) {
+#if defined(__SIZEOF_INT128__) && UINTPTR_MAX > 0xffffffffu && !defined(__wasm__) && !defined(FIZEAU_SOFT_MUL32)
+  __extension__ typedef unsigned __int128 TWide;
+  const TWide p = static_cast<TWide>(a) * b;
+  return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
+#else
+  const uint64_t aLo = a & 0xffffffffu, aHi = a >> 32, bLo = b & 0xffffffffu, bHi = b >> 32;
+  const uint64_t ll = aLo * bLo, lh = aLo * bHi, hl = aHi * bLo, hh = aHi * bHi;
+  const uint64_t middle = (ll >> 32) + (lh & 0xffffffffu) + (hl & 0xffffffffu);
+  return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & 0xffffffffu)};
+#endif
+}
+
+// The nearest double of an unsigned 128-bit integer below 2^127 read as a
+// signed one (only an estimate: the callers correct it exactly).
+inline double SignedEstimate(TU128 a) {
+  return static_cast<double>(static_cast<int64_t>(a.Hi)) * 0x1p64 + static_cast<double>(a.Lo);
+}
+
+// floor(x * 2^64 / d) and its remainder, for d >= 2^63 and x < d: a
+// quotient estimated in double precision (within a few thousand), corrected
+// once more in double precision by its remainder, then exactly.
+struct TQuotient {
+  uint64_t Quotient;
+  uint64_t Remainder;
+};
+inline TQuotient Divide(uint64_t x, uint64_t d) {
+  const double reciprocal = 1.0 / static_cast<double>(d);
+  const double estimate = static_cast<double>(x) * reciprocal * 0x1p64;
+  uint64_t q = estimate < 0x1p64 ? static_cast<uint64_t>(estimate) : ~uint64_t{0};
+  // r = x * 2^64 - q * d, a signed 128-bit number far below 2^127.
+  TU128 r = Sub(TU128{x, 0}, Multiply(q, d));
+  const int64_t step = static_cast<int64_t>(SignedEstimate(r) * reciprocal);
+  if (step > 0) {
+    q += static_cast<uint64_t>(step);
+    r = Sub(r, Multiply(static_cast<uint64_t>(step), d));
+  } else if (step < 0) {
+    q -= static_cast<uint64_t>(-step);
+    r = Add(r, Multiply(static_cast<uint64_t>(-step), d));
+  }
+  while (TopBit(r)) {
+    --q;
+    r = Add(r, TU128{0, d});
+  }
+  while (r.Hi != 0 || r.Lo >= d) {
+    ++q;
+    r = Sub(r, TU128{0, d});
+  }
+  return {q, r.Lo};
+}
+
+// floor(sqrt(n)) and n minus its square, for 2^126 <= n < 2^128: a root
+// estimated in double precision, corrected once by Newton's step in double
+// precision, then exactly.
+struct TRoot {
+  uint64_t Root;
+  TU128 Remainder; // 0 .. 2 * Root
+};
+inline TRoot SquareRoot(TU128 n) {
+  const double estimate = std::sqrt(static_cast<double>(n.Hi) * 0x1p64);
+  uint64_t s = estimate < 0x1p64 ? static_cast<uint64_t>(estimate) : ~uint64_t{0};
+  const TU128 square = Multiply(s, s);
+  TU128 r = Sub(n, square); // signed, far below 2^127 in size
+  const int64_t step = static_cast<int64_t>(SignedEstimate(r) / (2.0 * static_cast<double>(s)));
+  if (step != 0) {
+    const uint64_t next = s + static_cast<uint64_t>(step);
+    s = step > 0 && next < s ? ~uint64_t{0} : next;
+    r = Sub(n, Multiply(s, s));
+  }
+  while (TopBit(r)) { // s too large: (s - 1)^2 = s^2 - 2s + 1
+    --s;
+    r = Add(r, Add(TU128{0, s}, TU128{0, s + 1}));
+  }
+  // s too small while r > 2s: (s + 1)^2 = s^2 + 2s + 1
+  while (Less(Add(TU128{0, s}, TU128{0, s}), r)) {
+    r = Sub(r, Add(TU128{0, s}, TU128{0, s + 1}));
+    ++s;
+  }
+  return {s, r};
+}
+
+} // namespace NSoftExtended
 
 class TSoftExtended {
 public:
-  // 64 significand bits with the leading one explicit, exponents of normal
-  // x87 numbers, no expression templates (every operation rounds at once).
-  using TValue = boost::multiprecision::number<
-      boost::multiprecision::cpp_bin_float<64, boost::multiprecision::digit_base_2, void, std::int16_t, -16382, 16383>,
-      boost::multiprecision::et_off>;
+  // The exponent of the smallest and the largest normal number.
+  static constexpr int32_t MinExponent = -16382;
+  static constexpr int32_t MaxExponent = 16383;
+  // The exponent that marks infinity and NaN.
+  static constexpr int32_t SpecialExponent = 16384;
+  // The exponent of zero: so far below every other that aligning a zero
+  // operand shifts it out entirely.
+  static constexpr int32_t ZeroExponent = -(1 << 20);
 
   // +0.
   TSoftExtended() = default;
@@ -28,109 +181,346 @@ public:
   // its literals are rounded differently; build such constants with MakeReal.
   template <class T>
     requires(std::is_arithmetic_v<T> && !std::is_same_v<T, long double> && !std::is_same_v<T, bool>)
-  TSoftExtended(T value) : Value(value) {}
-  explicit TSoftExtended(const TValue& value) : Value(value) {}
+  TSoftExtended(T value) {
+    if constexpr (std::is_floating_point_v<T>) {
+      *this = FromBinary(static_cast<double>(value)); // a float widens to double exactly
+    } else if constexpr (std::is_signed_v<T>) {
+      const int64_t v = value;
+      *this = FromInteger(v < 0, v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+    } else {
+      *this = FromInteger(false, static_cast<uint64_t>(value));
+    }
+  }
 
-  // The Boost number, for conversions and formatting.
-  const TValue& Number() const { return Value; }
+  // sign x significand x 2^exponent, exactly; the result rounds only when it
+  // falls outside the range (significand 0 gives a zero of that sign).
+  static TSoftExtended Make(bool negative, uint64_t significand, int32_t exponent) {
+    if (significand == 0) {
+      return Zero(negative);
+    }
+    const int shift = NSoftExtended::LeadingZeros(significand);
+    return Round(negative, exponent + 63 - shift, NSoftExtended::TU128{significand << shift, 0});
+  }
 
-  // The nearest float or double.
+  // sign, exponent and significand: the value is significand x 2^(exponent -
+  // 63), the significand's top bit set, for every finite nonzero number (a
+  // subnormal one too); zero has significand 0, infinity and NaN the exponent
+  // SpecialExponent (infinity with significand 2^63).
+  bool Negative() const { return Sign; }
+  int32_t Exponent() const { return Exp; }
+  uint64_t Significand() const { return Sig; }
+
+  // The nearest float or double (ties to even, subnormal and overflowing
+  // results as the x87 unit stores them).
   template <class T>
     requires std::is_floating_point_v<T>
   explicit operator T() const {
-    return Value.convert_to<T>();
+    if constexpr (std::is_same_v<T, float>) {
+      return ToBinary<float, uint32_t, 24, 8>();
+    } else {
+      static_assert(std::is_same_v<T, double>, "convert to float or double");
+      return ToBinary<double, uint64_t, 53, 11>();
+    }
   }
 
-  // Truncation toward zero, as static_cast of an x87 real.
+  // Truncation toward zero, as static_cast of an x87 real (the operand must
+  // fit the type).
   template <class T>
     requires std::is_integral_v<T>
   explicit operator T() const {
+    if constexpr (std::is_unsigned_v<T> && sizeof(T) == sizeof(uint64_t)) {
+      if (!Sign && Exp == 63) {
+        return static_cast<T>(Sig); // 2^63 .. 2^64, beyond int64_t
+      }
+    }
     return static_cast<T>(Truncate(*this));
   }
 
   friend TSoftExtended operator+(const TSoftExtended& x) { return x; }
-  friend TSoftExtended operator-(const TSoftExtended& x) { return TSoftExtended(-x.Value); }
-  friend TSoftExtended operator+(const TSoftExtended& a, const TSoftExtended& b) { return Sum(a, b, false); }
-  friend TSoftExtended operator-(const TSoftExtended& a, const TSoftExtended& b) { return Sum(a, b, true); }
-  friend TSoftExtended operator*(const TSoftExtended& a, const TSoftExtended& b) {
-    return TSoftExtended(a.Value * b.Value);
+  friend TSoftExtended operator-(const TSoftExtended& x) {
+    TSoftExtended y = x;
+    y.Sign = !y.Sign;
+    return y;
   }
-  friend TSoftExtended operator/(const TSoftExtended& a, const TSoftExtended& b) {
-    return TSoftExtended(a.Value / b.Value);
-  }
+  friend TSoftExtended operator+(const TSoftExtended& a, const TSoftExtended& b) { return Sum(a, b, b.Sign); }
+  friend TSoftExtended operator-(const TSoftExtended& a, const TSoftExtended& b) { return Sum(a, b, !b.Sign); }
+  friend TSoftExtended operator*(const TSoftExtended& a, const TSoftExtended& b);
+  friend TSoftExtended operator/(const TSoftExtended& a, const TSoftExtended& b);
   TSoftExtended& operator+=(const TSoftExtended& b) { return *this = *this + b; }
   TSoftExtended& operator-=(const TSoftExtended& b) { return *this = *this - b; }
   TSoftExtended& operator*=(const TSoftExtended& b) { return *this = *this * b; }
   TSoftExtended& operator/=(const TSoftExtended& b) { return *this = *this / b; }
 
-  // Comparisons as on x87: -0 equals +0.
-  friend bool operator==(const TSoftExtended& a, const TSoftExtended& b) { return a.Value == b.Value; }
-  friend bool operator!=(const TSoftExtended& a, const TSoftExtended& b) { return a.Value != b.Value; }
-  friend bool operator<(const TSoftExtended& a, const TSoftExtended& b) { return a.Value < b.Value; }
-  friend bool operator>(const TSoftExtended& a, const TSoftExtended& b) { return a.Value > b.Value; }
-  friend bool operator<=(const TSoftExtended& a, const TSoftExtended& b) { return a.Value <= b.Value; }
-  friend bool operator>=(const TSoftExtended& a, const TSoftExtended& b) { return a.Value >= b.Value; }
+  // Comparisons as on x87: -0 equals +0, a NaN is unordered (only != holds).
+  friend bool operator==(const TSoftExtended& a, const TSoftExtended& b) {
+    if (a.IsNaN() || b.IsNaN()) {
+      return false;
+    }
+    return (a.Sig == b.Sig && a.Exp == b.Exp && a.Sign == b.Sign) || (a.Sig == 0 && b.Sig == 0);
+  }
+  friend bool operator!=(const TSoftExtended& a, const TSoftExtended& b) { return !(a == b); }
+  friend bool operator<(const TSoftExtended& a, const TSoftExtended& b) { return Below(a, b); }
+  friend bool operator>(const TSoftExtended& a, const TSoftExtended& b) { return Below(b, a); }
+  friend bool operator<=(const TSoftExtended& a, const TSoftExtended& b) { return Below(a, b) || a == b; }
+  friend bool operator>=(const TSoftExtended& a, const TSoftExtended& b) { return Below(b, a) || a == b; }
 
   // Truncation toward zero to a 64-bit integer; out of range (|x| >= 2^63,
-  // but for -2^63 itself) gives INT64_MIN, the x87's integer indefinite.
-  static int64_t Truncate(const TSoftExtended& x);
+  // but for -2^63 itself), infinity and NaN give INT64_MIN, the x87's integer
+  // indefinite.
+  static int64_t Truncate(const TSoftExtended& x) {
+    if (x.Exp < 0) {
+      return 0; // zeros and |x| < 1
+    }
+    if (x.Exp >= 63) {
+      return INT64_MIN; // -2^63 itself, or out of range
+    }
+    const uint64_t whole = x.Sig >> (63 - x.Exp);
+    return x.Sign ? static_cast<int64_t>(0 - whole) : static_cast<int64_t>(whole);
+  }
+
+  // The nearest integer, halves away from zero; out of range (|x| >= 2^63
+  // after rounding), infinity and NaN give INT64_MIN.
+  static int64_t RoundHalfAway(const TSoftExtended& x) {
+    if (x.Exp < -1) {
+      return 0; // zeros and |x| < 1/2
+    }
+    if (x.Exp >= 63) {
+      return INT64_MIN;
+    }
+    // The whole part, plus one when the first bit below it (worth 1/2) is set.
+    const uint64_t whole = x.Exp < 0 ? 0 : x.Sig >> (63 - x.Exp);
+    const uint64_t half = (x.Sig >> (62 - x.Exp)) & 1;
+    const uint64_t rounded = whole + half;
+    if (rounded >> 63 != 0) {
+      return INT64_MIN;
+    }
+    return x.Sign ? static_cast<int64_t>(0 - rounded) : static_cast<int64_t>(rounded);
+  }
+
+  // The square root, correctly rounded (sqrt(-0) = -0; negative: NaN).
+  static TSoftExtended SquareRoot(const TSoftExtended& x);
 
 private:
-  using TBackend = TValue::backend_type;
+  using TU128 = NSoftExtended::TU128;
 
-  // a + b, or a - b when `subtract`.
-  static TSoftExtended Sum(const TSoftExtended& a, const TSoftExtended& b, bool subtract);
+  TSoftExtended(uint64_t significand, int32_t exponent, bool negative)
+      : Sig(significand), Exp(exponent), Sign(negative) {}
 
-  TValue Value;
-};
+  static TSoftExtended Zero(bool negative) { return {0, ZeroExponent, negative}; }
+  static TSoftExtended Infinity(bool negative) { return {uint64_t{1} << 63, SpecialExponent, negative}; }
+  // The x87's default NaN (the "real indefinite").
+  static TSoftExtended NaN() { return {uint64_t{3} << 62, SpecialExponent, true}; }
+  bool IsSpecial() const { return Exp == SpecialExponent; }
+  bool IsNaN() const { return Exp == SpecialExponent && Sig != uint64_t{1} << 63; }
 
-// Boost before 1.75 rounds a difference wrongly when the two exponents differ
-// by exactly one more than the significand's width (65 here); Sum handles that
-// case itself there.
-inline constexpr bool SoftExtendedFixesWideGap = BOOST_VERSION < 107500;
+  // An exact integer, normalised.
+  static TSoftExtended FromInteger(bool negative, uint64_t magnitude) {
+    if (magnitude == 0) {
+      return Zero(negative);
+    }
+    const int shift = NSoftExtended::LeadingZeros(magnitude);
+    return {magnitude << shift, 63 - shift, negative};
+  }
 
-inline TSoftExtended TSoftExtended::Sum(const TSoftExtended& a, const TSoftExtended& b, bool subtract) {
-  if constexpr (SoftExtendedFixesWideGap) {
-    const TBackend& x = a.Value.backend();
-    const TBackend& y = b.Value.backend();
-    const bool differenceOfMagnitudes = (x.sign() != y.sign()) != subtract;
-    if (differenceOfMagnitudes && x.exponent() <= TBackend::max_exponent && y.exponent() <= TBackend::max_exponent) {
-      const int gap = int{x.exponent()} - int{y.exponent()};
-      if (gap == 65 || gap == -65) {
-        // The smaller operand lies below half a unit in the last place of the
-        // larger one, so the difference rounds back to the larger one, except
-        // when that is a power of two: then the units below it are half as
-        // large, and a smaller operand above 2^-65 of it (not a power of two
-        // itself) moves the result one unit down.
-        const bool xLarger = gap > 0;
-        const TBackend& large = xLarger ? x : y;
-        const TBackend& small = xLarger ? y : x;
-        const bool resultNegative = xLarger ? x.sign() : (y.sign() != subtract);
-        using boost::multiprecision::backends::eval_lsb;
-        constexpr unsigned TopBit = TBackend::bit_count - 1;
-        TValue magnitude = abs(xLarger ? a.Value : b.Value);
-        if (eval_lsb(large.bits()) == TopBit && eval_lsb(small.bits()) != TopBit) {
-          magnitude = ldexp(TValue(std::numeric_limits<uint64_t>::max()), large.exponent() - 64);
+  // The exact value of a double.
+  static TSoftExtended FromBinary(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int32_t biased = static_cast<int32_t>((bits >> 52) & 0x7ff);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    if (biased == 0x7ff) {
+      return fraction == 0 ? Infinity(negative) : TSoftExtended{(uint64_t{3} << 62) | (fraction << 11), SpecialExponent, negative};
+    }
+    if (biased == 0) { // zero or subnormal: fraction x 2^-1074
+      if (fraction == 0) {
+        return Zero(negative);
+      }
+      const int shift = NSoftExtended::LeadingZeros(fraction);
+      return {fraction << shift, -1074 + 63 - shift, negative};
+    }
+    return {(uint64_t{1} << 63) | (fraction << 11), biased - 1023, negative};
+  }
+
+  // The nearest binary float with `Precision` significand bits and
+  // `ExponentBits` exponent bits (ties to even).
+  template <class TFloat, class TBits, int Precision, int ExponentBits>
+  TFloat ToBinary() const {
+    constexpr int Bias = (1 << (ExponentBits - 1)) - 1;
+    constexpr int MinNormal = 1 - Bias;
+    constexpr TBits SignBit = TBits{1} << (sizeof(TBits) * 8 - 1);
+    const TBits sign = Sign ? SignBit : 0;
+    TBits bits = sign | (TBits{(1u << ExponentBits) - 1} << (Precision - 1)); // infinity
+    if (IsNaN()) {
+      bits |= TBits{1} << (Precision - 2) | static_cast<TBits>((Sig << 1) >> (64 - Precision + 1)); // quiet, payload kept
+    } else if (Sig == 0) {
+      bits = sign;
+    } else if (!IsSpecial() && Exp <= Bias) {
+      // Keep the bits above position `drop` of the significand, rounded.
+      const int32_t drop = 64 - Precision + (Exp < MinNormal ? MinNormal - Exp : 0);
+      uint64_t kept = 0;
+      bool up = false;
+      if (drop < 64) {
+        kept = Sig >> drop;
+        const uint64_t rest = Sig << (64 - drop);
+        up = rest > (uint64_t{1} << 63) || (rest == (uint64_t{1} << 63) && (kept & 1) != 0);
+      } else if (drop == 64) {
+        up = Sig > (uint64_t{1} << 63); // a tie rounds to the even 0
+      }
+      kept += up ? 1 : 0;
+      // kept x 2^(Exp - 63 + drop): a normal result carries its leading one
+      // into the exponent field by addition, a subnormal one (or one that
+      // rounded up to the smallest normal) has the field's value already.
+      const int32_t field = Exp < MinNormal ? 0 : Exp + Bias - 1;
+      bits = sign | ((static_cast<TBits>(field) << (Precision - 1)) + static_cast<TBits>(kept));
+    }
+    TFloat result;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
+  }
+
+  // The rounded value of sign x m x 2^(exponent - 127), m's top bit set;
+  // rounds at bit 64 of m from its lower half (guard and sticky bits).
+  static TSoftExtended Round(bool negative, int32_t exponent, TU128 m) {
+    if (exponent < MinExponent || exponent > MaxExponent) {
+      return RoundOutOfRange(negative, exponent, m);
+    }
+    constexpr uint64_t Half = uint64_t{1} << 63;
+    uint64_t sig = m.Hi;
+    if (m.Lo > Half || (m.Lo == Half && (sig & 1) != 0)) {
+      if (++sig == 0) {
+        sig = Half;
+        if (++exponent > MaxExponent) {
+          return Infinity(negative);
         }
-        return TSoftExtended(resultNegative ? TValue(-magnitude) : magnitude);
       }
     }
+    return {sig, exponent, negative};
   }
-  return TSoftExtended(subtract ? a.Value - b.Value : a.Value + b.Value);
+
+  // Round for results below the normal range (rounded to the subnormal
+  // grid) or above it (infinity).
+  static TSoftExtended RoundOutOfRange(bool negative, int32_t exponent, TU128 m);
+
+  // a + (b with sign bSign).
+  static TSoftExtended Sum(const TSoftExtended& a, const TSoftExtended& b, bool bSign) {
+    if (a.IsSpecial() || b.IsSpecial()) {
+      return SpecialSum(a, b, bSign);
+    }
+    // x the larger in magnitude.
+    const bool aLarger = a.Exp > b.Exp || (a.Exp == b.Exp && a.Sig >= b.Sig);
+    const TSoftExtended& x = aLarger ? a : b;
+    const TSoftExtended& y = aLarger ? b : a;
+    const bool xSign = aLarger ? a.Sign : bSign;
+    const bool ySign = aLarger ? bSign : a.Sign;
+    // Both significands at bit 126, y's aligned to x's exponent.
+    const TU128 xm{x.Sig >> 1, x.Sig << 63};
+    const TU128 ym = NSoftExtended::ShiftRightSticky(TU128{y.Sig >> 1, y.Sig << 63}, static_cast<uint32_t>(x.Exp - y.Exp));
+    if (xSign == ySign) {
+      const TU128 s = NSoftExtended::Add(xm, ym);
+      if (NSoftExtended::TopBit(s)) {
+        return Round(xSign, x.Exp + 1, s);
+      }
+      if (x.Sig == 0) {
+        return Zero(xSign); // -0 + -0 = -0, +0 + +0 = +0
+      }
+      return Round(xSign, x.Exp, NSoftExtended::ShiftLeft(s, 1));
+    }
+    const TU128 d = NSoftExtended::Sub(xm, ym);
+    if (NSoftExtended::IsZero(d)) {
+      return Zero(false); // an exact zero difference is +0
+    }
+    const int shift = d.Hi != 0 ? NSoftExtended::LeadingZeros(d.Hi) : 64 + NSoftExtended::LeadingZeros(d.Lo);
+    return Round(xSign, x.Exp + 1 - shift, NSoftExtended::ShiftLeft(d, shift));
+  }
+
+  // Sums with an infinity or a NaN.
+  static TSoftExtended SpecialSum(const TSoftExtended& a, const TSoftExtended& b, bool bSign);
+  // Products, quotients and roots with an infinity, a NaN or (quotients) a
+  // zero divisor: the same special value as double arithmetic gives.
+  static TSoftExtended SpecialResult(double result, const TSoftExtended& a, const TSoftExtended& b);
+
+  // Whether a < b (false when either is a NaN).
+  static bool Below(const TSoftExtended& a, const TSoftExtended& b) {
+    if (a.IsNaN() || b.IsNaN()) {
+      return false;
+    }
+    if (a.Sig == 0 && b.Sig == 0) {
+      return false;
+    }
+    if (a.Sign != b.Sign) {
+      return a.Sign;
+    }
+    const bool magnitudeBelow = a.Exp < b.Exp || (a.Exp == b.Exp && a.Sig < b.Sig);
+    const bool magnitudeAbove = a.Exp > b.Exp || (a.Exp == b.Exp && a.Sig > b.Sig);
+    return a.Sign ? magnitudeAbove : magnitudeBelow;
+  }
+
+  // The class of a value as a double: its special value, or a signed zero, or
+  // a signed one for any other finite number.
+  double Class() const;
+
+  uint64_t Sig = 0;
+  int32_t Exp = ZeroExponent;
+  bool Sign = false;
+};
+
+inline TSoftExtended operator*(const TSoftExtended& a, const TSoftExtended& b) {
+  const bool negative = a.Sign != b.Sign;
+  if (a.IsSpecial() || b.IsSpecial()) {
+    return TSoftExtended::SpecialResult(a.Class() * b.Class(), a, b);
+  }
+  if (a.Sig == 0 || b.Sig == 0) {
+    return TSoftExtended::Zero(negative);
+  }
+  const NSoftExtended::TU128 p = NSoftExtended::Multiply(a.Sig, b.Sig); // 2^126 <= p < 2^128
+  if (NSoftExtended::TopBit(p)) {
+    return TSoftExtended::Round(negative, a.Exp + b.Exp + 1, p);
+  }
+  return TSoftExtended::Round(negative, a.Exp + b.Exp, NSoftExtended::ShiftLeft(p, 1));
 }
 
-inline int64_t TSoftExtended::Truncate(const TSoftExtended& x) {
-  const TBackend& b = x.Value.backend();
-  if (b.exponent() == TBackend::exponent_zero) {
-    return 0;
+inline TSoftExtended operator/(const TSoftExtended& a, const TSoftExtended& b) {
+  const bool negative = a.Sign != b.Sign;
+  if (a.IsSpecial() || b.IsSpecial() || b.Sig == 0) {
+    return TSoftExtended::SpecialResult(a.Class() / b.Class(), a, b);
   }
-  if (b.exponent() >= 63 && b.exponent() <= TBackend::max_exponent) {
-    return std::numeric_limits<int64_t>::min(); // -2^63 itself, or out of range
+  if (a.Sig == 0) {
+    return TSoftExtended::Zero(negative);
   }
-  if (b.exponent() > TBackend::max_exponent) {
-    return std::numeric_limits<int64_t>::min(); // infinity or NaN
+  constexpr uint64_t Half = uint64_t{1} << 63;
+  if (a.Sig >= b.Sig) {
+    // The quotient of the significands lies in [1, 2): 1 + (a - b) / b.
+    const NSoftExtended::TQuotient q = NSoftExtended::Divide(a.Sig - b.Sig, b.Sig);
+    const uint64_t lower = (q.Quotient << 63) | (q.Remainder != 0 ? 1u : 0u);
+    return TSoftExtended::Round(negative, a.Exp - b.Exp, {Half | (q.Quotient >> 1), lower});
   }
-  return x.Value.convert_to<int64_t>();
+  // In [1/2, 1): 64 bits from the division, the guard bit from the remainder.
+  const NSoftExtended::TQuotient q = NSoftExtended::Divide(a.Sig, b.Sig);
+  const uint64_t rest = b.Sig - q.Remainder; // the remainder's distance to a whole divisor
+  const bool guard = q.Remainder >= rest;
+  const bool sticky = guard ? q.Remainder != rest : q.Remainder != 0;
+  const uint64_t lower = (guard ? Half : 0) | (sticky ? 1u : 0u);
+  return TSoftExtended::Round(negative, a.Exp - b.Exp - 1, {q.Quotient, lower});
+}
+
+inline TSoftExtended TSoftExtended::SquareRoot(const TSoftExtended& x) {
+  if (x.Sig == 0) {
+    return x; // sqrt(-0) = -0
+  }
+  if (x.IsSpecial() || x.Sign) {
+    return x.IsNaN() || x.Sign ? (x.IsNaN() ? x : NaN()) : x;
+  }
+  // x = Sig x 2^(Exp - 63) = n x 2^(2 * (Exp >> 1) - 126): n holds Sig at bit
+  // 63 or (for an odd exponent) 64, so that the root's exponent is whole.
+  const bool odd = (x.Exp & 1) != 0;
+  const TU128 n = odd ? TU128{x.Sig, 0} : TU128{x.Sig >> 1, x.Sig << 63};
+  const NSoftExtended::TRoot root = NSoftExtended::SquareRoot(n);
+  // sqrt(n) is never halfway between integers: above root + 1/2 exactly when
+  // the remainder exceeds the root; any remainder is sticky.
+  const bool guard = NSoftExtended::Less(TU128{0, root.Root}, root.Remainder);
+  const uint64_t lower = guard ? (uint64_t{1} << 63) | 1 : (NSoftExtended::IsZero(root.Remainder) ? 0 : 1);
+  return Round(false, x.Exp >> 1, {root.Root, lower});
 }
 
 // Writes the value as FormatReal does (21 significant digits).
@@ -139,25 +529,15 @@ std::ostream& operator<<(std::ostream& out, const TSoftExtended& x);
 // Truncation toward zero to a 64-bit integer (the operand must fit).
 inline int64_t Trunc(const TSoftExtended& x) { return TSoftExtended::Truncate(x); }
 // The square root, correctly rounded.
-inline TSoftExtended Sqrt(const TSoftExtended& x) { return TSoftExtended(sqrt(x.Number())); }
+inline TSoftExtended Sqrt(const TSoftExtended& x) { return TSoftExtended::SquareRoot(x); }
 // The magnitude (the sign bit cleared).
-inline TSoftExtended Abs(const TSoftExtended& x) { return TSoftExtended(abs(x.Number())); }
+inline TSoftExtended Abs(const TSoftExtended& x) { return x.Negative() ? -x : x; }
 // Whether the sign bit is set (true for -0).
-inline bool SignBit(const TSoftExtended& x) { return x.Number().backend().sign(); }
+inline bool SignBit(const TSoftExtended& x) { return x.Negative(); }
 // The nearest integer, halves away from zero (the operand must fit).
-inline int64_t RoundToInteger(const TSoftExtended& x) {
-  // Boost's round adds a half first, which rounds the largest real below 1/2
-  // up to 1; the fraction below is exact instead.
-  const int64_t whole = Trunc(x);
-  const TSoftExtended fraction = Abs(x - TSoftExtended(whole));
-  if (fraction >= TSoftExtended(0.5)) {
-    return SignBit(x) ? whole - 1 : whole + 1;
-  }
-  return whole;
-}
+inline int64_t RoundToInteger(const TSoftExtended& x) { return TSoftExtended::RoundHalfAway(x); }
 // sign x significand x 2^exponent, exactly (significand < 2^64, the result
 // within the normal range).
 inline TSoftExtended MakeReal(bool negative, uint64_t significand, int exponent) {
-  TSoftExtended::TValue magnitude = ldexp(TSoftExtended::TValue(significand), exponent);
-  return TSoftExtended(negative ? TSoftExtended::TValue(-magnitude) : magnitude);
+  return TSoftExtended::Make(negative, significand, exponent);
 }

@@ -2,15 +2,23 @@
 // it), wires the three fields, the two canvases and the playback controls to
 // it, and paces the frames by the display's refresh. The model, the settings,
 // the fields' text rule and the frame's work all live in the module; this
-// script only moves texts, pixels and clicks.
+// script only moves texts, pixels and clicks. Its texts come from the
+// strings files (strings/LANG.js), one per language; English is the reference.
 (function () {
   'use strict';
 
+  const STRINGS = self.FIZEAU_STRINGS || {};
+  const LANGUAGES = ['en', 'de', 'fr'];
+  const LANGUAGE_KEY = 'fizeau-lang';
+  const LARGE_KEY = 'fizeau-large';
+  // The views' full width in pixels, which the projector setting fills the screen with.
+  const VIEW_WIDTH = 918;
+
   // The fields by the window's spin-edit numbers, with their address keys.
   const FIELDS = [
-    { id: 'molecules', number: 1, key: 'molecules' },
-    { id: 'frame-speed', number: 3, key: 'frame-speed' },
-    { id: 'water-speed', number: 2, key: 'water-speed' },
+    { id: 'molecules', number: 1, key: 'molecules', label: 'molecules' },
+    { id: 'frame-speed', number: 3, key: 'frame-speed', label: 'frameSpeed' },
+    { id: 'water-speed', number: 2, key: 'water-speed', label: 'waterSpeed' },
   ];
   // Share of a refresh interval that "as fast as possible" fills with frames.
   const BUSY_SHARE = 0.75;
@@ -44,6 +52,10 @@
   let lastRefresh = 0;    // time of the previous refresh (ms)
   let refreshMs = 1000 / 60;
   let batch = 64;         // frames per call in "as fast as possible"
+  let language = 'en';
+  let large = false;
+  let said = null;        // { key, values } of the message shown, to say again in another language
+  let lastProgressSaid = 0;
   let framesPerRefresh = 20; // a number, 'max', or { perSecond } for a pace in seconds
   let paceCarry = 0;        // steps owed to a pace in seconds, below one
   let stepSize = 10;
@@ -54,12 +66,112 @@
   ];
   let closeupZoom = 2;
 
-  function fail(text) {
-    status.textContent = text;
+  // -- Texts ------------------------------------------------------------
+
+  // The text `key` in the page's language with {name}s filled from `values`.
+  function t(key, values) {
+    const table = STRINGS[language] || {};
+    let text = table[key] ?? (STRINGS.en || {})[key] ?? key;
+    if (values) {
+      // A value { key } is itself a text of the page, in the same language.
+      text = text.replace(/\{(\w+)\}/g, (whole, name) => {
+        const value = values[name];
+        return value === undefined ? whole : value !== null && typeof value === 'object' ? t(value.key) : String(value);
+      });
+    }
+    return text;
+  }
+
+  // A message for the polite live region, of one or more [key, values]
+  // sentences: said once, kept while it is true, said again in another language.
+  function announce(...sentences) {
+    said = sentences;
+    message.textContent = sentences.map(([key, values]) => t(key, values)).join(' ');
+  }
+
+  // The language asked for: the address, then the page's last choice, then the browser's.
+  function chooseLanguage(params) {
+    const asked = (params.get('lang') || '').toLowerCase();
+    if (LANGUAGES.includes(asked)) {
+      return asked;
+    }
+    const kept = readStored(LANGUAGE_KEY);
+    if (LANGUAGES.includes(kept)) {
+      return kept;
+    }
+    for (const preferred of navigator.languages || [navigator.language || '']) {
+      const base = String(preferred).toLowerCase().split('-')[0];
+      if (LANGUAGES.includes(base)) {
+        return base;
+      }
+    }
+    return 'en';
+  }
+
+  function readStored(key) {
+    try {
+      return localStorage.getItem(key);
+    } catch (error) {
+      return null; // storage may be refused (a private window, a page from a file)
+    }
+  }
+
+  function store(key, value) {
+    try {
+      localStorage.setItem(key, value);
+    } catch (error) {
+      // See readStored.
+    }
+  }
+
+  // Puts every text of the page into `code`'s language.
+  function applyLanguage(code) {
+    language = LANGUAGES.includes(code) ? code : 'en';
+    document.documentElement.lang = language;
+    // (The hidden #texts list holds the lesson's own texts, read by say().)
+    for (const element of document.querySelectorAll('[data-text]')) {
+      if (!element.closest('#texts')) {
+        element.textContent = t(element.dataset.text);
+      }
+    }
+    for (const element of document.querySelectorAll('[data-label]')) {
+      element.setAttribute('aria-label', t(element.dataset.label));
+    }
+    for (const group of document.querySelectorAll('optgroup[data-group]')) {
+      group.label = t(group.dataset.group);
+    }
+    for (const option of $('speed').options) {
+      if (!option.dataset.text) {
+        option.textContent = option.value.startsWith('t')
+          ? t('speed.t', { seconds: option.value.slice(1) })
+          : t('speed.n', { count: option.value });
+      }
+    }
+    document.title = t('title');
+    $('lang').value = language;
+    fitViews();
+    if (M !== null) {
+      $('play').textContent = t(playing ? 'pause' : 'play');
+      describeViews();
+      syncFields();
+      if (seek !== null) {
+        $('progress-label').textContent = t('reaching', { frame: seek.target });
+      }
+      if (said !== null) {
+        announce(...said);
+      }
+    }
+  }
+
+  function fail(key, values) {
+    status.hidden = false;
+    status.textContent = t(key, values);
     status.className = 'problem';
     status.setAttribute('role', 'alert');
     for (const element of document.querySelectorAll('input, button, select')) {
-      element.disabled = true;
+      if (!element.closest('[data-label="settings"], dialog')) {
+        element.disabled = true;
+      }
     }
   }
 
@@ -97,8 +209,13 @@
       if (input.value !== text) {
         input.value = text;
       }
-      input.setAttribute('aria-valuenow', String(M._FizeauFieldValue(field.number)));
+      const value = M._FizeauFieldValue(field.number);
+      input.setAttribute('aria-valuenow', String(value));
       input.setAttribute('aria-valuetext', text);
+      // A text that is not the value's own (letters, "12.5", nothing) says which value counts.
+      const note = $(field.id + '-uses');
+      note.hidden = text === String(value);
+      note.textContent = note.hidden ? '' : t('modelUses', { value });
     }
   }
 
@@ -119,6 +236,7 @@
       if (canvas.height !== height) {
         canvas.height = height;
       }
+      fitViews();
       if (width === 0 || height === 0) {
         continue;
       }
@@ -205,6 +323,88 @@
     }
   }
 
+  // The views' text alternatives: what they show, said again on a pause, a
+  // step, a change of setting or of language, never once per frame.
+  function describeViews() {
+    const frame = M._FizeauShownFrame();
+    const values = {
+      molecules: M._FizeauFieldValue(1),
+      water: M._FizeauFieldValue(2),
+      frameSpeed: M._FizeauFieldValue(3),
+    };
+    for (const [id, view, scene] of [['upper', 'upper', 'upperScene'], ['lower', 'lower', 'lowerScene']]) {
+      const text = frame < 0 ? t('noMolecules')
+        : playing ? t('viewPlaying', { view: t(view), scene: t(scene, values) })
+        : t('viewAt', { view: t(view), frame, scene: t(scene, values) });
+      $(id).setAttribute('aria-label', text);
+    }
+  }
+
+  // -- The projector setting ----------------------------------------------
+
+  // With "Large" the views are scaled by the largest whole number of device
+  // pixels per picture pixel that fits the width (crisp at any display
+  // scaling), and placed on whole device pixels; without it by the style sheet.
+  function fitViews() {
+    const ratio = window.devicePixelRatio || 1;
+    const views = [$('upper'), $('lower')];
+    if (!large) {
+      for (const canvas of views) {
+        canvas.style.removeProperty('width');
+        canvas.style.removeProperty('height');
+        canvas.style.removeProperty('margin-left');
+        canvas.style.removeProperty('margin-top');
+      }
+      return;
+    }
+    const box = views[0].parentElement.getBoundingClientRect();
+    const factor = Math.floor((box.width * ratio) / VIEW_WIDTH);
+    document.documentElement.classList.toggle('fitted', factor >= 1);
+    for (const canvas of views) {
+      if (factor < 1) {
+        // Narrower than the picture: scaled down as without the setting.
+        canvas.style.removeProperty('width');
+        canvas.style.removeProperty('height');
+        canvas.style.removeProperty('margin-left');
+        canvas.style.removeProperty('margin-top');
+        continue;
+      }
+      canvas.style.width = (canvas.width * factor) / ratio + 'px';
+      canvas.style.height = (canvas.height * factor) / ratio + 'px';
+      canvas.style.removeProperty('margin-left');
+      canvas.style.removeProperty('margin-top');
+      // Onto whole device pixels, across and down (the page's own origin is on one).
+      const box = canvas.getBoundingClientRect();
+      const left = (box.left + window.scrollX) * ratio;
+      const top = (box.top + window.scrollY) * ratio;
+      const right = Math.ceil(left - 1e-6) - left;
+      const down = Math.ceil(top - 1e-6) - top;
+      if (right > 1e-6) {
+        canvas.style.marginLeft = right / ratio + 'px';
+      }
+      if (down > 1e-6) {
+        canvas.style.marginTop = down / ratio + 'px';
+      }
+    }
+  }
+
+  // `chosen`: the pupil's own choice, kept for the next visit.
+  function setLarge(value, chosen) {
+    large = value;
+    document.documentElement.classList.toggle('large', large);
+    $('large').checked = large;
+    if (chosen) {
+      store(LARGE_KEY, large ? '1' : '0');
+    }
+    fitViews();
+    if (M !== null) {
+      updateAddress();
+    }
+    if (chosen) {
+      announce([large ? 'largeOn' : 'largeOff']);
+    }
+  }
+
   function runFrames(count, draw) {
     return M._FizeauRunFrames(count, draw ? 1 : 0);
   }
@@ -216,7 +416,11 @@
     for (const field of FIELDS) {
       params.set(field.key, String(M._FizeauFieldValue(field.number)));
     }
+    params.set('lang', language);
     let query = params.toString();
+    if (large) {
+      query += '&large';
+    }
     const frame = M._FizeauShownFrame();
     if (withFrame && frame >= 0) {
       query += '&frame=' + frame + '&paused';
@@ -237,10 +441,20 @@
 
   function setPlaying(value) {
     playing = value;
-    $('play').textContent = say(playing ? 'pause' : 'play');
-    $('play').setAttribute('aria-label', say(playing ? 'pause-label' : 'play-label'));
+    $('play').textContent = t(playing ? 'pause' : 'play');
     $('step').disabled = playing || seek !== null;
+    describeViews();
     updateAddress();
+  }
+
+  // What the page is doing now, in words: playing, or paused at its frame.
+  function sayState() {
+    announce(stateSentence());
+  }
+
+  function stateSentence() {
+    const frame = M._FizeauShownFrame();
+    return frame < 0 ? ['noMolecules'] : [playing ? 'playing' : 'pausedAt', { frame }];
   }
 
   function togglePlaying() {
@@ -251,8 +465,7 @@
     }
     setPlaying(!playing);
     // Said once for screen readers; the readouts themselves change too often.
-    const frame = M._FizeauShownFrame();
-    message.textContent = playing ? '' : frame >= 0 ? say('paused', { step: frame }) : say('paused-none');
+    sayState();
   }
 
   function stepOnce() {
@@ -261,7 +474,19 @@
     }
     runFrames(stepSize, true);
     present();
+    describeViews();
+    sayState();
     updateAddress();
+  }
+
+  // One step along the Speed list (-1 slower, +1 faster).
+  function changeSpeed(steps) {
+    const list = $('speed');
+    const index = Math.max(0, Math.min(list.options.length - 1, list.selectedIndex + steps));
+    if (index !== list.selectedIndex) {
+      list.selectedIndex = index;
+      readSpeed();
+    }
   }
 
   // Starts the scene again as after start-up: frame 0 of the settings as they stand.
@@ -271,7 +496,7 @@
     recentreCloseups();
     present();
     updateAddress();
-    message.textContent = say('restarted');
+    announce(['restarted']);
   }
 
   function refresh(now) {
@@ -305,7 +530,7 @@
       present();
     } catch (error) {
       playing = false;
-      fail('The animation stopped: ' + error);
+      fail('animationStopped', { error });
     }
   }
 
@@ -333,12 +558,13 @@
   // Runs frames 0 to `target` after a start, in slices that leave the page
   // responsive, showing how far it has got; draws the frame reached.
   async function reachFrame(target) {
-    const state = { cancelled: false };
+    const state = { cancelled: false, target };
     seek = state;
     $('step').disabled = true;
     const panel = $('seeking');
     const progress = $('progress');
-    $('progress-label').textContent = say('reaching', { step: target });
+    $('progress-label').textContent = t('reaching', { frame: target });
+    lastProgressSaid = 0;
     progress.max = target + 1;
     progress.value = 0;
     let done = 0;
@@ -357,10 +583,15 @@
         }
         step = Math.max(100, Math.min(1000000, Math.round(count * 5 / Math.max(performance.now() - t0, 0.05))));
       }
-      if (performance.now() - started > 200) {
+      const now = performance.now();
+      if (now - started > 200) {
         panel.hidden = false;
         progress.value = done;
-        message.textContent = say('reaching-percent', { step: target, percent: Math.floor((100 * done) / (target + 1)) });
+        // The bar moves with every slice; words only every few seconds.
+        if (now - lastProgressSaid > 5000) {
+          lastProgressSaid = now;
+          announce(['reachingPercent', { frame: target, percent: Math.floor((100 * done) / (target + 1)) }]);
+        }
       }
       await new Promise((resolve) => setTimeout(resolve, 0));
     }
@@ -368,9 +599,13 @@
       runFrames(1, true);
       seek = null;
       panel.hidden = true;
-      message.textContent = state.cancelled ? say('stopped', { step: Math.max(M._FizeauShownFrame(), 0) }) : '';
       present();
       setPlaying(playing && !state.cancelled);
+      if (state.cancelled) {
+        announce(['stoppedAt', { frame: Math.max(M._FizeauShownFrame(), 0) }]);
+      } else if (said !== null || !playing) {
+        sayState();
+      }
     }
   }
 
@@ -378,13 +613,15 @@
 
   // After a change in a field: the module has restarted the model and shown
   // frame 0 when the text changed.
-  function afterFieldChange(restarted) {
+  function afterFieldChange(restarted, field) {
     syncFields();
     if (restarted) {
       cancelSeek();
       recentreCloseups();
       present();
+      describeViews();
       updateAddress();
+      announce(['fieldSet', { field: { key: field.label }, value: M._FizeauFieldValue(field.number) }], stateSentence());
     }
   }
 
@@ -419,13 +656,13 @@
       }
     });
     input.addEventListener('input', () => {
-      afterFieldChange(M._FizeauEditText(field.number, putBuffer(input.value)) !== 0);
+      afterFieldChange(M._FizeauEditText(field.number, putBuffer(input.value)) !== 0, field);
     });
     input.addEventListener('keydown', (event) => {
       const steps = { ArrowUp: 1, PageUp: 1, ArrowDown: -1, PageDown: -1 }[event.key];
       if (steps !== undefined) {
         event.preventDefault();
-        afterFieldChange(M._FizeauStepField(field.number, steps) !== 0);
+        afterFieldChange(M._FizeauStepField(field.number, steps) !== 0, field);
       } else if (event.key === 'Enter') {
         event.preventDefault(); // refused, as in the window
       }
@@ -433,12 +670,12 @@
     input.addEventListener('blur', () => {
       // Only a move of the focus within the page counts, not leaving the window.
       if (document.hasFocus()) {
-        afterFieldChange(M._FizeauLeaveField(field.number) !== 0);
+        afterFieldChange(M._FizeauLeaveField(field.number) !== 0, field);
       }
     });
     for (const button of document.querySelectorAll('button[data-for="' + field.id + '"]')) {
       button.addEventListener('click', () => {
-        afterFieldChange(M._FizeauStepField(field.number, Number(button.dataset.steps)) !== 0);
+        afterFieldChange(M._FizeauStepField(field.number, Number(button.dataset.steps)) !== 0, field);
       });
     }
   }
@@ -468,7 +705,71 @@
         copied = false;
       }
     }
-    message.textContent = say(copied ? 'link-copied' : 'link-by-hand');
+    // A file address names this computer's folder: nobody else can open it.
+    announce([copied ? 'linkCopied' : 'linkCopy'], ...(location.protocol === 'file:' ? [['linkLocal']] : []));
+  }
+
+  // -- Keyboard shortcuts ------------------------------------------------
+
+  // True where a key belongs to the control that has the focus: a text
+  // field, a list, or (for Space and Enter) a button or box.
+  function keyBelongsToFocus(event) {
+    const target = event.target;
+    if (!(target instanceof HTMLElement)) {
+      return false;
+    }
+    if (target.isContentEditable || target.tagName === 'TEXTAREA' || target.tagName === 'SELECT') {
+      return true;
+    }
+    if (target.tagName === 'INPUT') {
+      return target.type !== 'checkbox' || event.key === ' ';
+    }
+    return target.tagName === 'BUTTON' && (event.key === ' ' || event.key === 'Enter');
+  }
+
+  function openShortcuts() {
+    const dialog = $('shortcuts');
+    if (!dialog.open) {
+      dialog.showModal();
+    }
+  }
+
+  function onShortcut(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.defaultPrevented || keyBelongsToFocus(event)) {
+      return;
+    }
+    if ($('shortcuts').open) {
+      return; // the dialog's own keys (Esc closes it)
+    }
+    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+    if (key === '?') {
+      event.preventDefault();
+      openShortcuts();
+      return;
+    }
+    if (key === 'l') {
+      event.preventDefault();
+      setLarge(!large, true);
+      return;
+    }
+    if (M === null || $('play').disabled) {
+      return; // the model is not there (yet)
+    }
+    if (key === ' ' || key === 'k') {
+      event.preventDefault();
+      togglePlaying();
+    } else if (key === 's' || key === '.') {
+      event.preventDefault();
+      stepOnce();
+    } else if (key === '-' || key === '_') {
+      event.preventDefault();
+      changeSpeed(-1);
+      announce(['speedSet', { speed: $('speed').selectedOptions[0].textContent }]);
+    } else if (key === '+' || key === '=') {
+      event.preventDefault();
+      changeSpeed(1);
+      announce(['speedSet', { speed: $('speed').selectedOptions[0].textContent }]);
+    }
   }
 
   // -- Taking away ------------------------------------------------------
@@ -643,13 +944,26 @@
 
   function measureFailed(error) {
     stopMeasuring();
+    showLastMeasurement();
     $('measure-message').textContent = say('measure-failed', { error: String(error).replace(/[.\s]+$/, '') });
   }
 
   function cancelMeasuring() {
     if (measureRun !== null) {
       stopMeasuring();
+      showLastMeasurement();
       $('measure-message').textContent = say('measure-cancelled');
+    }
+  }
+
+  // After a run that did not complete, the panel shows the last complete
+  // measurement again (the one Download data gives), or nothing.
+  function showLastMeasurement() {
+    for (const id of ['measure-table', 'measure-chart', 'measure-plot', 'measure-notes']) {
+      $(id).hidden = true;
+    }
+    if (measured !== null) {
+      showMeasurement(measured);
     }
   }
 
@@ -721,19 +1035,30 @@
 
   // The four tracks' u/c at one water speed: the measured value as a dot,
   // the three predictions as short lines across the track's place.
+  // A chart's canvas as wide as the panel has room for (at most its
+  // markup's width), so that its text stays readable on a phone.
+  function fitChart(canvas, height) {
+    canvas.hidden = false;
+    const room = Math.floor(canvas.parentElement.clientWidth - 24);
+    const width = Math.max(280, Math.min(Number(canvas.getAttribute('width')) || 640, room, 640));
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    return canvas.getContext('2d');
+  }
+
   function drawMeasureChart(result) {
     const canvas = $('measure-chart');
-    canvas.hidden = false;
-    const g = canvas.getContext('2d');
+    const narrow = Math.min(640, canvas.parentElement.clientWidth - 24) < 520;
+    const g = fitChart(canvas, narrow ? 380 : 300);
     const W = canvas.width;
     const H = canvas.height;
     g.clearRect(0, 0, W, H);
     g.fillStyle = '#fff';
     g.fillRect(0, 0, W, H);
-    const left = 60;
-    const right = W - 150;
-    const top = 16;
-    const bottom = H - 40;
+    const left = 44;
+    const right = narrow ? W - 8 : W - 150;
+    const top = 24;
+    const bottom = narrow ? H - 120 : H - 40;
     const values = [];
     for (const row of result.rows) {
       for (const v of [row.measured, row.full, row.fresnel, row.relativistic, row.predicted]) {
@@ -791,34 +1116,41 @@
       g.fillText(say('chart-track', { track: row.track }), x, bottom + 6);
       g.fillText((row.direction === '+x' ? '\u2192 ' : '\u2190 ') + say(row.withWater ? 'with' : 'against'), x, bottom + 20);
     });
-    // The legend.
+    g.fillStyle = '#000';
+    g.textAlign = 'left';
+    g.textBaseline = 'top';
+    g.font = 'bold 12px system-ui, sans-serif';
+    g.fillText(say('chart-title', { water: result.water }), left + 4, 2);
+    g.font = '12px system-ui, sans-serif';
+    // The legend: beside the chart, or under it on a narrow screen.
     g.textAlign = 'left';
     g.textBaseline = 'middle';
-    let ly = top + 8;
+    const lx = narrow ? left : right;
+    let ly = narrow ? bottom + 48 : top + 8;
     g.beginPath();
     g.fillStyle = '#444';
-    g.arc(right + 22, ly, 5, 0, 2 * Math.PI);
+    g.arc(lx + 22, ly, 5, 0, 2 * Math.PI);
     g.fill();
-    g.fillText(say('chart-measured'), right + 36, ly);
+    g.fillText(say('chart-measured'), lx + 36, ly);
     for (const [key, colour, dash] of lines) {
-      ly += 20;
+      ly += 16;
       g.beginPath();
       g.setLineDash(dash);
       g.strokeStyle = colour;
       g.lineWidth = 2;
-      g.moveTo(right + 10, ly);
-      g.lineTo(right + 32, ly);
+      g.moveTo(lx + 10, ly);
+      g.lineTo(lx + 32, ly);
       g.stroke();
       g.setLineDash([]);
       g.lineWidth = 1;
       g.fillStyle = '#000';
-      g.fillText(say('chart-' + key), right + 36, ly);
+      g.fillText(say('chart-' + key), lx + 36, ly);
     }
     if (result.rows.some((row) => row.skips !== 0 && !row.ambiguous)) {
-      ly += 20;
-      drawCross(g, right + 21, ly);
+      ly += 16;
+      drawCross(g, lx + 21, ly);
       g.fillStyle = '#000';
-      g.fillText(say('plot-skipped'), right + 36, ly);
+      g.fillText(say('plot-skipped'), lx + 36, ly);
     }
   }
 
@@ -835,12 +1167,11 @@
   }
 
   // What fizeau-trace --measure --plot draws: each track's measured speed
-  // along its light against the water speed, Fresnel's line and full drag
-  // (at frame speed 0), points with skips crossed.
+  // along its light against the water speed, Fresnel's line, the
+  // relativistic curve and full drag (at frame speed 0), points with skips crossed.
   function drawMeasurePlot(run) {
     const canvas = $('measure-plot');
-    canvas.hidden = false;
-    const g = canvas.getContext('2d');
+    const g = fitChart(canvas, 400);
     const W = canvas.width;
     const H = canvas.height;
     g.fillStyle = '#fff';
@@ -906,6 +1237,7 @@
       for (const [colour, dash, f] of [
         ['#969696', [2, 3], (w, s) => 1 / n + s * w],
         ['#008c3c', [], (w, s) => 1 / n + s * w * (1 - 1 / (n * n))],
+        ['#e68200', [6, 4], (w, s) => (1 / n + s * w) / (1 + (s * w) / n)],
       ]) {
         for (const s of [1, -1]) {
           g.beginPath();
@@ -958,7 +1290,8 @@
       }, label);
     }
     if (references) {
-      for (const [colour, dash, key] of [['#008c3c', [], 'chart-fresnel'], ['#969696', [2, 3], 'chart-full']]) {
+      for (const [colour, dash, key] of [['#008c3c', [], 'chart-fresnel'], ['#e68200', [6, 4], 'chart-relativistic'],
+        ['#969696', [2, 3], 'chart-full']]) {
         entry((x, y) => {
           g.beginPath();
           g.setLineDash(dash);
@@ -982,8 +1315,9 @@
     if (measured === null) return;
     const { settings, results, header } = measured;
     const csv = header + results.map((result) => result.csv).join('');
-    const water = settings.all ? 'all' : String(settings.waterSpeeds[0]);
-    const name = sceneName(settings.molecules, settings.frameSpeed, water) + '.csv';
+    const name = settings.all
+      ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + '-all-water-speeds.csv'
+      : sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + '.csv';
     download(new Blob([csv], { type: 'text/csv' }), name);
     $('measure-message').textContent = say('data-saved', { file: name });
   }
@@ -1030,7 +1364,6 @@
 
     // The address holds the scene; its texts go into the fields as typed
     // before the start, and the start clamps them as the window's does.
-    const params = new URLSearchParams(location.search);
     for (const field of FIELDS) {
       if (params.has(field.key)) {
         M._FizeauPutText(field.number, putBuffer(params.get(field.key)));
@@ -1038,7 +1371,9 @@
     }
     M._FizeauStart();
     syncFields();
-    const paused = params.has('paused');
+    // Someone who asks for less motion gets a still first frame; Play starts it.
+    const reduced = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+    const paused = params.has('paused') || reduced;
     let target = 0;
     if (params.has('frame')) {
       target = Math.max(0, readText(params.get('frame'), 0));
@@ -1054,8 +1389,6 @@
     });
     stepSize = Number($('step-size').value);
     $('restart').addEventListener('click', restartScene);
-    $('speed').addEventListener('change', readSpeed);
-    $('link').addEventListener('click', copyLink);
     $('save-picture').addEventListener('click', savePicture);
     $('measure').addEventListener('click', () => startMeasuring(false));
     $('measure-all').addEventListener('click', () => startMeasuring(true));
@@ -1071,15 +1404,11 @@
       recentreCloseups();
       drawCloseups();
     });
-    document.addEventListener('keydown', (event) => {
-      const target = event.target;
-      const inControl = target instanceof HTMLElement &&
-        (target.isContentEditable || ['INPUT', 'SELECT', 'TEXTAREA', 'BUTTON'].includes(target.tagName));
-      if (event.key === ' ' && !inControl && !event.ctrlKey && !event.altKey && !event.metaKey) {
-        event.preventDefault();
-        togglePlaying();
-      }
+    $('speed').addEventListener('change', () => {
+      readSpeed();
+      announce(['speedSet', { speed: $('speed').selectedOptions[0].textContent }]);
     });
+    $('link').addEventListener('click', copyLink);
     readSpeed();
     for (const element of document.querySelectorAll('input, button, select')) {
       element.disabled = false;
@@ -1097,9 +1426,44 @@
     } else {
       runFrames(1, true);
       present();
+      describeViews();
       updateAddress();
     }
+    if (!playing && target === 0) {
+      sayState();
+    }
     requestAnimationFrame(refresh);
+  }
+
+  // The settings of the page itself work before and without the model.
+  const params = new URLSearchParams(location.search);
+  applyLanguage(chooseLanguage(params));
+  $('lang').addEventListener('change', () => {
+    store(LANGUAGE_KEY, $('lang').value);
+    applyLanguage($('lang').value);
+    if (M !== null) {
+      updateAddress();
+    }
+  });
+  const largeAsked = params.get('large');
+  setLarge(largeAsked !== null ? largeAsked !== '0' : readStored(LARGE_KEY) === '1', false);
+  $('large').addEventListener('change', () => setLarge($('large').checked, true));
+  window.addEventListener('resize', fitViews);
+  $('show-shortcuts').addEventListener('click', openShortcuts);
+  document.addEventListener('keydown', onShortcut);
+
+  // Served from a site, the page keeps itself for use without a network; a
+  // new version of the site, found on a visit with a network, takes over at once.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:' && window.isSecureContext) {
+    const updating = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (updating) {
+        location.reload();
+      }
+    });
+    navigator.serviceWorker.register('sw.js').catch(() => {
+      // Without the worker the page still runs; it only needs the network next time.
+    });
   }
 
   // The explanation is open beside the views on a wide screen, one tap away on a phone.
@@ -1108,13 +1472,13 @@
   }
 
   if (typeof WebAssembly !== 'object') {
-    fail('This browser cannot run WebAssembly, which the animation needs. Please open the page in a current browser.');
+    fail('noWebAssembly');
   } else if (typeof createFizeauModule !== 'function') {
-    fail('The model (fizeau.js) could not be loaded, so the animation cannot run. Check that fizeau.js lies beside this page.');
+    fail('noModule');
   } else {
-    status.textContent = 'Loading the model\u2026';
+    status.textContent = t('loading');
     createFizeauModule().then(start, (error) => {
-      fail('The model could not be started, so the animation cannot run: ' + error);
+      fail('moduleFailed', { error });
     });
   }
 })();

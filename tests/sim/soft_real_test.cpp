@@ -1,8 +1,10 @@
 // The software extended real against the x87 unit, bit for bit: every
 // operation the model uses, on random operands drawn where the model's values
-// lie and where rounding is hard (exponent gaps of 60-70, halfway cases,
-// results near powers of two, near-integers, signed zeros). Built only where
-// Real is the software type and long double is the x87 type.
+// lie and where rounding is hard (exponent gaps of 60-70, halfway and
+// near-halfway results by construction, results near powers of two,
+// near-integers, signed zeros, the edges of the model's range and of the
+// format's: subnormal results and overflow). Built only where Real is the
+// software type and long double is the x87 type.
 //
 // The pairs per operation come from FIZEAU_SOFT_REAL_PAIRS (default 200000;
 // the text, being slower, gets a hundredth of it per precision). The long run:
@@ -139,7 +141,7 @@ struct TPair {
   long double B;
 };
 TPair OperandPair(TRandom& r) {
-  switch (r.Range(0, 7)) {
+  switch (r.Range(0, 11)) {
   case 0:
   case 1: return {ModelValue(r), ModelValue(r)};
   case 2: { // exponent gap 60..70, either way round
@@ -171,6 +173,39 @@ TPair OperandPair(TRandom& r) {
   case 6: { // close exponents (cancellation)
     const long double a = AnyValue(r, -40, 40);
     return {a, Compose(r.Coin(), Significand(r), ExponentOf(a) + r.Range(-2, 2))};
+  }
+  case 7: { // products exactly halfway (two odd 33-bit significands: 65 bits, the last one set) or next to it
+    const uint64_t a = ((r.Next() >> 31) | 1 | (uint64_t{1} << 32)) << 31;
+    const uint64_t b = ((r.Next() >> 31) | 1 | (uint64_t{1} << 32)) << 31;
+    return {Compose(r.Coin(), a, r.Range(-40, 40)), Compose(r.Coin(), b + static_cast<uint64_t>(r.Range(0, 2)) - 1, r.Range(-40, 40))};
+  }
+  case 8: { // quotients next to halfway: a = b x q rounded, q with 65 bits, the last one set
+    const uint64_t b = Significand(r);
+    __extension__ typedef unsigned __int128 TWide;
+    const TWide q = (static_cast<TWide>(1) << 64) | (r.Next() | 1);
+    const TWide high = static_cast<TWide>(b >> 32) * q;  // b x q = high x 2^32 + low
+    const TWide low = static_cast<TWide>(b & 0xffffffffu) * q;
+    const TWide product = high + (low >> 32);            // b x q / 2^32, 97 bits or more
+    const int width = 128 - (static_cast<uint64_t>(product >> 64) != 0 ? __builtin_clzll(static_cast<uint64_t>(product >> 64)) : 64 + __builtin_clzll(static_cast<uint64_t>(product)));
+    const uint64_t a = static_cast<uint64_t>(product >> (width - 64)) + static_cast<uint64_t>(r.Range(0, 2)) - 1;
+    return {Compose(r.Coin(), a | (uint64_t{1} << 63), r.Range(-40, 40)), Compose(r.Coin(), b, r.Range(-40, 40))};
+  }
+  case 9: { // the edges of the model's range: 2^-67 and 2^23, and what they make together
+    const auto edge = [&r] { return Compose(r.Coin(), Significand(r), r.Coin() ? r.Range(-67, -60) : r.Range(16, 23)); };
+    return {edge(), edge()};
+  }
+  case 10: { // the edges of the format: results that overflow, or fall to subnormal numbers or to zero
+    const int e = r.Range(0, 2) == 0 ? r.Range(16300, 16383) : r.Range(-16382, -16300);
+    const long double a = Compose(r.Coin(), Significand(r), e);
+    const int f = e > 0 ? r.Range(-90, 2) : r.Range(-70, 70);
+    long double b = Compose(r.Coin(), Significand(r), f);
+    if (r.Range(0, 3) == 0) { // a subnormal operand
+      TRealBits bits = HardBits(a);
+      bits.SignExponent &= 0x8000;
+      bits.Significand >>= r.Range(1, 63);
+      b = HardFromBits(bits);
+    }
+    return r.Coin() ? TPair{a, b} : TPair{b, a};
   }
   default: return {AnyValue(r, -80, 80), AnyValue(r, -80, 80)};
   }
@@ -250,7 +285,7 @@ TEST(SoftReal, SqrtAbsNegationMatchX87) {
   TTally root("Sqrt"), abs("Abs"), minus("unary minus");
   for (uint64_t i = 0; i < n; ++i) {
     long double x = 0;
-    switch (r.Range(0, 3)) {
+    switch (r.Range(0, 4)) {
     case 0: x = ModelValue(r); break;
     case 1: { // squares of short significands and their neighbours: roots on or near halfway
       const long double root32 = Compose(false, (r.Next() | (uint64_t{1} << 63)) & (~uint64_t{0} << r.Range(30, 34)), r.Range(-40, 40));
@@ -261,6 +296,11 @@ TEST(SoftReal, SqrtAbsNegationMatchX87) {
       break;
     }
     case 2: x = r.Coin() ? 0.0L : -0.0L; break;
+    case 3: { // subnormal
+      TRealBits bits{0, Significand(r) >> r.Range(1, 63)};
+      x = HardFromBits(bits);
+      break;
+    }
     default: x = AnyValue(r, -200, 200); break;
     }
     const std::string operand = Hex(x);
@@ -301,6 +341,73 @@ TEST(SoftReal, ConversionsMatchX87) {
     std::memcpy(&d, &dbits, sizeof d);
     if (std::isfinite(d)) {
       fromDouble.CheckBits(Real(d), static_cast<long double>(d), std::to_string(dbits));
+    }
+  }
+}
+
+long double NearInteger(TRandom& r, int maxBits);
+
+// A value whose conversion to a binary float with `precision` significand
+// bits is hard: the bits below them a tie, next to one, or all but zero; at
+// the top of the format's range; in its subnormal range; or one the model
+// meets.
+long double NarrowingOperand(TRandom& r, int precision, int maxExponent) {
+  const int below = 64 - precision;
+  uint64_t s = Significand(r);
+  switch (r.Range(0, 5)) {
+  case 0: s = (s & (~uint64_t{0} << below)) | (uint64_t{1} << (below - 1)); break; // a tie
+  case 1: s = ((s & (~uint64_t{0} << below)) | (uint64_t{1} << (below - 1))) + static_cast<uint64_t>(r.Range(-1, 1)); break;
+  case 2: s |= (uint64_t{1} << below) - 1; break;
+  default: break;
+  }
+  int e = 0;
+  switch (r.Range(0, 4)) {
+  case 0: e = r.Range(maxExponent - 2, maxExponent + 1); break;               // the largest finite, and overflow
+  case 1: e = r.Range(-maxExponent - precision - 2, -maxExponent + 1); break; // subnormal, and below them
+  case 2: return ModelValue(r);
+  default: e = r.Range(-maxExponent, maxExponent); break;
+  }
+  return Compose(r.Coin(), s, e);
+}
+
+TEST(SoftReal, ConversionsOutMatchX87) {
+  const uint64_t n = PairCount();
+  TRandom r(9);
+  TTally toDouble("to double"), toFloat("to float"), toInt32("to int32_t"), toInt16("to int16_t"),
+      toUint32("to uint32_t"), toUint64("to uint64_t");
+  const auto same = [](auto x, auto y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  for (uint64_t i = 0; i < n; ++i) {
+    const long double d = NarrowingOperand(r, 53, 1023);
+    volatile long double hd = d; // the conversion on the x87 unit, not folded
+    const double softDouble = static_cast<double>(Soft(d)), hardDouble = static_cast<double>(hd);
+    toDouble.Check(same(softDouble, hardDouble), Hex(d), softDouble, hardDouble);
+    const long double f = NarrowingOperand(r, 24, 127);
+    volatile long double hf = f;
+    const float softFloat = static_cast<float>(Soft(f)), hardFloat = static_cast<float>(hf);
+    toFloat.Check(same(softFloat, hardFloat), Hex(f), softFloat, hardFloat);
+
+    // Integers narrower than int64_t, truncated, for values that fit.
+    const long double x = r.Coin() ? ModelValue(r) : NearInteger(r, 31);
+    if (std::fabs(x) < 0x1p31L) {
+      volatile long double hx = x;
+      toInt32.Check(static_cast<int32_t>(Soft(x)) == static_cast<int32_t>(hx), Hex(x), static_cast<int32_t>(Soft(x)),
+                    static_cast<int32_t>(hx));
+    }
+    if (std::fabs(x) < 0x1p15L) {
+      volatile long double hx = x;
+      toInt16.Check(static_cast<int16_t>(Soft(x)) == static_cast<int16_t>(hx), Hex(x), static_cast<int16_t>(Soft(x)),
+                    static_cast<int16_t>(hx));
+    }
+    const long double u = std::fabs(r.Coin() ? x : NearInteger(r, 64));
+    if (u < 0x1p32L) {
+      volatile long double hu = u;
+      toUint32.Check(static_cast<uint32_t>(Soft(u)) == static_cast<uint32_t>(hu), Hex(u), static_cast<uint32_t>(Soft(u)),
+                     static_cast<uint32_t>(hu));
+    }
+    if (u < 0x1p64L) {
+      volatile long double hu = u;
+      toUint64.Check(static_cast<uint64_t>(Soft(u)) == static_cast<uint64_t>(hu), Hex(u), static_cast<uint64_t>(Soft(u)),
+                     static_cast<uint64_t>(hu));
     }
   }
 }

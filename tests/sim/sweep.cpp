@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "sim/scenario.h"
-#include "tools/bounded_integer.h"
+#include "tools/common/bounded_integer.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // folder whose name holds letters of several scripts and read back, the
 // refusals that every system shares, and a discard that leaves the old
 // target and no temporary file.
-#include "atomic_file.h"
-#include "utf8_path.h"
+#include "tools/output/atomic_file.h"
+#include "tools/output/utf8_path.h"
 
 #include <gtest/gtest.h>
 

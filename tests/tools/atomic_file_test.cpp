@@ -1,7 +1,7 @@
 // The one writer of fizeau-trace's files: which targets it takes and
 // refuses, the modes it gives, and that a failure, a discard or a signal
 // leaves the old target as it was and no temporary file behind.
-#include "atomic_file.h"
+#include "tools/output/atomic_file.h"
 
 #include <gtest/gtest.h>
 

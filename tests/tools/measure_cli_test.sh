@@ -48,12 +48,18 @@ if [ "$(ls "$work/plots")" != fresnel.png ]; then
   fail "plot: the directory holds $(ls "$work/plots" | tr '\n' ' ')"
 fi
 
-# A plot that fails while running (a name longer than the file system takes)
-# gives exit 1 and one line naming --plot and the file; the table is written.
+# A name longer than the file system takes is refused before the run.
 long=$(printf 'a%.0s' $(seq 300)).png
-expect late-plot-failure 1 any 1 -- --measure --water-speeds 0 --cycles 2 --plot "$work/$long"
-if ! grep -q -e "--plot .*$long" "$work/err"; then
-  fail "late-plot-failure: the line does not name --plot and the file"
+expect long-name 2 0 1 -- --measure --water-speeds 0 --cycles 2 --plot "$work/$long"
+
+# A plot that fails while running (past a file-size limit, which the table
+# stays under) gives exit 1 and one line naming --plot and the file; the
+# table is written.
+(ulimit -f 16 && exec "$trace" --measure --water-speeds 0 --cycles 2 --plot "$work/big.png") >"$work/out" 2>"$work/err"
+status=$?
+if [ "$status" != 1 ] || [ ! -s "$work/out" ] || [ "$(wc -l <"$work/err")" != 1 ] ||
+   ! grep -q -e "--plot .*big.png" "$work/err"; then
+  fail "late-plot-failure: exit $status (want 1), stdout $(wc -l <"$work/out") lines, stderr $(wc -l <"$work/err") lines naming --plot and the file"
 fi
 
 # A reader that stops early ends the run quietly.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "measure.h"
-#include "measure_plot.h"
+#include "measure/measure.h"
+#include "tools/measure/measure_plot.h"
 
 namespace {
 

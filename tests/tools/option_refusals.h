@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "trace_options.h"
+#include "tools/cli/command_line.h"
 
 // Parses a command line (without the program name).
-inline std::optional<TTraceOptions> Parse(std::vector<const char*> args, std::string& error) {
-  return ParseTraceOptions(args, error);
+inline std::optional<TCommandLine> Parse(std::vector<const char*> args, std::string& error) {
+  return ParseCommandLine(args, error);
 }
 
 struct TRefusal {

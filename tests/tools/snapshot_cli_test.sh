@@ -31,12 +31,15 @@ expect_error unknown-extension --snapshot 0:a.jpg
 expect_error no-such-folder --frames 3 --snapshot 1:missing/a.png
 expect_error no-name --snapshot 0:.png
 
-# A write that fails while running (here a name longer than the file system
-# takes) ends the run with exit 1 and one line naming the option and the file.
+# A name longer than the file system takes is refused before the run.
 long=$(printf 'a%.0s' $(seq 300)).png
-"$trace" --frames 3 --snapshot "1:$long" >out 2>err
+expect_error name-too-long --frames 3 --snapshot "1:$long"
+
+# A write that fails while running (here past a file-size limit) ends the run
+# with exit 1 and one line naming the option and the file.
+(ulimit -f 8 && exec "$trace" --frames 3 --snapshot 1:big.ppm) >/dev/null 2>err
 status=$?
-if [ "$status" != 1 ] || [ "$(wc -l <err)" != 1 ] || ! grep -q -e "--snapshot .*$long" err; then
+if [ "$status" != 1 ] || [ "$(wc -l <err)" != 1 ] || ! grep -q -e "--snapshot .*big.ppm" err; then
   fail "late-failure: exit $status (want 1), stderr $(wc -l <err) lines (want 1) naming --snapshot and the file"
 fi
 rm -f -- *

@@ -1,4 +1,4 @@
-#include "snapshot.h"
+#include "tools/picture/snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "render/image_view_port.h"
 #include "render/scene_renderer.h"
 #include "sim/scenario.h"
-#include "snapshot_taker.h"
-#include "trace.h"
+#include "tools/picture/snapshot_taker.h"
+#include "tools/trace/trace.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ long RowsPrinted(const TTraceOptions& options, const TTraceHooks& hooks, TTraceS
   char* text = nullptr;
   size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  EXPECT_EQ(RunTrace(options, out, hooks), expected);
+  EXPECT_EQ(RunTrace(TScenarioSettings{}, options, out, hooks), expected);
   std::fclose(out);
   const long lines = std::count(text, text + size, '\n');
   std::free(text);
@@ -120,9 +120,9 @@ TEST_F(SnapshotTest, FailsWithOneLineAndLeavesNoFile) {
 TEST_F(SnapshotTest, TraceRunWritesTheFramesAskedFor) {
   TTraceOptions options;
   options.Frames = 4;
-  options.Snapshots = {{3, (Folder / "three.png").string()}, {1, (Folder / "one.ppm").string()},
-                       {3, (Folder / "three.ppm").string()}};
-  TSnapshotTaker taker(options.Snapshots);
+  const std::vector<TSnapshotRequest> snapshots = {
+      {3, (Folder / "three.png").string()}, {1, (Folder / "one.ppm").string()}, {3, (Folder / "three.ppm").string()}};
+  TSnapshotTaker taker(snapshots);
   const TTraceHooks hooks{taker.Image1Port(), taker.Image2Port(), [&] { return taker.AfterStep(); }};
   EXPECT_EQ(RowsPrinted(options, hooks, TTraceStatus::Done), 4);
 
@@ -148,10 +148,9 @@ TEST_F(SnapshotTest, TraceRunWritesTheFramesAskedFor) {
 TEST_F(SnapshotTest, TraceRunStopsAtAFailedSnapshot) {
   TTraceOptions options;
   options.Frames = 10;
-  options.Snapshots = {{2, (Folder / "ok.png").string()}, {5, (Folder / "missing" / "no.png").string()}};
-  TSnapshotTaker taker(options.Snapshots);
+  TSnapshotTaker taker({{2, (Folder / "ok.png").string()}, {5, (Folder / "missing" / "no.png").string()}});
   const TTraceHooks hooks{taker.Image1Port(), taker.Image2Port(), [&] { return taker.AfterStep(); }};
-  EXPECT_EQ(RowsPrinted(options, hooks, TTraceStatus::Stopped), 5); // frames 0 to 4
+  EXPECT_EQ(RowsPrinted(options, hooks, TTraceStatus::SnapshotFailed), 5); // frames 0 to 4
   EXPECT_NE(taker.Error().find("no.png"), std::string::npos) << taker.Error();
   EXPECT_TRUE(fs::exists(Folder / "ok.png"));
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 1);
@@ -163,6 +162,10 @@ TEST(SnapshotFileName, KnowsPngAndPpmInAnyCase) {
   EXPECT_FALSE(IsSnapshotFileName("a.jpg"));
   EXPECT_FALSE(IsSnapshotFileName(".pn"));
   EXPECT_FALSE(IsSnapshotFileName("a.png.txt"));
+  // PNG by the whole ending, not by one letter of it.
+  EXPECT_TRUE(IsPngSnapshotFile("dir/a.PnG"));
+  EXPECT_FALSE(IsPngSnapshotFile("a.ppm"));
+  EXPECT_FALSE(IsPngSnapshotFile("a.pnm"));
 }
 
 } // namespace

@@ -10,12 +10,12 @@ TEST(TraceOptions, DefaultsWithoutArguments) {
   std::string error;
   const auto options = Parse({}, error);
   ASSERT_TRUE(options);
-  EXPECT_EQ(options->Molecules, 4);
-  EXPECT_EQ(options->FrameSpeed, 0);
-  EXPECT_EQ(options->WaterSpeed, 40);
-  EXPECT_EQ(options->Frames, 3334);
-  EXPECT_EQ(options->FirstFrame, 0);
-  EXPECT_EQ(options->Every, 1);
+  EXPECT_EQ(options->Scene.MoleculeCount, 4);
+  EXPECT_EQ(options->Scene.FrameSpeed, 0);
+  EXPECT_EQ(options->Scene.WaterSpeed, 40);
+  EXPECT_EQ(options->Trace.Frames, 3334);
+  EXPECT_EQ(options->Trace.FirstFrame, 0);
+  EXPECT_EQ(options->Trace.Every, 1);
   EXPECT_FALSE(options->Help);
   EXPECT_FALSE(options->Version);
 }
@@ -26,7 +26,7 @@ TEST(TraceOptions, VersionIsAFlagBesideTheOthers) {
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->Version);
   EXPECT_FALSE(options->Help);
-  EXPECT_EQ(options->Molecules, 7);
+  EXPECT_EQ(options->Scene.MoleculeCount, 7);
 }
 
 TEST(TraceOptions, EveryOptionAtItsLimitsAndTheLastOneWins) {
@@ -36,12 +36,12 @@ TEST(TraceOptions, EveryOptionAtItsLimitsAndTheLastOneWins) {
                               "--molecules=99", "--water-speed", "+7"},
                              error);
   ASSERT_TRUE(options) << error;
-  EXPECT_EQ(options->Molecules, 99);
-  EXPECT_EQ(options->FrameSpeed, 99);
-  EXPECT_EQ(options->WaterSpeed, 7);
-  EXPECT_EQ(options->Frames, 2147483647);
-  EXPECT_EQ(options->FirstFrame, 1);
-  EXPECT_EQ(options->Every, INT64_MAX);
+  EXPECT_EQ(options->Scene.MoleculeCount, 99);
+  EXPECT_EQ(options->Scene.FrameSpeed, 99);
+  EXPECT_EQ(options->Scene.WaterSpeed, 7);
+  EXPECT_EQ(options->Trace.Frames, 2147483647);
+  EXPECT_EQ(options->Trace.FirstFrame, 1);
+  EXPECT_EQ(options->Trace.Every, INT64_MAX);
 }
 
 INSTANTIATE_TEST_SUITE_P(

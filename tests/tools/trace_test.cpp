@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "tests/captured_output.h"
-#include "trace.h"
+#include "tools/trace/trace.h"
 
 namespace {
 
 std::vector<std::string> RunToLines(const TTraceOptions& options) {
-  const std::string text = CaptureOutput([&](std::FILE* out) { EXPECT_EQ(RunTrace(options, out), TTraceStatus::Done); });
+  const std::string text =
+      CaptureOutput([&](std::FILE* out) { EXPECT_EQ(RunTrace(TScenarioSettings{}, options, out), TTraceStatus::Done); });
   std::vector<std::string> lines;
   std::istringstream stream(text);
   for (std::string line; std::getline(stream, line);) {

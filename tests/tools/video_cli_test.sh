@@ -83,7 +83,7 @@ for signal in INT TERM HUP; do
   env --default-signal=INT "$trace" --video long.webm --frames 2000000000 --every 1 >out 2>err &
   pid=$!
   for _ in $(seq 100); do
-    compgen -G 'long.webm.*' >/dev/null && break
+    compgen -G 'fizeau-*.tmp' >/dev/null && break
     sleep 0.05
   done
   kill -s "$signal" "$pid"
@@ -107,7 +107,7 @@ done 2>/dev/null # (bash's own line on a child that a signal ended)
 nohup "$trace" --video hup.gif --frames 40000 >out 2>err &
 pid=$!
 for _ in $(seq 100); do
-  compgen -G 'hup.gif.*' >/dev/null && break
+  compgen -G 'fizeau-*.tmp' >/dev/null && break
   sleep 0.05
 done
 kill -s HUP "$pid" 2>/dev/null

@@ -21,11 +21,10 @@ extern "C" {
 #include <vector>
 
 #include "sim/simulation_state.h"
-#include "snapshot_taker.h"
-#include "trace.h"
-#include "trace_options.h"
-#include "video_command.h"
-#include "video_writer.h"
+#include "tools/picture/snapshot_taker.h"
+#include "tools/trace/trace.h"
+#include "tools/video/video_command.h"
+#include "tools/video/video_writer.h"
 
 namespace {
 
@@ -166,9 +165,7 @@ protected:
   }
 
   // The --snapshot of each frame of the clip, taken by a trace run.
-  std::vector<TPicture> Snapshots(const TTraceOptions& clip) {
-    TTraceOptions trace = clip;
-    trace.Video = {};
+  std::vector<TPicture> Snapshots(const TScenarioSettings& scene, const TTraceOptions& clip) {
     std::vector<TSnapshotRequest> requests;
     for (int64_t frame = clip.FirstFrame; frame < clip.FirstFrame + clip.Frames; frame += clip.Every) {
       requests.push_back({frame, (Folder / ("frame" + std::to_string(frame) + ".ppm")).string()});
@@ -176,7 +173,7 @@ protected:
     TSnapshotTaker taker(requests);
     const TTraceHooks hooks{taker.Image1Port(), taker.Image2Port(), [&] { return taker.AfterStep(); }};
     std::FILE* rows = std::fopen("/dev/null", "w");
-    EXPECT_EQ(RunTrace(trace, rows, hooks), TTraceStatus::Done) << taker.Error();
+    EXPECT_EQ(RunTrace(scene, clip, rows, hooks), TTraceStatus::Done) << taker.Error();
     std::fclose(rows);
     std::vector<TPicture> pictures;
     for (const TSnapshotRequest& request : requests) {
@@ -195,16 +192,17 @@ protected:
 // picture of the wrong frame falls below the bound.
 TEST_P(VideoClip, ShowsTheSnapshotOfEachFrameAtThePaceAsked) {
   const TClipCase& row = GetParam();
+  TScenarioSettings scene;
+  scene.FrameSpeed = row.FrameSpeed;
   TTraceOptions options;
-  options.FrameSpeed = row.FrameSpeed;
   options.FirstFrame = 1;
   options.Frames = 400;
   options.Every = 40;
-  options.Video = {(Folder / row.File).string(), row.Fps};
+  const TVideoOptions video{(Folder / row.File).string(), row.Fps};
   ASSERT_EQ(ClipPictureCount(options), 10);
   std::string error;
   int64_t lastTold = 0;
-  ASSERT_TRUE(WriteClip(options, error, [&](int64_t written, int64_t total) {
+  ASSERT_TRUE(WriteClip(scene, options, video, error, [&](int64_t written, int64_t total) {
     EXPECT_EQ(written, lastTold + 1);
     EXPECT_EQ(total, 10);
     lastTold = written;
@@ -213,7 +211,7 @@ TEST_P(VideoClip, ShowsTheSnapshotOfEachFrameAtThePaceAsked) {
   EXPECT_EQ(FilesIn(Folder), 1u) << "a temporary file is left";
 
   const TDecodedClip clip = DecodeClip(Folder / row.File);
-  const std::vector<TPicture> snapshots = Snapshots(options);
+  const std::vector<TPicture> snapshots = Snapshots(scene, options);
   ASSERT_EQ(clip.Pictures.size(), 10u);
   ASSERT_EQ(snapshots.size(), 10u);
   EXPECT_EQ(clip.FrameRate.num, row.Fps * clip.FrameRate.den);
@@ -263,36 +261,6 @@ TEST(VideoWriter, LeavesNoFileUnlessFinished) {
   EXPECT_EQ(error, "No such file or directory");
   EXPECT_TRUE(fs::is_empty(folder));
   fs::remove_all(folder);
-}
-
-// The pictures of a clip: every S-th of the K frames, the first one included.
-TEST(VideoOptions, FillTheClipsDefaultsAndCountPictures) {
-  struct TRow {
-    std::vector<const char*> Args;
-    int64_t Frames;
-    int64_t Every;
-    int32_t Fps;
-    int64_t Pictures;
-  };
-  for (const TRow& row : {TRow{{"--video", "a.mp4"}, VideoFrames, VideoEvery, 30, 300},
-                          TRow{{"--video=a.GIF", "--fps", "50"}, VideoFrames, VideoEvery, 50, 300},
-                          TRow{{"--every", "7", "--video", "a.webm", "--fps=240"}, VideoFrames, 7, 240, 1715},
-                          TRow{{"--video", "a.mp4", "--frames", "81", "--every", "40"}, 81, 40, 30, 3},
-                          TRow{{"--video", "a.mp4", "--frames", "1"}, 1, VideoEvery, 30, 1}}) {
-    std::string error;
-    const std::optional<TTraceOptions> options = ParseTraceOptions(row.Args, error);
-    ASSERT_TRUE(options) << error;
-    EXPECT_EQ(options->Frames, row.Frames);
-    EXPECT_EQ(options->Every, row.Every);
-    EXPECT_EQ(options->Video.Fps, row.Fps);
-    EXPECT_EQ(ClipPictureCount(*options), row.Pictures);
-  }
-  // Without --video the trace keeps its own defaults.
-  std::string error;
-  const std::optional<TTraceOptions> trace = ParseTraceOptions(std::vector<const char*>{}, error);
-  EXPECT_EQ(trace->Every, 1);
-  EXPECT_EQ(trace->Frames, 3334);
-  EXPECT_TRUE(trace->Video.File.empty());
 }
 
 } // namespace

@@ -16,16 +16,21 @@ const repository = fileURLToPath(new URL('../..', import.meta.url));
 export const siteDir = resolve(process.env.FIZEAU_SITE ?? join(repository, 'build-web/site'));
 export const traceTool = process.env.FIZEAU_TRACE ?? join(repository, 'build/tools/fizeau-trace');
 export const chromiumPath = process.env.FIZEAU_CHROMIUM ?? '/usr/bin/chromium';
+// Whether the source has the measurement layer that the module's measure
+// panel is built from; without it the page has no panel, and its tests are skipped.
+export const measureLayer = existsSync(join(repository, 'measure', 'CMakeLists.txt'));
 
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the site folder on 127.0.0.1 at a free port. Resolves to { url, close }.
-export function serveSite(dir = siteDir) {
+// Serves the site folder on 127.0.0.1 at a free port (or at `port`).
+// Resolves to { url, port, close }; close ends the open connections too.
+export function serveSite(dir = siteDir, port = 0) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = normalize(join(dir, path.endsWith('/') ? path + 'index.html' : path));
@@ -37,10 +42,14 @@ export function serveSite(dir = siteDir) {
     response.end(readFileSync(file));
   });
   return new Promise((done) => {
-    server.listen(0, '127.0.0.1', () => {
+    server.listen(port, '127.0.0.1', () => {
       done({
         url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((closed) => server.close(closed)),
+        port: server.address().port,
+        close: () => new Promise((closed) => {
+          server.close(closed);
+          server.closeAllConnections();
+        }),
       });
     });
   });
@@ -76,9 +85,9 @@ export async function startBrowser() {
 
 // A new page that records console errors, page errors and every request
 // that leaves the site's own origin.
-export async function openPage(browser, { width = 1024, height = 768 } = {}) {
+export async function openPage(browser, { width = 1024, height = 768, deviceScaleFactor = 1 } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height });
+  await page.setViewport({ width, height, deviceScaleFactor });
   const record = { errors: [], foreign: [] };
   page.on('console', (message) => {
     if (message.type() === 'error') {

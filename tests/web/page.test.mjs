@@ -10,7 +10,7 @@ import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
-  compareWithSnapshot, openPage, readCanvases, serveSite, shownFrame, siteDir, startBrowser, traceSnapshot,
+  compareWithSnapshot, measureLayer, openPage, readCanvases, serveSite, shownFrame, siteDir, startBrowser, traceSnapshot,
   waitForAnyFrame, waitForFrame,
 } from './browser.mjs';
 
@@ -67,7 +67,9 @@ describe('loading', () => {
   }
 
   test('a module that cannot load is said in words', async () => {
-    const { page } = await openPage(browser);
+    // A new context: no service worker there serves the module from its cache.
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(context);
     await page.setRequestInterception(true);
     page.on('request', (request) => (request.url().endsWith('/fizeau.js') ? request.abort() : request.continue()));
     await page.goto(site.url, { waitUntil: 'load' });
@@ -75,7 +77,7 @@ describe('loading', () => {
     assert.equal(status.hidden, false);
     assert.match(status.text, /could not be loaded/);
     assert.equal(await page.$eval('#play', (element) => element.disabled), true);
-    await page.close();
+    await context.close();
   });
 });
 
@@ -295,7 +297,7 @@ describe('playback', () => {
     const frame = await shownFrame(page);
     await page.click('#link');
     const link = await page.$eval('#link-text', (input) => input.value);
-    assert.match(link, new RegExp(`[?]molecules=5&frame-speed=0&water-speed=70&frame=${frame}&paused$`));
+    assert.match(link, new RegExp(`[?]molecules=5&frame-speed=0&water-speed=70&lang=en&frame=${frame}&paused$`));
     const { page: again } = await openPage(browser);
     await again.goto(link);
     await waitForFrame(again, frame);
@@ -309,7 +311,7 @@ describe('layout and keyboard', () => {
     const { page } = await openPage(browser);
     await openScene(page, 'paused', 0);
     const order = [];
-    for (let i = 0; i < 14; i++) {
+    for (let i = 0; i < (measureLayer ? 19 : 17); i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
@@ -320,7 +322,8 @@ describe('layout and keyboard', () => {
     }
     assert.deepEqual(order, ['closeup-upper-track:true', 'closeup-lower-track:true', 'molecules:true',
       'frame-speed:true', 'water-speed:true', 'play:true', 'step:true', 'step-size:true', 'restart:true',
-      'speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true', 'explain-toggle:true']);
+      'speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true', 'lang:true', 'large:true',
+      'show-shortcuts:true', 'explain-toggle:true', ...(measureLayer ? ['measure:true', 'measure-all:true'] : [])]);
     await page.close();
   });
 
@@ -344,8 +347,8 @@ describe('layout and keyboard', () => {
     });
   }
 
-  test('screenshot for the README shows both views, their close-ups and the controls', async () => {
-    const { page } = await openPage(browser, { width: 960, height: 800 });
+  test('screenshot for the README shows both views, their close-ups, the controls and a measurement', async () => {
+    const { page } = await openPage(browser, { width: 960, height: 900 });
     await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused', 800);
     await page.select('#closeup-zoom', '3');
     for (const id of ['upper', 'closeup-upper', 'lower', 'closeup-lower', 'molecules', 'frame-speed', 'water-speed',
@@ -354,12 +357,23 @@ describe('layout and keyboard', () => {
         const r = element.getBoundingClientRect();
         return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
       });
-      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 800 && box.right <= 960,
+      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 900 && box.right <= 960,
         `${id} is on the screenshot`);
+    }
+    // Then the measurement of the scene, under the views and controls, with
+    // the explanation folded away.
+    await page.click('#explain-toggle');
+    let bottom = 800;
+    if (measureLayer) {
+      await page.click('#measure');
+      await page.waitForFunction(() => !document.getElementById('measure-chart').hidden &&
+        document.getElementById('measure-progress').hidden, { timeout: 300000, polling: 100 });
+      bottom = await page.$eval('#measure-table', (element) => element.getBoundingClientRect().bottom + window.scrollY);
     }
     const out = process.env.FIZEAU_WEB_OUT ?? work;
     mkdirSync(out, { recursive: true });
-    await page.screenshot({ path: join(out, 'web.png') });
+    await page.screenshot({ path: join(out, 'web.png'), clip: { x: 0, y: 0, width: 960, height: Math.ceil(bottom) + 12 },
+      captureBeyondViewport: true });
     await page.close();
   });
 });

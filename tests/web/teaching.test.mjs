@@ -1,8 +1,11 @@
 // The page as a lesson, in Debian's Chromium, headless: the close-ups are
 // the views' own pixels magnified, Step takes a size, Restart starts again,
 // the words around the views and the explanation are there and reachable by
-// keyboard, and Save picture gives fizeau-trace's snapshot.
+// keyboard, Save picture gives fizeau-trace's snapshot, and the measurement
+// gives fizeau-trace --measure's numbers and CSV without touching the
+// animation.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -10,7 +13,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   catchDownloads, compareWithSnapshot, decodePng, openPage, readCanvases, serveSite, shownFrame, startBrowser,
-  traceSnapshot, waitForFrame,
+  measureLayer, traceSnapshot, traceTool, waitForFrame,
 } from './browser.mjs';
 
 let site;
@@ -163,7 +166,7 @@ describe('pace, restart, words', () => {
     assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
     const snapshot = traceSnapshot(work, { molecules: 5, frameSpeed: 0, waterSpeed: 70, frame: 0 });
     assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null);
-    assert.match(page.url(), /molecules=5&frame-speed=0&water-speed=70&frame=0&paused$/);
+    assert.match(page.url(), /molecules=5&frame-speed=0&water-speed=70&lang=en&frame=0&paused$/);
   });
 
   test('the words around the views say which way water and light run', async () => {
@@ -200,7 +203,7 @@ describe('explanation', () => {
     const { page } = await openPage(browser, { width: 360, height: 740 });
     await openPaused(page);
     assert.equal(await page.$eval('#explain', (details) => details.open), false);
-    await page.focus('#link');
+    await page.focus('#show-shortcuts');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'explain-toggle');
     await page.keyboard.press('Enter');
@@ -232,4 +235,164 @@ describe('Save picture', () => {
       await page.close();
     });
   }
+});
+
+// What fizeau-trace --measure prints for these arguments (CSV with --csv).
+function traceMeasure(args) {
+  const run = spawnSync(traceTool, ['--measure', ...args], { encoding: 'utf8', maxBuffer: 1 << 24 });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout;
+}
+
+function measureDone(page, timeout = 600000) {
+  return page.waitForFunction(() => document.getElementById('measure-progress').hidden &&
+    !document.getElementById('measure').disabled, { timeout, polling: 100 });
+}
+
+// The page's table as rows of cell texts.
+function tableRows(page) {
+  return page.$$eval('#measure-table tbody tr', (rows) => rows.map((row) =>
+    Array.from(row.cells, (cell) => cell.textContent)));
+}
+
+describe('measuring', { skip: !measureLayer && 'the source has no measurement layer' }, () => {
+  test('Measure at the defaults: the numbers and the CSV are the command line\'s; the animation is untouched', async () => {
+    const { page, record } = await openPage(browser, { width: 1280, height: 900 });
+    const dir = mkdtempSync(join(work, 'download-'));
+    const downloaded = await catchDownloads(page, dir);
+    await openPaused(page, { frame: 800 });
+    const before = { views: await readCanvases(page), frame: await shownFrame(page), url: page.url() };
+    await page.click('#measure');
+    await page.waitForFunction(() => !document.getElementById('measure-progress').hidden);
+    await measureDone(page);
+    assert.deepEqual({ views: await readCanvases(page), frame: await shownFrame(page), url: page.url() }, before);
+
+    // The table's u/c columns as the command line's report prints them.
+    const report = traceMeasure(['--molecules', '4', '--frame-speed', '0', '--water-speeds', '40']);
+    const expected = report.split('\n').filter((line) => /^\s+40\s+[1-4]\s/.test(line)).map((line) => {
+      const f = line.trim().split(/\s+/);
+      return { track: f[1], cycles: f[4], skips: f[5], measured: f[6], predicted: f[7], fresnel: f[9], relativistic: f[10],
+        mark: f[11] ?? '' };
+    });
+    const rows = (await tableRows(page)).map((c) => ({ track: c[1], measured: c[4], predicted: c[5], fresnel: c[7],
+      relativistic: c[8], skips: c[9] }));
+    assert.equal(rows.length, 4);
+    rows.forEach((row, i) => {
+      const e = expected[i];
+      assert.deepEqual(row, { track: e.track, measured: (e.measured + ' ' + e.mark).trim(), predicted: e.predicted,
+        fresnel: e.fresnel, relativistic: e.relativistic, skips: e.skips });
+    });
+    assert.match(await page.$eval('#measure-notes', (e) => e.textContent), /skips/);
+    assert.equal(await page.$eval('#measure-chart', (e) => e.hidden), false);
+
+    await page.click('#download-data');
+    const name = await downloaded();
+    assert.equal(name, 'fizeau-m4-f0-w40.csv');
+    assert.equal(readFileSync(join(dir, name), 'utf8'),
+      traceMeasure(['--csv', '--molecules', '4', '--frame-speed', '0', '--water-speeds', '40']));
+    assert.deepEqual(record.errors, []);
+    await page.close();
+  });
+
+  test('Measure away from frame speed 0, while playing: CSV equal, the pace kept', async () => {
+    const { page } = await openPage(browser, { width: 1280, height: 900 });
+    const dir = mkdtempSync(join(work, 'download-'));
+    const downloaded = await catchDownloads(page, dir);
+    await page.goto(site.url + '?molecules=40&frame-speed=50&water-speed=70');
+    await page.waitForFunction(() => /^[0-9]+$/.test(document.getElementById('frame').textContent));
+    await page.click('#measure');
+    // The animation goes on at 20 steps per refresh while the worker measures.
+    const seen = await page.evaluate(() => new Promise((done) => {
+      const frames = [];
+      const read = () => {
+        frames.push(Number(document.getElementById('frame').textContent));
+        if (frames.length < 12) requestAnimationFrame(read);
+        else done({ frames, measuring: !document.getElementById('measure-progress').hidden });
+      };
+      requestAnimationFrame(read);
+    }));
+    assert.equal(seen.measuring, true, 'still measuring');
+    for (let i = 1; i < seen.frames.length; i++) {
+      assert.equal(seen.frames[i] - seen.frames[i - 1], 20, `refreshes show steps ${seen.frames}`);
+    }
+    await measureDone(page);
+    assert.match(await page.$eval('#measure-notes', (e) => e.textContent), /Frame Speed 0 only/);
+    await page.click('#download-data');
+    const name = await downloaded();
+    assert.equal(name, 'fizeau-m40-f50-w70.csv');
+    assert.equal(readFileSync(join(dir, name), 'utf8'),
+      traceMeasure(['--csv', '--molecules', '40', '--frame-speed', '50', '--water-speeds', '70']));
+    await page.close();
+  });
+
+  test('Measure all water speeds at 99 molecules: progress, the plot, the whole CSV', async () => {
+    const { page } = await openPage(browser, { width: 1280, height: 900 });
+    const dir = mkdtempSync(join(work, 'download-'));
+    const downloaded = await catchDownloads(page, dir);
+    await openPaused(page, { molecules: 99, frame: 10 });
+    await page.click('#measure-all');
+    await page.waitForFunction(() => /Measuring water speed [0-9]+ % \([0-9]+ of 21\)/
+      .test(document.getElementById('measure-bar-label').textContent));
+    await measureDone(page);
+    assert.equal((await tableRows(page)).length, 21 * 4);
+    assert.equal(await page.$eval('#measure-plot', (e) => e.hidden), false);
+    await page.click('#download-data');
+    const name = await downloaded();
+    assert.equal(name, 'fizeau-m99-f0-all-water-speeds.csv');
+    assert.equal(readFileSync(join(dir, name), 'utf8'), traceMeasure(['--csv', '--molecules', '99', '--frame-speed', '0']));
+    await page.close();
+  });
+
+  test('Cancel stops the run and keeps the earlier result; the page goes on', async () => {
+    const { page } = await openPage(browser, { width: 1280, height: 900 });
+    await openPaused(page, { frame: 5 });
+    await page.click('#measure-all');
+    await page.waitForFunction(() => !document.getElementById('measure-cancel').hidden);
+    await page.click('#measure-cancel');
+    const state = await page.evaluate(() => ({
+      message: document.getElementById('measure-message').textContent,
+      measure: document.getElementById('measure').disabled,
+      cancel: document.getElementById('measure-cancel').hidden,
+      download: document.getElementById('download-data').disabled,
+    }));
+    assert.deepEqual(state, { message: 'Measuring stopped; the panel shows the last complete measurement, if there is one. The animation was not touched.',
+      measure: false, cancel: true, download: true });
+    assert.equal(await page.$eval('#measure-table', (e) => e.hidden), true);
+    await page.click('#step');
+    assert.equal(await shownFrame(page), 15);
+    await page.close();
+  });
+
+  test('a module error during a measurement is said in words; the page stays usable', async () => {
+    const { page, record } = await openPage(browser, { width: 1280, height: 900 });
+    // The worker's first copy of the module traps in the measurement.
+    await page.evaluateOnNewDocument(() => {
+      const RealBlob = window.Blob;
+      let once = true;
+      window.Blob = class extends RealBlob {
+        constructor(parts, options) {
+          if (once && typeof parts[0] === 'string' && parts[0].includes('_FizeauMeasureWater')) {
+            once = false;
+            parts = [parts[0].replace('module = m;',
+              'module = m; m._FizeauMeasureWater = () => { throw new WebAssembly.RuntimeError("unreachable"); };')];
+          }
+          super(parts, options);
+        }
+      };
+    });
+    await openPaused(page, { frame: 5 });
+    await page.click('#measure');
+    await page.waitForFunction(() => /failed/.test(document.getElementById('measure-message').textContent));
+    assert.equal(await page.$eval('#measure-message', (e) => e.textContent),
+      'The measurement failed: unreachable. The animation goes on; press Measure to try again.');
+    assert.equal(await page.$eval('#measure', (e) => e.disabled), false);
+    await page.click('#step');
+    assert.equal(await shownFrame(page), 15);
+    // Again, with a sound module: it measures.
+    await page.click('#measure');
+    await measureDone(page);
+    assert.equal((await tableRows(page)).length, 4);
+    assert.deepEqual(record.errors, []);
+    await page.close();
+  });
 });

@@ -1,0 +1,196 @@
+#include "measure_report.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+const char MeasureCsvHeader[] =
+    "molecules,frame_speed,water_speed,track,light_direction,water,cycles,frames,skips,measured,measured_over_c,"
+    "predicted,"
+    "predicted_over_c,difference,difference_percent,fresnel,fresnel_over_c,relativistic,relativistic_over_c,"
+    "ambiguous_frames";
+
+namespace {
+
+// Appends printf-style text to `out`.
+#if defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+void Append(std::string& out, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list count;
+  va_copy(count, args);
+  const int length = std::vsnprintf(nullptr, 0, format, count);
+  va_end(count);
+  if (length > 0) {
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(length) + 1);
+    std::vsnprintf(out.data() + start, static_cast<size_t>(length) + 1, format, args);
+    out.resize(start + static_cast<size_t>(length));
+  }
+  va_end(args);
+}
+
+std::string Format(const char* format, Real value) { return PrintReal(format, value); }
+
+// A value divided by `divisor` in `format`, or `absent` when there is none.
+std::string Cell(const char* format, const Real* value, Real divisor, const char* absent) {
+  return value != nullptr ? Format(format, *value / divisor) : absent;
+}
+
+const Real* ValueOf(const std::optional<Real>& value) { return value ? &*value : nullptr; }
+
+const char* LightDirectionText(const TTrackMeasurement& track) { return track.Direction > 0 ? "+x" : "-x"; }
+const char* WaterText(const TTrackMeasurement& track) { return track.WithWater ? "with" : "against"; }
+
+Real DifferencePercent(const TTrackMeasurement& track) {
+  return (track.Measured - track.Predicted) / Abs(track.Predicted) * 100;
+}
+
+// The columns both tables share: water %, track, light, water, cycles, skips.
+constexpr char Lead[] = "%5s %5s %-5s %-7s %8s %5s  ";
+// Then, narrow: measured, predicted, difference %, Fresnel, relativistic (all u/c), the row's mark.
+constexpr char NarrowTail[] = "%9s %9s  %10s  %9s %12s%s\n";
+// Wide: the same five as pairs of px/t and u/c (the difference as px/t and %).
+constexpr char WideTail[] = "%10s %9s  %10s %9s  %11s %10s  %10s %9s  %10s %9s%s\n";
+constexpr char WideHeading[] = "%-20s  %-20s  %-22s  %-20s  %s\n";
+
+// The legend before the table: what each column and mark means. Every line
+// fits in 100 columns.
+void AppendLegend(std::string& out, const TMeasureSettings& settings, Real c, Real n, bool wide) {
+  Append(out,
+             "Fresnel drag measured from the model: %s, frame speed %d %%\n"
+             "Photon speeds relative to the apparatus, as fractions u/c of the speed of light c = %s px/t\n"
+             "(%spixels per time unit); n = %s. Water speed in %% of %s.\n"
+             "  measured      the photon's way round the ring over whole cycles (at least %lld of the\n"
+             "                slowest track), divided by their time\n"
+             "  predicted     the model's own speed: s * MoleculeSpacing / CyclePeriod + m (s the light's\n"
+             "                direction, m the water's velocity)\n"
+             "  difference    measured - predicted, in %% of predicted\n"
+             "  Fresnel       first-order drag, s c/n + m (1 - 1/n^2); relativistic: the relativistic sum,\n"
+             "                (s c/n + m) / (1 + s m / (n c)); both at frame speed 0 only\n"
+             "  skips         molecules the photon passed over, net. On arrival the model snaps a photon to\n"
+             "                a molecule; a skip is a snap that moved it on by one spacing. It is part of\n"
+             "                the model, not a measurement error; the prediction leaves it out.\n"
+             "  *             a row with skips: its measured speed includes them\n"
+             "  ?             ambiguous: a snap moved the photon about as far one way round the ring as\n"
+             "                the other (possible with 2 to 4 molecules), so its speed is unknown\n\n",
+             MoleculesText(settings.Molecules).c_str(), settings.FrameSpeed, Format("%.6Lg", c).c_str(),
+             wide ? "px/t: " : "", Format("%.6Lg", n).c_str(),
+             settings.FrameSpeed == 0 ? "c" : "c - v, v the frame speed", static_cast<long long>(settings.Cycles));
+}
+
+void AppendHeading(std::string& out, bool wide) {
+  Append(out, Lead, "water", "track", "light", "water", "cycles", "skips");
+  if (wide) {
+    Append(out, WideHeading, "measured", "predicted", "measured - predicted", "Fresnel", "relativistic");
+    Append(out, Lead, "%", "", "", "", "", "");
+    Append(out, WideTail, "px/t", "u/c", "px/t", "u/c", "px/t", "%", "px/t", "u/c", "px/t", "u/c", "");
+    return;
+  }
+  Append(out, NarrowTail, "measured", "predicted", "difference", "Fresnel", "relativistic", "");
+  Append(out, Lead, "%", "", "", "", "", "");
+  Append(out, NarrowTail, "u/c", "u/c", "%", "u/c", "u/c", "");
+}
+
+// One row of the table for one track.
+void AppendRow(std::string& out, const TWaterSpeedMeasurement& result, const TTrackMeasurement& track, Real c,
+               bool wide) {
+  const bool ambiguous = track.Ambiguous();
+  const Real difference = track.Measured - track.Predicted;
+  const Real percent = DifferencePercent(track);
+  const Real* measured = ambiguous ? nullptr : &track.Measured;
+  const char* mark = ambiguous ? " ?" : track.Skips != 0 ? " *" : "";
+  Append(out, Lead, std::to_string(result.WaterSpeed).c_str(), std::to_string(track.Track).c_str(),
+         LightDirectionText(track), WaterText(track), std::to_string(track.Cycles).c_str(),
+         ambiguous ? "-" : std::to_string(track.Skips).c_str());
+  if (wide) {
+    Append(out, WideTail, Cell("%.4Lf", measured, 1, "ambiguous").c_str(),
+                              Cell("%.6Lf", measured, c, "-").c_str(), Cell("%.4Lf", &track.Predicted, 1, "").c_str(),
+                              Cell("%.6Lf", &track.Predicted, c, "").c_str(),
+                              Cell("%+.6Lf", ambiguous ? nullptr : &difference, 1, "-").c_str(),
+                              Cell("%+.5Lf%%", ambiguous ? nullptr : &percent, 1, "-").c_str(),
+                              Cell("%.4Lf", ValueOf(track.Fresnel), 1, "n/a").c_str(),
+                              Cell("%.6Lf", ValueOf(track.Fresnel), c, "n/a").c_str(),
+                              Cell("%.4Lf", ValueOf(track.Relativistic), 1, "n/a").c_str(),
+                              Cell("%.6Lf", ValueOf(track.Relativistic), c, "n/a").c_str(), mark);
+    return;
+  }
+  Append(out, NarrowTail, Cell("%.6Lf", measured, c, "ambiguous").c_str(),
+                            Cell("%.6Lf", &track.Predicted, c, "").c_str(),
+                            Cell("%+.5Lf%%", ambiguous ? nullptr : &percent, 1, "-").c_str(),
+                            Cell("%.6Lf", ValueOf(track.Fresnel), c, "n/a").c_str(),
+                            Cell("%.6Lf", ValueOf(track.Relativistic), c, "n/a").c_str(), mark);
+}
+
+} // namespace
+
+std::string MoleculesText(int32_t count) { return std::to_string(count) + (count == 1 ? " molecule" : " molecules"); }
+
+std::string MeasureTableText(const TMeasureSettings& settings, const std::vector<TWaterSpeedMeasurement>& results,
+                             TTableForm form) {
+  std::string out;
+  if (results.empty()) {
+    return out;
+  }
+  const bool wide = form == TTableForm::Wide;
+  const Real c = results.front().LightSpeed;
+  const Real n = results.front().RefractiveIndex;
+  AppendLegend(out, settings, c, n, wide);
+  AppendHeading(out, wide);
+  int64_t ambiguousRows = 0;
+  int64_t skipRows = 0;
+  int64_t frames = 0;
+  for (const TWaterSpeedMeasurement& result : results) {
+    frames += result.FramesRun;
+    out += '\n';
+    for (const TTrackMeasurement& track : result.Tracks) {
+      ambiguousRows += track.Ambiguous() ? 1 : 0;
+      skipRows += !track.Ambiguous() && track.Skips != 0 ? 1 : 0;
+      AppendRow(out, result, track, c, wide);
+    }
+  }
+  Append(out, "\nThe model ran %lld frames.\n", static_cast<long long>(frames));
+  if (skipRows > 0) {
+    Append(out, "Rows with skips (*): %lld.\n", static_cast<long long>(skipRows));
+  }
+  if (ambiguousRows > 0) {
+    Append(out, "Ambiguous rows (?): %lld.\n", static_cast<long long>(ambiguousRows));
+  }
+  return out;
+}
+
+std::string MeasureCsvRows(const TMeasureSettings& settings, const TWaterSpeedMeasurement& result) {
+  std::string out;
+  const Real c = result.LightSpeed;
+  for (const TTrackMeasurement& track : result.Tracks) {
+    const bool ambiguous = track.Ambiguous();
+    const Real difference = track.Measured - track.Predicted;
+    const Real percent = DifferencePercent(track);
+    const Real* measured = ambiguous ? nullptr : &track.Measured;
+    constexpr char Number[] = "%.12Lg";
+    Append(out, "%d,%d,%d,%d,%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%lld\n", settings.Molecules,
+           settings.FrameSpeed, result.WaterSpeed, track.Track, LightDirectionText(track), WaterText(track),
+           static_cast<long long>(track.Cycles), static_cast<long long>(track.Frames),
+           ambiguous ? "n/a" : std::to_string(track.Skips).c_str(), Cell(Number, measured, 1, "n/a").c_str(),
+           Cell(Number, measured, c, "n/a").c_str(), Cell(Number, &track.Predicted, 1, "").c_str(),
+           Cell(Number, &track.Predicted, c, "").c_str(),
+           Cell(Number, ambiguous ? nullptr : &difference, 1, "n/a").c_str(),
+           Cell(Number, ambiguous ? nullptr : &percent, 1, "n/a").c_str(),
+           Cell(Number, ValueOf(track.Fresnel), 1, "n/a").c_str(),
+           Cell(Number, ValueOf(track.Fresnel), c, "n/a").c_str(),
+           Cell(Number, ValueOf(track.Relativistic), 1, "n/a").c_str(),
+           Cell(Number, ValueOf(track.Relativistic), c, "n/a").c_str(), static_cast<long long>(track.AmbiguousFrames));
+  }
+  return out;
+}
+
+std::string MeasureCsvText(const TMeasureSettings& settings, const std::vector<TWaterSpeedMeasurement>& results) {
+  std::string out = std::string(MeasureCsvHeader) + "\n";
+  for (const TWaterSpeedMeasurement& result : results) {
+    out += MeasureCsvRows(settings, result);
+  }
+  return out;
+}

@@ -1,0 +1,546 @@
+// The page for every pupil and classroom device, in Debian's Chromium: axe-core
+// finds nothing in any state a pupil reaches, every text is in the strings
+// file of the page's language, the keyboard reaches everything, targets and
+// contrast are large enough, labels stay by their controls at any width,
+// the projector setting scales the views crisply, and the messages say what
+// is true now. Lighthouse scores the paused page once.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { tmpdir } from 'node:os';
+
+import {
+  compareWithSnapshot, openPage, readCanvases, serveSite, shownFrame, siteDir, startBrowser, traceSnapshot,
+  waitForAnyFrame, waitForFrame,
+} from './browser.mjs';
+import { ENGLISH_ONLY, LANGUAGES, pageTexts, readStrings, squeeze, stringsPattern } from './strings.mjs';
+
+const require = createRequire(import.meta.url);
+const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const strings = readStrings();
+
+let site;
+let browser;
+let work;
+
+before(async () => {
+  site = await serveSite();
+  browser = await startBrowser();
+  work = mkdtempSync(join(tmpdir(), 'fizeau-access-test-'));
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+// axe-core's violations on the page as it stands, WCAG 2.2 AA and best
+// practice with the target-size rule; returns "rule: target" lines.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
+    await page.addScriptTag({ content: axeSource });
+  }
+  const result = await page.evaluate(() => window.axe.run(document, {
+    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
+    rules: { 'target-size': { enabled: true } },
+  }).then((r) => r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)));
+  return result;
+}
+
+// The page's texts that are not strings of `language`.
+async function missingTexts(page, language) {
+  const pattern = stringsPattern(strings[language]);
+  const texts = await page.evaluate(pageTexts, ENGLISH_ONLY);
+  return texts.filter((text) => !pattern.test(squeeze(text)));
+}
+
+async function openScene(page, query, frame) {
+  await page.goto(site.url + '?' + query);
+  if (frame === undefined) await waitForAnyFrame(page);
+  else await waitForFrame(page, frame, 60000);
+}
+
+async function pasteInto(page, id, text) {
+  await page.$eval(`#${id}`, (input, value) => {
+    input.value = value;
+    input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: value }));
+  }, text);
+}
+
+const message = (page) => page.$eval('#message', (element) => element.textContent);
+
+describe('strings files', () => {
+  test('German and French have every key of English, with the same {names}, none empty', () => {
+    const names = (text) => (text.match(/\{\w+\}/gu) ?? []).sort();
+    for (const language of LANGUAGES) {
+      assert.deepEqual(Object.keys(strings[language]).sort(), Object.keys(strings.en).sort(), language);
+      for (const [key, text] of Object.entries(strings[language])) {
+        assert.ok(text.trim() !== '', `${language} ${key} is empty`);
+        assert.deepEqual(names(text), names(strings.en[key]), `${language} ${key}`);
+      }
+    }
+  });
+
+  test('English keeps the window\'s texts as they stand', () => {
+    assert.equal(strings.en.molecules, 'Number of water molcules');
+    assert.equal(strings.en.percentNote, 'Percentage of the Speed of light   (v/c)*100     --->  ');
+    assert.equal(strings.en.legend,
+      'Light traveling through a moving water medium (Blue squares are water molecules, Black (or Red) dots are photons)');
+    assert.equal(strings.en.frameSpeed, 'Frame Speed');
+    assert.equal(strings.en.waterSpeed, 'Water Speed');
+  });
+
+  test('the page without scripts shows English strings only', async () => {
+    const { page } = await openPage(browser);
+    await page.setJavaScriptEnabled(false);
+    await page.goto(site.url);
+    assert.deepEqual(await missingTexts(page, 'en'), []);
+    await page.close();
+  });
+
+  for (const language of LANGUAGES) {
+    test(`${language}: every text of every state is a string of the language`, async () => {
+      let { page, record } = await openPage(browser);
+      const seen = [];
+      const look = async (state) => {
+        for (const text of await missingTexts(page, language)) seen.push(`${state}: "${text}"`);
+      };
+      await openScene(page, `lang=${language}&paused`, 0);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), language);
+      await look('paused');
+      await page.click('#step');
+      await look('stepped');
+      await pasteInto(page, 'water-speed', 'abc');
+      await look('field not a number');
+      await pasteInto(page, 'molecules', '0');
+      await look('no molecules');
+      await pasteInto(page, 'molecules', '5');
+      await page.click('#play');
+      await look('playing');
+      await page.select('#speed', '1');
+      await look('speed');
+      await page.click('#link');
+      await look('link');
+      await page.click('#large');
+      await look('large');
+      await page.click('#large');
+      await page.click('#show-shortcuts');
+      await look('shortcuts');
+      await page.keyboard.press('Escape');
+      await page.goto(site.url + `?lang=${language}&frame=2000000000&paused`);
+      await page.waitForFunction(() => !document.getElementById('seeking').hidden, { timeout: 30000 });
+      await look('reaching a far frame');
+      await page.click('#play');
+      await page.waitForFunction(() => document.getElementById('seeking').hidden);
+      await look('stopped');
+      assert.deepEqual(record.errors, []);
+      await page.close();
+      // The model that cannot load (a new context: no service worker serves it there).
+      const context = await browser.createBrowserContext();
+      ({ page } = await openPage(context));
+      await page.setRequestInterception(true);
+      page.on('request', (request) => (request.url().endsWith('/fizeau.js') ? request.abort() : request.continue()));
+      await page.goto(site.url + `?lang=${language}`, { waitUntil: 'load' });
+      assert.equal(await page.$eval('#status', (element) => element.hidden), false);
+      await look('error');
+      assert.deepEqual(seen, []);
+      await context.close();
+    });
+  }
+});
+
+describe('language', () => {
+  test('from the browser, then the chooser, then the address; kept by the link; <html lang> follows', async () => {
+    const { page } = await openPage(browser);
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, 'languages', { get: () => ['fr-CH', 'de'] });
+    });
+    await openScene(page, 'paused', 0);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'fr');
+    assert.equal(await page.$eval('#play', (button) => button.textContent), strings.fr.play);
+    await page.select('#lang', 'de');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+    assert.equal(await page.$eval('label[for="molecules"]', (label) => label.textContent), strings.de.molecules);
+    await page.click('#link');
+    const link = await page.$eval('#link-text', (input) => input.value);
+    assert.match(link, /[?&]lang=de(&|$)/);
+    // The choice is kept across visits; the address still wins.
+    await openScene(page, 'paused', 0);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+    await openScene(page, 'lang=en&paused', 0);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    assert.equal(await page.title(), strings.en.title);
+    await page.close();
+  });
+});
+
+describe('axe-core', () => {
+  test('no violation in any state a pupil reaches, in every language', async () => {
+    // A new context, where no service worker serves the module before the check of "loading".
+    const first = await browser.createBrowserContext();
+    let { page } = await openPage(first);
+    const found = [];
+    const check = async (state) => {
+      for (const violation of await axeViolations(page)) found.push(`${state}: ${violation}`);
+    };
+    // Loading: the module held back until the check is done (the page parsed up to it).
+    await page.setRequestInterception(true);
+    let release;
+    let asked;
+    const held = new Promise((resolve) => { release = resolve; });
+    const moduleAsked = new Promise((resolve) => { asked = resolve; });
+    const onRequest = async (request) => {
+      if (request.url().endsWith('/fizeau.js')) {
+        asked();
+        await held;
+      }
+      request.continue();
+    };
+    page.on('request', onRequest);
+    const loaded = page.goto(site.url);
+    await moduleAsked;
+    await check('loading');
+    release();
+    await loaded;
+    await waitForAnyFrame(page);
+    page.off('request', onRequest);
+    await page.setRequestInterception(false);
+    await check('playing');
+    for (const language of LANGUAGES) {
+      await openScene(page, `lang=${language}&paused`, 0);
+      await check(`${language} paused`);
+      await pasteInto(page, 'frame-speed', '12.5');
+      await check(`${language} field not a number`);
+      await page.click('#show-shortcuts');
+      await check(`${language} shortcuts open`);
+      await page.keyboard.press('Escape');
+    }
+    await openScene(page, 'lang=en&large&paused', 0);
+    await check('large');
+    await page.goto(site.url + '?lang=en&frame=2000000000&paused');
+    await page.waitForFunction(() => !document.getElementById('seeking').hidden, { timeout: 30000 });
+    await check('reaching a far frame');
+    await page.click('#play');
+    await page.waitForFunction(() => document.getElementById('seeking').hidden);
+    await page.close();
+    const context = await browser.createBrowserContext();
+    const { page: failing } = await openPage(context);
+    await failing.setRequestInterception(true);
+    failing.on('request', (request) => (request.url().endsWith('/fizeau.js') ? request.abort() : request.continue()));
+    await failing.goto(site.url + '?lang=de', { waitUntil: 'load' });
+    assert.equal(await failing.$eval('#status', (element) => element.hidden), false);
+    page = failing;
+    await check('error shown');
+    assert.deepEqual(found, []);
+    await context.close();
+    await first.close();
+  });
+
+  // What axe leaves "incomplete", measured here: each target's size and each text's contrast.
+  for (const [width, least] of [[390, 44], [1280, 24], [1920, 24]]) {
+    test(`at ${width} pixels every target is at least ${least} x ${least}, every text has contrast 4.5:1`, async () => {
+      const { page } = await openPage(browser, { width, height: 900 });
+      await openScene(page, 'lang=de&paused', 0);
+      const small = await page.evaluate((min) => {
+        const out = [];
+        for (const element of document.querySelectorAll('button, select, input, [tabindex]')) {
+          if (element.closest('[hidden], dialog:not([open])')) continue;
+          let box = element.getBoundingClientRect();
+          // A box's target is its label too: the whole row of them.
+          if (element.type === 'checkbox') {
+            const pair = element.parentElement.getBoundingClientRect();
+            box = { width: pair.width, height: Math.min(pair.height, box.height + 20) };
+            if (element.getBoundingClientRect().width < 24) out.push(`${element.id} box`);
+            if (pair.height < min) out.push(`${element.id} row ${pair.height}`);
+            continue;
+          }
+          if (box.width < min || box.height < min) {
+            out.push(`${element.id || element.getAttribute('aria-label')}: ${box.width} x ${box.height}`);
+          }
+        }
+        return out;
+      }, least);
+      assert.deepEqual(small, []);
+      const poor = await page.evaluate(() => {
+        const rgb = (text) => text.match(/[\d.]+/g).map(Number);
+        const luminance = ([r, g, b]) => {
+          const f = (c) => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+          return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+        };
+        const background = (element) => {
+          for (let e = element; e; e = e.parentElement) {
+            const c = rgb(getComputedStyle(e).backgroundColor);
+            if (c.length < 4 || c[3] === 1) return c.slice(0, 3);
+          }
+          return [255, 255, 255];
+        };
+        const out = [];
+        const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          const element = node.parentElement;
+          if (!node.textContent.trim() || element.closest('script, style, noscript, [hidden], dialog:not([open])')) continue;
+          const a = luminance(rgb(getComputedStyle(element).color));
+          const b = luminance(background(element));
+          const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+          if (ratio < 4.5) out.push(`"${node.textContent.trim()}": ${ratio.toFixed(2)}`);
+        }
+        return out;
+      });
+      assert.deepEqual(poor, []);
+      await page.close();
+    });
+  }
+});
+
+describe('layout', () => {
+  // Every label on the line of its control (a wrapped label ends there), the
+  // note's arrow beside Frame Speed, nothing wider than the screen.
+  async function tornLabels(page) {
+    return page.evaluate(() => {
+      const out = [];
+      const overlap = (a, b) => Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0;
+      const lastLine = (element) => {
+        const range = document.createRange();
+        range.selectNodeContents(element);
+        const rects = Array.from(range.getClientRects()).filter((r) => r.width > 0);
+        return rects[rects.length - 1];
+      };
+      for (const label of document.querySelectorAll('label[for]')) {
+        const control = document.getElementById(label.htmlFor);
+        if (label.closest('[hidden]') || !control || control.closest('[hidden]')) continue;
+        const near = control.type === 'checkbox' ? lastLine(label) : lastLine(label);
+        if (!overlap(near, control.getBoundingClientRect())) out.push(`${label.htmlFor} torn from its label`);
+      }
+      const arrow = lastLine(document.getElementById('percent-note'));
+      const field = document.getElementById('frame-speed').getBoundingClientRect();
+      const frameLabel = document.querySelector('label[for="frame-speed"]').getBoundingClientRect();
+      // Beside the note's last words, or right under the note on a screen too narrow for both.
+      const note = document.getElementById('percent-note').getBoundingClientRect();
+      const beside = overlap(arrow, field) && arrow.right <= frameLabel.left + 1;
+      const fieldRow = document.querySelector('.pointed > .field').getBoundingClientRect();
+      const under = document.documentElement.clientWidth < 600 && fieldRow.top >= note.bottom - 1 &&
+        fieldRow.top - note.bottom < 12;
+      if (!beside && !under) out.push('the note does not point at Frame Speed');
+      const width = document.documentElement.clientWidth;
+      if (document.documentElement.scrollWidth > width) out.push(`page is ${document.documentElement.scrollWidth} wide`);
+      for (const element of document.querySelectorAll('button, select, input, label')) {
+        const box = element.getBoundingClientRect();
+        if (!element.closest('[hidden], dialog') && box.right > width + 0.5) out.push(`${element.id || element.textContent} is cut`);
+      }
+      return out;
+    });
+  }
+
+  test('labels stay by their controls from 320 to 3840 pixels, portrait and landscape, every language, Large too', async () => {
+    const { page } = await openPage(browser);
+    const found = [];
+    for (const language of LANGUAGES) {
+      for (const large of [false, true]) {
+        await openScene(page, `lang=${language}&paused${large ? '&large' : ''}`, 0);
+        for (const [width, height] of [[320, 568], [568, 320], [390, 844], [844, 390], [768, 1024], [1024, 768],
+          [1280, 800], [1366, 768], [1920, 1080], [2560, 1440], [3840, 2160]]) {
+          await page.setViewport({ width, height });
+          await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+          for (const fault of await tornLabels(page)) found.push(`${language}${large ? ' large' : ''} ${width}x${height}: ${fault}`);
+        }
+      }
+    }
+    assert.deepEqual(found, []);
+    await page.close();
+  });
+});
+
+describe('the projector setting', () => {
+  // A screen 1920 device pixels wide at 100, 125 and 150 % display scaling.
+  for (const [scale, width] of [[1, 1920], [1.25, 1536], [1.5, 1280]]) {
+    test(`at ${scale * 100} % display scaling the views fill the width by whole device pixels, crisp`, async () => {
+      const { page } = await openPage(browser, { width, height: 800, deviceScaleFactor: scale });
+      await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&large=0', 800);
+      await page.click('#large');
+      await page.evaluate(() => window.scrollTo(0, 0));
+      const fit = await page.evaluate(() => {
+        const canvas = document.getElementById('upper');
+        const box = canvas.getBoundingClientRect();
+        return {
+          width: box.width, left: box.left, top: box.top, height: box.height,
+          ratio: window.devicePixelRatio, room: canvas.parentElement.getBoundingClientRect().width,
+          font: parseFloat(getComputedStyle(document.body).fontSize),
+        };
+      });
+      const factor = Math.floor(fit.room * fit.ratio / 918);
+      assert.ok(factor >= 2, `factor ${factor}`);
+      assert.ok(Math.abs(fit.width * fit.ratio - factor * 918) < 0.01, `${fit.width} CSS pixels at ${fit.ratio}`);
+      assert.ok(fit.font >= 20, `text of ${fit.font} pixels`);
+      // On whole device pixels, and each picture pixel a square of factor x
+      // factor device pixels of its colour on the screen.
+      const x0 = fit.left * fit.ratio;
+      const y0 = fit.top * fit.ratio;
+      // (Layout places boxes in 64ths of a CSS pixel: within a 20th of a device pixel.)
+      assert.ok(Math.abs(x0 - Math.round(x0)) < 0.05 && Math.abs(y0 - Math.round(y0)) < 0.05, `at ${x0}, ${y0}`);
+      const shot = await page.screenshot({ encoding: 'base64' });
+      const mismatch = await page.evaluate(async (png, k, left, top) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + png;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const shotData = context.getImageData(0, 0, image.width, image.height).data;
+        const view = document.getElementById('upper');
+        const source = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+        // The outermost device pixels of the view may blend with the page's
+        // background where layout (in 64ths of a CSS pixel) cannot put an edge
+        // on a whole device pixel (125 %, 150 %): every pixel inside is exact.
+        for (let y = 1; y < view.height * k - 1; y++) {
+          for (let x = 1; x < view.width * k - 1; x++) {
+            const p = ((top + y) * image.width + left + x) * 4;
+            const q = (Math.floor(y / k) * view.width + Math.floor(x / k)) * 4;
+            for (let c = 0; c < 3; c++) {
+              if (shotData[p + c] !== source[q + c]) return `device pixel (${x}, ${y}) of the view`;
+            }
+          }
+        }
+        return null;
+      }, shot, factor, Math.round(x0), Math.round(y0));
+      assert.equal(mismatch, null);
+      // Kept in the address and across visits.
+      assert.match(page.url(), /[?&]large(&|$)/);
+      await page.goto(site.url + '?paused');
+      await waitForFrame(page, 0);
+      assert.equal(await page.$eval('#large', (box) => box.checked), true);
+      await page.click('#large');
+      await page.close();
+    });
+  }
+});
+
+describe('keyboard and messages', () => {
+  let page;
+  before(async () => {
+    ({ page } = await openPage(browser));
+  });
+  after(async () => page.close());
+
+  test('shortcuts: ? opens the help, Esc closes it; K, S, -, +, L act; none while typing in a field', async () => {
+    await openScene(page, 'lang=en&large=0');
+    await page.select('#step-size', '1');
+    await page.$eval('h1', (heading) => { heading.tabIndex = -1; heading.focus(); });
+    await page.keyboard.type('?');
+    assert.equal(await page.$eval('#shortcuts', (dialog) => dialog.open), true);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$eval('#shortcuts', (dialog) => dialog.open), false);
+    await page.keyboard.press('k');
+    assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
+    const frame = await shownFrame(page);
+    await page.keyboard.press('s');
+    await page.keyboard.press('.');
+    assert.equal(await shownFrame(page), frame + 2);
+    assert.equal(await message(page), `Paused at step ${frame + 2}.`);
+    await page.keyboard.press('-');
+    assert.equal(await page.$eval('#speed', (list) => list.value), '10');
+    await page.keyboard.type('++');
+    assert.equal(await page.$eval('#speed', (list) => list.value), '50');
+    await page.keyboard.press('l');
+    assert.equal(await page.$eval('#large', (box) => box.checked), true);
+    await page.keyboard.press('l');
+    assert.equal(await page.$eval('#large', (box) => box.checked), false);
+    // In a field: typed, refused as the field's text, never a shortcut.
+    await page.click('#water-speed');
+    for (const key of ['k', 's', '.', '-', '+', 'l', '?', ' ']) await page.keyboard.type(key);
+    assert.equal(await page.$eval('#shortcuts', (dialog) => dialog.open), false);
+    assert.equal(await page.$eval('#large', (box) => box.checked), false);
+    assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
+    assert.equal(await page.$eval('#speed', (list) => list.value), '50');
+  });
+
+  test('the message always says the state now: after 21 steps, after a setting, while playing', async () => {
+    await openScene(page, 'lang=en&frame=2440&paused', 2440);
+    await page.select('#step-size', '1');
+    for (let i = 0; i < 21; i++) await page.click('#step');
+    assert.equal(await message(page), 'Paused at step 2461.');
+    assert.match(await page.$eval('#upper', (canvas) => canvas.getAttribute('aria-label')),
+      /^Upper view at step 2461: 4 water molecules .* to the left at 40 % /);
+    await pasteInto(page, 'water-speed', '55');
+    assert.equal(await message(page), 'Water Speed: 55. Paused at step 0.');
+    await page.click('#play');
+    assert.equal(await message(page), 'Playing.');
+    assert.match(await page.$eval('#lower', (canvas) => canvas.getAttribute('aria-label')),
+      /^Lower view, playing: 4 water molecules .* to the right at 55 % /);
+    // The live region is not rewritten frame by frame.
+    const changes = await page.evaluate(() => new Promise((done) => {
+      let count = 0;
+      const observer = new MutationObserver(() => count++);
+      observer.observe(document.getElementById('message'), { childList: true, characterData: true, subtree: true });
+      observer.observe(document.getElementById('upper'), { attributes: true });
+      let n = 30;
+      const next = () => (n-- > 0 ? requestAnimationFrame(next) : (observer.disconnect(), done(count)));
+      next();
+    }));
+    assert.equal(changes, 0);
+  });
+
+  test('a field\'s text that is no whole number says beside it which value the model uses', async () => {
+    await openScene(page, 'lang=en&paused', 0);
+    for (const [text, uses] of [['abc', 'The model uses 2.'], ['12.5', 'The model uses 2.'], ['', 'The model uses 2.'],
+      ['7', null]]) {
+      await pasteInto(page, 'molecules', text);
+      const note = await page.$eval('#molecules-uses', (element) => (element.hidden ? null : element.textContent));
+      assert.equal(note, uses, `"${text}"`);
+    }
+    const described = await page.$eval('#molecules', (input) => input.getAttribute('aria-describedby'));
+    assert.match(described, /molecules-uses/);
+  });
+
+  test('opened from its folder, the link says it works on this computer only', async () => {
+    const { page: local } = await openPage(browser);
+    await local.goto(pathToFileURL(join(siteDir, 'index.html')).href + '?lang=en&paused');
+    await waitForFrame(local, 0);
+    await local.click('#link');
+    assert.match(await message(local), /works on this computer only\.$/);
+    await local.close();
+  });
+
+  test('with reduced motion the page opens paused on frame 0, and Play starts it', async () => {
+    const { page: still } = await openPage(browser);
+    await still.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await still.goto(site.url + '?lang=en');
+    await waitForFrame(still, 0);
+    await still.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    assert.equal(await shownFrame(still), 0);
+    assert.equal(await still.$eval('#play', (button) => button.textContent), 'Play');
+    const snapshot = traceSnapshot(work, { molecules: 4, frameSpeed: 0, waterSpeed: 40, frame: 0 });
+    assert.equal(compareWithSnapshot(await readCanvases(still), snapshot), null);
+    await still.click('#play');
+    await still.waitForFunction(() => Number(document.getElementById('frame').textContent) > 0);
+    await still.close();
+  });
+});
+
+describe('Lighthouse', () => {
+  test('accessibility 100 and best practices 100 on a paused scene', async () => {
+    const { default: lighthouse } = await import('lighthouse');
+    const port = Number(new URL(browser.wsEndpoint()).port);
+    const result = await lighthouse(site.url + '?molecules=4&frame-speed=0&water-speed=40&frame=800&paused&lang=en', {
+      port,
+      output: 'json',
+      logLevel: 'error',
+      onlyCategories: ['accessibility', 'best-practices'],
+      formFactor: 'desktop',
+      screenEmulation: { disabled: true },
+      throttlingMethod: 'provide',
+      disableStorageReset: false,
+    });
+    const { categories, audits } = result.lhr;
+    const failing = Object.values(audits).filter((audit) => audit.score !== null && audit.score < 1 &&
+      audit.scoreDisplayMode !== 'informative' && audit.scoreDisplayMode !== 'manual').map((audit) => audit.id);
+    assert.deepEqual({ accessibility: categories.accessibility.score * 100, bestPractices: categories['best-practices'].score * 100, failing },
+      { accessibility: 100, bestPractices: 100, failing: [] });
+  });
+});

@@ -1,0 +1,114 @@
+#include "command_line.h"
+
+#include "tools/picture/snapshot_options.h"
+
+namespace {
+
+constexpr std::string_view Usage =
+    "usage: fizeau-trace [--molecules N] [--frame-speed P] [--water-speed P] [--frames K]\n"
+    "                    [--first-frame 0|1] [--every S] [--snapshot FRAME:FILE]...\n"
+    "\n"
+    "Runs the light-in-moving-water model without a window and prints one CSV row\n"
+    "per printed frame: the frame counter, SimTime, WaterShift, and for the four\n"
+    "photon tracks CyclePhase, PhotonPos and OppositePos, each real with 21\n"
+    "significant digits (reads back to the same 80-bit value).\n"
+    "\n"
+    "  --molecules N     water molecules in the ring, 1..99 (default 4)\n"
+    "  --frame-speed P   speed of the apparatus in percent of c, 0..99 (default 0)\n"
+    "  --water-speed P   speed of the water in percent, 0..99 (default 40)\n"
+    "  --frames K        frames to run, 1..2147483647 (default 3334)\n"
+    "  --first-frame F   0: the first step after start-up; 1: the first step after\n"
+    "                    a change of the settings (default 0)\n"
+    "  --every S         print every S-th frame, S >= 1 (default 1)\n"
+    "  --snapshot FRAME:FILE\n"
+    "                    after the step of frame FRAME (a frame of the run) write\n"
+    "                    both views as the window shows them, one above the other,\n"
+    "                    to FILE (.png or .ppm); may be given more than once\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n"
+    "\n"
+    "       fizeau-trace --measure [--molecules N] [--frame-speed P] [--water-speeds LIST]\n"
+    "                    [--cycles C] [--csv | --wide] [--plot FILE.png]\n"
+    "\n"
+    "Measures each photon track's average speed relative to the apparatus, for each\n"
+    "water speed of the list, and prints it beside the model's prediction and, at\n"
+    "frame speed 0, Fresnel's drag and the relativistic velocity addition.\n"
+    "\n"
+    "  --water-speeds L  water speeds in percent: integers 0..99 and ranges A-B or\n"
+    "                    A-B/S (B included), comma-separated (default 0-99/5)\n"
+    "  --cycles C        whole cycles of the slowest track to measure, 1..1000000\n"
+    "                    (default 200)\n"
+    "  --csv             CSV with a header line instead of the table\n"
+    "  --wide            the table with every speed in px/t as well (152 columns)\n"
+    "  --plot FILE.png   also draw the measured speeds against the water speed\n"
+    "\n"
+    "       fizeau-trace --video FILE [--molecules N] [--frame-speed P] [--water-speed P]\n"
+    "                    [--first-frame 0|1] [--frames K] [--every S] [--fps R]\n"
+    "\n"
+    "Writes both views of frames F, F + S, F + 2S, ... (K frames of the model in\n"
+    "all) as a clip at R pictures per second, each picture as --snapshot draws it.\n"
+    "The file's ending picks the format: .mp4 (H.264, plays in browsers and slide\n"
+    "programs), .webm (VP9) or .gif (the exact colours, looping). With --video,\n"
+    "--every defaults to 40 and --frames to 12000: at the default settings and\n"
+    "30 pictures per second a photon crosses the ring in about 5 s (3 s with the\n"
+    "water, 6.5 s against it), and the clip lasts 10 s.\n"
+    "\n"
+    "  --video FILE      the clip to write (.mp4, .webm or .gif)\n"
+    "  --fps R           pictures per second, 1..240 (a GIF 1..50; default 30)\n"
+    "\n"
+    "Exit status: 0 when done; 2 for a usage error, found before anything runs\n"
+    "(a bad option, or an output file that cannot be written); 1 for a failure\n"
+    "while running (stdout, a snapshot, the plot or the video could not be\n"
+    "written). Every error is one line on stderr naming the option and the file.\n";
+
+// Reads the current option into the command whose option it is.
+TOptionRead ReadOption(TArgumentReader& reader, TCommandLine& line, std::string& error) {
+  TOptionRead read = ReadSceneOption(reader, line.Scene, error);
+  if (read == TOptionRead::NotMine) {
+    read = ReadTraceOption(reader, line.Trace, error);
+  }
+  if (read == TOptionRead::NotMine) {
+    read = ReadSnapshotOption(reader, line.Snapshots, error);
+  }
+  if (read == TOptionRead::NotMine) {
+    read = ReadMeasureOption(reader, line.Measure, error);
+  }
+  if (read == TOptionRead::NotMine) {
+    read = ReadVideoOption(reader, line.Video, error);
+  }
+  return read;
+}
+
+} // namespace
+
+std::string_view CommandLineUsage() { return Usage; }
+
+std::optional<TCommandLine> ParseCommandLine(std::span<const char* const> args, std::string& error) {
+  TCommandLine line;
+  TArgumentReader reader(args);
+  while (reader.Next()) {
+    if (reader.IsBareFlag("--help") || reader.IsBareFlag("-h")) {
+      line.Help = true;
+      continue;
+    }
+    if (reader.IsBareFlag("--version")) {
+      line.Version = true;
+      continue;
+    }
+    switch (ReadOption(reader, line, error)) {
+    case TOptionRead::Read:
+      continue;
+    case TOptionRead::Refused:
+      return std::nullopt;
+    case TOptionRead::NotMine:
+      error = "fizeau-trace: unknown option " + QuotedArgument(reader.Name()) + " (try --help)";
+      return std::nullopt;
+    }
+  }
+  if (!CheckMeasureOptions(line.Measure, reader.OptionsGiven(), error) ||
+      !CheckVideoOptions(line.Video, reader.OptionsGiven(), line.Trace, error) ||
+      !CheckSnapshotFrames(line.Snapshots, line.Trace.FirstFrame, line.Trace.Frames, error)) {
+    return std::nullopt;
+  }
+  return line;
+}

@@ -1,0 +1,106 @@
+// Reading fizeau-trace's command line, shared by every command's options: one
+// argument at a time, each option's value after "=" or as the next argument,
+// and the one form of every error line.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "bounded_integer.h"
+#include "sim/scenario.h"
+
+// What reading one option came to.
+enum class TOptionRead {
+  NotMine, // the option is none of the reader's: the caller tries the next command's
+  Read,    // the option and its value are stored
+  Refused, // the option or its value is bad; the error line is set
+};
+
+// The arguments after the program name, option by option.
+class TArgumentReader {
+public:
+  explicit TArgumentReader(std::span<const char* const> args) : Args(args) {}
+
+  // Moves to the next argument and records its name; false after the last.
+  bool Next();
+
+  // The current option's name: the argument up to any "=" of a long option.
+  std::string_view Name() const { return Current; }
+
+  // The current option's value: after "=" or the next argument. Nothing, with
+  // `error` saying what the option takes, when there is none.
+  std::optional<std::string_view> Value(std::string_view accepts, std::string& error);
+
+  // For an option without a value: false, with `error` set, when "=value" was given.
+  bool NoValue(std::string& error) const;
+
+  // Whether the current argument is the bare flag `flag` (--help, --version):
+  // such a flag is not counted among the options given.
+  bool IsBareFlag(std::string_view flag) const { return Current == flag && !InlineValue; }
+
+  // The long names of the options read so far, in order.
+  const std::vector<std::string>& OptionsGiven() const { return GivenNames; }
+
+private:
+  std::span<const char* const> Args;
+  size_t Index = 0; // the next argument to read
+  std::string_view Current;
+  std::optional<std::string_view> InlineValue;
+  std::vector<std::string> GivenNames;
+};
+
+// Whether `name` is among the options given.
+bool IsOptionGiven(std::span<const std::string> given, std::string_view name);
+
+// The error line for a bad value: "fizeau-trace: NAME takes ACCEPTS, not 'VALUE'".
+std::string RefusedValue(std::string_view name, std::string_view accepts, std::string_view value);
+
+// An integer option of a command's options `TOptions`: its name, its range,
+// what the error line says it takes, and the field it fills.
+template <class TOptions>
+struct TIntegerOption {
+  std::string_view Name;
+  int64_t Min;
+  int64_t Max;
+  std::string_view Accepts;
+  std::variant<int32_t TOptions::*, int64_t TOptions::*> Field;
+};
+
+// The upper bound of an integer option without one.
+inline constexpr int64_t NoUpperBound = std::numeric_limits<int64_t>::max();
+
+// Reads the current option when `table` has it: its value, inside its range,
+// into its field of `options`.
+template <class TOptions>
+TOptionRead ReadIntegerOption(TArgumentReader& reader, std::span<const TIntegerOption<TOptions>> table,
+                              TOptions& options, std::string& error) {
+  for (const TIntegerOption<TOptions>& option : table) {
+    if (option.Name != reader.Name()) {
+      continue;
+    }
+    const std::optional<std::string_view> value = reader.Value(option.Accepts, error);
+    if (!value) {
+      return TOptionRead::Refused;
+    }
+    const std::optional<int64_t> parsed = ParseBoundedInteger(*value, option.Min, option.Max);
+    if (!parsed) {
+      error = RefusedValue(option.Name, option.Accepts, *value);
+      return TOptionRead::Refused;
+    }
+    // The table's range keeps the value inside the field's type.
+    std::visit([&](auto field) { options.*field = static_cast<std::remove_reference_t<decltype(options.*field)>>(*parsed); },
+               option.Field);
+    return TOptionRead::Read;
+  }
+  return TOptionRead::NotMine;
+}
+
+// --molecules, --frame-speed and --water-speed: the scene every command runs.
+TOptionRead ReadSceneOption(TArgumentReader& reader, TScenarioSettings& scene, std::string& error);

@@ -1,0 +1,61 @@
+#include "trace.h"
+
+#include "tools/output/output_file.h"
+
+const char TraceHeader[] =
+    "frame,SimTime,WaterShift,CyclePhase1,CyclePhase2,CyclePhase3,CyclePhase4,PhotonPos1,PhotonPos2,PhotonPos3,"
+    "PhotonPos4,OppositePos1,OppositePos2,OppositePos3,OppositePos4";
+
+int FormatTraceRow(char* buffer) {
+  const TSimulationState& s = SimulationState;
+  const Real* const columns[] = {&s.SimTime,       &s.WaterShift,    &s.CyclePhase[0],  &s.CyclePhase[1],
+                                 &s.CyclePhase[2], &s.CyclePhase[3], &s.PhotonPos[0],   &s.PhotonPos[1],
+                                 &s.PhotonPos[2],  &s.PhotonPos[3],  &s.OppositePos[0], &s.OppositePos[1],
+                                 &s.OppositePos[2], &s.OppositePos[3]};
+  // 20 characters for the counter and at most 29 for each real ("-1.23456789012345678901e-4951,").
+  static_assert(TraceRowCapacity > 20 + 14 * 30 + 2);
+  int length = std::snprintf(buffer, TraceRowCapacity, "%lld", static_cast<long long>(s.FrameCounter));
+  for (const Real* value : columns) {
+    buffer[length++] = ',';
+    length += PrintReal(buffer + length, static_cast<size_t>(TraceRowCapacity - length), "%.21Lg", *value);
+  }
+  buffer[length++] = '\n';
+  buffer[length] = '\0';
+  return length;
+}
+
+namespace {
+
+TTraceStatus WriteFailure() { return LastWriteFoundReaderGone() ? TTraceStatus::OutputClosed : TTraceStatus::OutputFailed; }
+
+} // namespace
+
+TTraceStatus RunTrace(const TScenarioSettings& scene, const TTraceOptions& options, std::FILE* out,
+                      const TTraceHooks& hooks) {
+  if (std::fprintf(out, "%s\n", TraceHeader) < 0) {
+    return WriteFailure();
+  }
+  THeadlessControls controls(scene, hooks.Image1, hooks.Image2);
+  StartScenario(controls, options.FirstFrame);
+  TTraceStatus status = TTraceStatus::Done;
+  char row[TraceRowCapacity];
+  RunFrames(options.Frames, [&] {
+    if (hooks.TakeSnapshots && !hooks.TakeSnapshots()) {
+      status = TTraceStatus::SnapshotFailed;
+      return false;
+    }
+    if ((SimulationState.FrameCounter - options.FirstFrame) % options.Every != 0) {
+      return true;
+    }
+    const int length = FormatTraceRow(row);
+    if (std::fwrite(row, 1, static_cast<size_t>(length), out) != static_cast<size_t>(length)) {
+      status = WriteFailure();
+      return false;
+    }
+    return true;
+  });
+  if (status == TTraceStatus::Done && std::fflush(out) != 0) {
+    status = WriteFailure();
+  }
+  return status;
+}

@@ -1,0 +1,41 @@
+// The CSV trace of fizeau-trace: the model run from a start-up for given
+// settings, one row per printed frame.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+
+#include "sim/scenario.h"
+#include "sim/settings.h"
+#include "trace_options.h"
+
+// The header line, without its newline.
+extern const char TraceHeader[];
+
+// How a trace run ended: all frames run, the reader of the output gone (a
+// pipe closed), a failed write of the output, or a snapshot that could not
+// be written.
+enum class TTraceStatus { Done, OutputClosed, OutputFailed, SnapshotFailed };
+
+// What a run does besides printing rows: the snapshots' views for the
+// settings to resize instead of the headless ones, and a call after each
+// step, before its row, that takes the snapshots of that frame and stops the
+// run by returning false when one cannot be written.
+struct TTraceHooks {
+  TViewPort* Image1 = nullptr;
+  TViewPort* Image2 = nullptr;
+  std::function<bool()> TakeSnapshots;
+};
+
+// Applies the scene's settings as a start-up does, sets FrameCounter to the
+// first frame, then runs the frames and writes the header and the rows to
+// `out`. Stops at the first failed write (OutputClosed, OutputFailed) or when
+// TakeSnapshots returns false (SnapshotFailed).
+TTraceStatus RunTrace(const TScenarioSettings& scene, const TTraceOptions& options, std::FILE* out,
+                      const TTraceHooks& hooks = {});
+
+// Writes one row for the current state: the frame counter the step ran with,
+// then the reals of the header, each as printf's "%.21Lg". Returns the length
+// written into `buffer` (which must hold TraceRowCapacity characters).
+inline constexpr int TraceRowCapacity = 1024;
+int FormatTraceRow(char* buffer);

@@ -1,0 +1,107 @@
+#include "video_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "tools/output/output_file.h"
+#include "tools/common/progress_line.h"
+#include "render/image_view_port.h"
+#include "render/scene_renderer.h"
+#include "sim/scenario.h"
+#include "sim/view_layout.h"
+#include "tools/picture/snapshot_picture.h"
+#include "video_writer.h"
+
+namespace {
+
+// The clip's progress: pictures written of all, shown when the percentage changes.
+class TClipProgressLine {
+public:
+  TClipProgressLine(bool enabled, std::string file) : Line(enabled), File(std::move(file)) {}
+
+  void Show(int64_t written, int64_t total) {
+    const int percent = static_cast<int>(written * 100 / total);
+    if (percent == ShownPercent) {
+      return;
+    }
+    ShownPercent = percent;
+    Line.Show("fizeau-trace: writing %s: picture %lld of %lld (%3d %%)", File.c_str(), static_cast<long long>(written),
+              static_cast<long long>(total), percent);
+  }
+
+  void Clear() { Line.Clear(); }
+
+private:
+  TProgressLine Line;
+  std::string File;
+  int ShownPercent = -1;
+};
+
+} // namespace
+
+bool WriteClip(const TScenarioSettings& scene, const TTraceOptions& trace, const TVideoOptions& video,
+               std::string& error, const TClipProgress& progress) {
+  // The window's two views, as the snapshots have them.
+  TImageView image1{ViewLeft, Image1Top, InitialViewWidth, ViewHeight};
+  TImageView image2{ViewLeft, Image2Top, InitialViewWidth, ViewHeight};
+  TImageViewPort port1{image1};
+  TImageViewPort port2{image2};
+  THeadlessControls controls(scene, &port1, &port2);
+  StartScenario(controls, trace.FirstFrame);
+
+  const int64_t total = ClipPictureCount(trace);
+  int64_t written = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  TVideoWriter writer;
+  bool ok = true;
+  RunFrames(trace.Frames, [&] {
+    if ((SimulationState.FrameCounter - trace.FirstFrame) % trace.Every != 0) {
+      return true;
+    }
+    DrawScene(TSceneViews{&image1, &image2});
+    const TSnapshotPicture picture = ComposeSnapshot(image1, image2);
+    // The clip takes the size of its first picture; the views keep their size for the run.
+    if (written == 0 && !writer.Open(video.File, picture.Width, picture.Height, video.Fps, error)) {
+      ok = false;
+      return false;
+    }
+    if (written == 0) {
+      width = picture.Width;
+      height = picture.Height;
+    } else if (picture.Width != width || picture.Height != height) {
+      error = "the views changed their size during the run";
+      ok = false;
+      return false;
+    }
+    if (!writer.AddPicture(picture.Pixels.data(), picture.Width, error)) {
+      ok = false;
+      return false;
+    }
+    ++written;
+    if (progress) {
+      progress(written, total);
+    }
+    return true;
+  });
+  return ok && writer.Finish(error);
+}
+
+int RunVideoCommand(const TScenarioSettings& scene, const TTraceOptions& trace, const TVideoOptions& video) {
+  std::string error;
+  if (!CheckOutputFile("--video", video.File, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  TClipProgressLine line(isatty(fileno(stderr)) == 1, video.File);
+  const bool written =
+      WriteClip(scene, trace, video, error, [&](int64_t done, int64_t total) { line.Show(done, total); });
+  line.Clear();
+  if (!written) {
+    std::fprintf(stderr, "fizeau-trace: --video cannot write %s: %s\n",
+                 QuotedArgument(video.File, std::string_view::npos).c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}

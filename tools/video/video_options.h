@@ -1,0 +1,54 @@
+// The options of fizeau-trace --video: the clip's file and pace, and which
+// trace options go with a clip.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tools/common/option_reader.h"
+#include "tools/trace/trace_options.h"
+
+// The container and codec of a clip, by the file's ending.
+enum class TVideoFormat {
+  Mp4,  // .mp4: H.264 in yuv420p
+  WebM, // .webm: VP9 in yuv420p
+  Gif,  // .gif: the renderer's colours exactly, looping
+};
+
+// The format the file's name asks for: a name, then ".mp4", ".webm" or ".gif"
+// in any case. Nothing for any other name.
+std::optional<TVideoFormat> VideoFormatOf(std::string_view file);
+
+// --video FILE and --fps R.
+struct TVideoOptions {
+  std::string File; // the clip to write; empty: no clip
+  int32_t Fps = 30; // pictures per second, 1..240 (1..50 for a GIF)
+};
+
+// With --video and without --every or --frames: a picture every VideoEvery
+// frames, VideoFrames frames in all. At the default settings a photon then
+// crosses the ring in about 5 s of a 30 pictures per second clip (some 3 s
+// with the water, 6.5 s against it), and the clip lasts 10 s.
+inline constexpr int64_t VideoEvery = 40;
+inline constexpr int64_t VideoFrames = 12000;
+
+// The highest --fps of a GIF: its pictures last whole hundredths of a second,
+// and browsers slow pictures shorter than 2/100 s down to 1/10 s.
+inline constexpr int32_t MaxGifFps = 50;
+
+// The number of pictures of a clip: frames FirstFrame, FirstFrame + Every, ...
+// of the Frames frames the run steps through.
+int64_t ClipPictureCount(const TTraceOptions& trace);
+
+// Reads --video and --fps.
+TOptionRead ReadVideoOption(TArgumentReader& reader, TVideoOptions& video, std::string& error);
+
+// After all options: refuses --fps without --video, and --video with
+// --snapshot or --measure or a GIF faster than MaxGifFps, with one line in
+// `error`; fills in the clip's defaults of the trace's --every and --frames
+// where they were not given.
+bool CheckVideoOptions(const TVideoOptions& video, std::span<const std::string> given, TTraceOptions& trace,
+                       std::string& error);
