@@ -25,7 +25,7 @@ if [ ! -f "$prefix/.made" ]; then
   (
     flock 9
     if [ ! -f "$prefix/.made" ]; then
-      if ! "$wine" wineboot --init >"$prefix.log" 2>&1 || ! /usr/lib/wine/wineserver -w; then
+      if ! "$wine" wineboot --init >"$prefix.log" 2>&1 9>&- || ! /usr/lib/wine/wineserver -w 9>&-; then
         echo "wine-run.sh: Wine could not make its prefix $prefix:" >&2
         cat "$prefix.log" >&2
         exit 1
@@ -38,5 +38,16 @@ fi
 # session again (about 5 s), a running one serves the next program at once.
 # It exits by itself; its output goes nowhere, so that it holds no reader's
 # pipe open. Exit status 2: one is running already.
-/usr/lib/wine/wineserver -p60 </dev/null >/dev/null 2>&1 || true
+# The session's services (services.exe, winedevice.exe, ...) keep the
+# standard output and error of the program that started them until the
+# server ends: a reader of that program's pipe (CTest, a $(...)) would wait
+# a minute past its end. So a new server's session is started here, by a
+# program with no output of ours, under the lock, so that a program started
+# beside it waits for the session rather than starting it.
+(
+  flock 9
+  if /usr/lib/wine/wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
+    "$wine" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+) 9>"$prefix.lock"
 exec "$wine" "$@"
