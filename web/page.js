@@ -30,19 +30,14 @@
   const CROSSING_STEPS = 6000;
   // Rows of a view a close-up shows, centred on the molecules' row.
   const CLOSEUP_ROWS = 26;
+  // The most workers a measurement starts (each holds a copy of the model's module).
+  const MEASURE_WORKERS_MAX = 4;
   // View columns a close-up should show by default: about two molecule spacings at 4 molecules.
   const CLOSEUP_DEFAULT_COLUMNS = 459;
 
   const $ = (id) => document.getElementById(id);
   const status = $('status');
   const message = $('message');
-
-  // A text of the page's own (the hidden #texts list), with {name} filled in.
-  function say(key, values = {}) {
-    const element = document.querySelector('#texts [data-text="' + key + '"]');
-    const template = element ? element.textContent : key;
-    return template.replace(/\{([a-z]+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
-  }
 
   let M = null;           // the module
   let textBuffer = 0;     // its UTF-16 text buffer (byte address)
@@ -56,13 +51,14 @@
   let large = false;
   let said = null;        // { key, values } of the message shown, to say again in another language
   let lastProgressSaid = 0;
+  let addressNote = null;  // [key, values] of what the page made of the address's frame, or null
   let framesPerRefresh = 20; // a number, 'max', or { perSecond } for a pace in seconds
   let paceCarry = 0;        // steps owed to a pace in seconds, below one
   let stepSize = 10;
   // The close-ups: the view they magnify, the track they follow, where their window stands.
   const closeups = [
-    { id: 'closeup-upper', view: 1, viewId: 'upper', chooser: 'closeup-upper-track', track: 1, x0: -1 },
-    { id: 'closeup-lower', view: 2, viewId: 'lower', chooser: 'closeup-lower-track', track: 3, x0: -1 },
+    { id: 'closeup-upper', view: 1, viewId: 'upper', chooser: 'closeup-upper-track', label: 'closeupUpperAt', track: 1, x0: -1 },
+    { id: 'closeup-lower', view: 2, viewId: 'lower', chooser: 'closeup-lower-track', label: 'closeupLowerAt', track: 3, x0: -1 },
   ];
   let closeupZoom = 2;
 
@@ -76,7 +72,11 @@
       // A value { key } is itself a text of the page, in the same language.
       text = text.replace(/\{(\w+)\}/g, (whole, name) => {
         const value = values[name];
-        return value === undefined ? whole : value !== null && typeof value === 'object' ? t(value.key) : String(value);
+        if (value === undefined) {
+          return whole;
+        }
+        // (Anything else, an Error too, reads as its own text.)
+        return value !== null && typeof value === 'object' && typeof value.key === 'string' ? t(value.key) : String(value);
       });
     }
     return text;
@@ -128,12 +128,15 @@
   function applyLanguage(code) {
     language = LANGUAGES.includes(code) ? code : 'en';
     document.documentElement.lang = language;
-    // (The hidden #texts list holds the lesson's own texts, read by say().)
     for (const element of document.querySelectorAll('[data-text]')) {
-      if (!element.closest('#texts')) {
-        element.textContent = t(element.dataset.text);
-      }
+      element.textContent = t(element.dataset.text);
     }
+    // The lesson's texts with their emphasis and symbols: markup of the
+    // page's own strings files, never of anything a reader typed.
+    for (const element of document.querySelectorAll('[data-html]')) {
+      element.innerHTML = t(element.dataset.html);
+    }
+    keepPointerWhole($('percent-note'));
     for (const element of document.querySelectorAll('[data-label]')) {
       element.setAttribute('aria-label', t(element.dataset.label));
     }
@@ -160,7 +163,44 @@
       if (said !== null) {
         announce(...said);
       }
+      drawCloseups();
+      if (measureRun !== null) {
+        showMeasureProgress(measureRun);
+      }
+      const shown = measureRun !== null && measureRun.results.length > 0 ? measureRun : measured;
+      if (shown !== null) {
+        showMeasurement(shown);
+      }
+      if (measureSaid !== null) {
+        sayMeasure(...measureSaid);
+      }
+      showAddressNote();
     }
+  }
+
+  // Under the title: how the page read an address's frame it could not take as it stands.
+  function showAddressNote() {
+    if (status.className === 'problem') {
+      return; // a failure stays in view
+    }
+    status.textContent = addressNote === null ? '' : t(...addressNote);
+    status.hidden = addressNote === null;
+  }
+
+  // The note's arrow ("--->") is never broken over two lines, so that it
+  // points at Frame Speed at any width: a line may break before it only.
+  function keepPointerWhole(note) {
+    const text = note.textContent;
+    const at = text.lastIndexOf('-->');
+    const start = at < 0 ? -1 : text.slice(0, at).search(/-*$/u);
+    if (start < 0) {
+      return;
+    }
+    const pointer = document.createElement('span');
+    pointer.className = 'pointer';
+    pointer.textContent = text.slice(start);
+    note.textContent = text.slice(0, start);
+    note.append(pointer);
   }
 
   function fail(key, values) {
@@ -196,9 +236,11 @@
     return text;
   }
 
-  // What the fields' rule reads a text as, with `minValue` for no integer.
-  function readText(text, minValue) {
-    return M._FizeauReadText(putBuffer(text), minValue);
+  // The frame the address's text names, by the fields' rule (ReadAddressFrame):
+  // { frame, reading } with reading 0 in range, 1 brought to a bound, 2 no number.
+  function addressFrame(text) {
+    const length = putBuffer(text);
+    return { frame: M._FizeauAddressFrame(length), reading: M._FizeauAddressFrameReading(length) };
   }
 
   // The fields show the module's texts (a clamp may have changed any of them).
@@ -306,9 +348,7 @@
     canvas.dataset.y0 = String(y0);
     canvas.dataset.zoom = String(z);
     canvas.dataset.column = String(column);
-    canvas.setAttribute('aria-label', say('closeup-label', {
-      view: say(closeup.viewId), zoom: z, track: closeup.track, column,
-    }));
+    canvas.setAttribute('aria-label', t(closeup.label, { zoom: z, track: closeup.track, column }));
   }
 
   function drawCloseups() {
@@ -422,13 +462,17 @@
       query += '&large';
     }
     const frame = M._FizeauShownFrame();
-    if (withFrame && frame >= 0) {
+    if (seek !== null) {
+      // The scene is the frame being reached, paused or playing as it will be.
+      query += '&frame=' + seek.target + (playing ? '' : '&paused');
+    } else if (withFrame && frame >= 0) {
       query += '&frame=' + frame + '&paused';
     }
     return location.href.split(/[?#]/)[0] + '?' + query;
   }
 
-  // The address bar follows the scene: the settings, and while paused the frame.
+  // The address bar follows the scene: the settings, while paused the frame,
+  // and while a far frame is being reached that frame.
   function updateAddress() {
     try {
       history.replaceState(null, '', sceneAddress(!playing));
@@ -560,6 +604,7 @@
   async function reachFrame(target) {
     const state = { cancelled: false, target };
     seek = state;
+    updateAddress();
     $('step').disabled = true;
     const panel = $('seeking');
     const progress = $('progress');
@@ -570,43 +615,68 @@
     let done = 0;
     let step = 1000;
     const started = performance.now();
-    while (done < target && !state.cancelled) {
-      const sliceStart = performance.now();
-      while (done < target && performance.now() - sliceStart < SLICE_MS) {
-        const count = Math.min(step, target - done);
-        const t0 = performance.now();
-        const stepped = runFrames(count, false);
-        done += stepped;
-        if (stepped < count) {
-          state.cancelled = true; // a molecule count of 0: the frame cannot be reached
-          break;
+    try {
+      while (done < target && !state.cancelled) {
+        const sliceStart = performance.now();
+        while (done < target && performance.now() - sliceStart < SLICE_MS) {
+          const count = Math.min(step, target - done);
+          const t0 = performance.now();
+          const stepped = runFrames(count, false);
+          done += stepped;
+          if (stepped < count) {
+            state.cancelled = true; // a molecule count of 0: the frame cannot be reached
+            break;
+          }
+          step = Math.max(100, Math.min(1000000, Math.round(count * 5 / Math.max(performance.now() - t0, 0.05))));
         }
-        step = Math.max(100, Math.min(1000000, Math.round(count * 5 / Math.max(performance.now() - t0, 0.05))));
+        const now = performance.now();
+        if (now - started > 200) {
+          panel.hidden = false;
+          progress.value = done;
+          // The bar moves with every slice; words only every few seconds.
+          if (now - lastProgressSaid > 5000) {
+            lastProgressSaid = now;
+            announce(['reachingPercent', { frame: target, percent: Math.floor((100 * done) / (target + 1)) }]);
+          }
+        }
+        await new Promise((resolve) => setTimeout(resolve, 0));
       }
-      const now = performance.now();
-      if (now - started > 200) {
-        panel.hidden = false;
-        progress.value = done;
-        // The bar moves with every slice; words only every few seconds.
-        if (now - lastProgressSaid > 5000) {
-          lastProgressSaid = now;
-          announce(['reachingPercent', { frame: target, percent: Math.floor((100 * done) / (target + 1)) }]);
+      if (seek === state) {
+        runFrames(1, true);
+        seek = null;
+        panel.hidden = true;
+        present();
+        setPlaying(playing && !state.cancelled);
+        if (state.cancelled) {
+          announce(['stoppedAt', { frame: Math.max(M._FizeauShownFrame(), 0) }]);
+        } else if (said !== null || !playing) {
+          sayState();
         }
       }
-      await new Promise((resolve) => setTimeout(resolve, 0));
+    } catch (error) {
+      stopReaching(state, error);
     }
-    if (seek === state) {
+  }
+
+  // An error while reaching a far frame: the run ends, the page says what
+  // happened and stays usable, paused on the frame it had got to (or, when the
+  // module cannot even draw that, says so as any failure of the model).
+  function stopReaching(state, error) {
+    if (seek !== null && seek !== state) {
+      return; // another run has begun since
+    }
+    seek = null;
+    $('seeking').hidden = true;
+    try {
       runFrames(1, true);
-      seek = null;
-      panel.hidden = true;
       present();
-      setPlaying(playing && !state.cancelled);
-      if (state.cancelled) {
-        announce(['stoppedAt', { frame: Math.max(M._FizeauShownFrame(), 0) }]);
-      } else if (said !== null || !playing) {
-        sayState();
-      }
+    } catch (again) {
+      playing = false;
+      fail('animationStopped', { error: again });
+      return;
     }
+    setPlaying(false);
+    announce(['reachFailed', { frame: state.target, error, reached: Math.max(M._FizeauShownFrame(), 0) }]);
   }
 
   // -- Fields -----------------------------------------------------------
@@ -712,7 +782,7 @@
   // -- Keyboard shortcuts ------------------------------------------------
 
   // True where a key belongs to the control that has the focus: a text
-  // field, a list, or (for Space and Enter) a button or box.
+  // field, a list, or (for Space and Enter) a button, box or radio button.
   function keyBelongsToFocus(event) {
     const target = event.target;
     if (!(target instanceof HTMLElement)) {
@@ -722,7 +792,7 @@
       return true;
     }
     if (target.tagName === 'INPUT') {
-      return target.type !== 'checkbox' || event.key === ' ';
+      return (target.type !== 'checkbox' && target.type !== 'radio') || event.key === ' ';
     }
     return target.tagName === 'BUTTON' && (event.key === ' ' || event.key === 'Enter');
   }
@@ -799,7 +869,7 @@
     const height = upper.height + lower.height;
     const frame = M._FizeauShownFrame();
     if (width === 0 || height === 0 || frame < 0) {
-      message.textContent = say('picture-none');
+      announce(['pictureNone']);
       return;
     }
     const canvas = document.createElement('canvas');
@@ -814,7 +884,7 @@
       '-step' + frame + '.png';
     canvas.toBlob((blob) => {
       download(blob, name);
-      message.textContent = say('picture-saved', { step: frame, file: name });
+      announce(['pictureSaved', { step: frame, file: name }]);
     }, 'image/png');
   }
 
@@ -856,8 +926,15 @@
     };
   }
 
-  let measureRun = null; // { worker, settings, results, header, started } while measuring
+  let measureRun = null; // { workers, settings, results, header, started, ... } while measuring
   let measured = null;   // the last complete measurement: { settings, results, header }
+  let measureSaid = null; // [key, values] of the panel's message, to say again in another language
+
+  // The panel's own message (not the page's live region: the panel's is a status of its own).
+  function sayMeasure(key, values) {
+    measureSaid = [key, values];
+    $('measure-message').textContent = t(key, values);
+  }
 
   function measureWorkerUrl() {
     const source = 'var _scriptDir;\nvar createFizeauModule = (' + createFizeauModule.toString() + ');\n(' +
@@ -875,11 +952,21 @@
 
   function stopMeasuring() {
     if (measureRun !== null) {
-      measureRun.worker.terminate();
+      for (const worker of measureRun.workers) {
+        worker.terminate();
+      }
       URL.revokeObjectURL(measureRun.url);
       measureRun = null;
     }
     setMeasuring(false);
+  }
+
+  // How many workers measure side by side: one per processor the browser
+  // reports, never more than there are water speeds (each water speed is a
+  // run of its own, so the list's numbers do not depend on how it is shared).
+  function measureWorkerCount(count) {
+    const processors = Math.floor(Number(navigator.hardwareConcurrency)) || 1;
+    return Math.max(1, Math.min(count, processors, MEASURE_WORKERS_MAX));
   }
 
   // Measures the scene as the fields give it, at one water speed or the list.
@@ -894,65 +981,98 @@
       all,
     };
     if (settings.molecules < 1) {
-      $('measure-message').textContent = say('measure-no-molecules');
+      sayMeasure('measureNoMolecules');
       return;
     }
+    const count = settings.waterSpeeds.length;
     let url;
-    let worker;
+    const workers = [];
     try {
       url = measureWorkerUrl();
-      worker = new Worker(url);
+      for (let i = measureWorkerCount(count); i > 0; i--) {
+        workers.push(new Worker(url));
+      }
     } catch (error) {
+      workers.forEach((worker) => worker.terminate());
+      if (url !== undefined) URL.revokeObjectURL(url);
       measureFailed(String(error));
       return;
     }
-    const run = { worker, url, settings, results: [], header: '', index: 0, started: performance.now() };
+    // running: the index of each water speed being measured -> the fraction done.
+    const run = { workers, url, settings, results: [], header: '', next: 0, done: 0, running: new Map(),
+      started: performance.now() };
     measureRun = run;
     setMeasuring(true);
-    showMeasureProgress(run, 0);
-    worker.onmessage = (event) => {
-      if (measureRun !== run) return;
-      const data = event.data;
-      if (data.progress !== undefined) {
-        showMeasureProgress(run, data.progress);
-      } else if (data.start !== undefined) {
-        run.index = data.start;
-        showMeasureProgress(run, 0);
-      } else if (data.header !== undefined) {
-        run.header = data.header;
-      } else if (data.water !== undefined) {
-        run.results.push({ water: data.water, csv: data.csv, rows: parseMeasureRows(data.rows) });
-        showMeasurement(run);
-      } else if (data.done) {
-        measured = run;
-        const seconds = ((performance.now() - run.started) / 1000).toFixed(1);
-        stopMeasuring();
-        $('measure-message').textContent = all
-          ? say('measure-done', { count: run.results.length, molecules: settings.molecules, frame: settings.frameSpeed, seconds })
-          : say('measure-done-one', { water: settings.waterSpeeds[0], molecules: settings.molecules,
-            frame: settings.frameSpeed, seconds });
-      } else if (data.error !== undefined) {
-        measureFailed(data.error);
+    showMeasureProgress(run);
+
+    const finish = () => {
+      measured = run;
+      const seconds = ((performance.now() - run.started) / 1000).toFixed(1);
+      stopMeasuring();
+      if (all) {
+        sayMeasure('measureDone', { count: run.results.length, molecules: settings.molecules, frame: settings.frameSpeed, seconds });
+      } else {
+        sayMeasure('measureDoneOne', { water: settings.waterSpeeds[0], molecules: settings.molecules,
+          frame: settings.frameSpeed, seconds });
       }
     };
-    worker.onerror = (event) => {
-      event.preventDefault();
-      if (measureRun === run) measureFailed(event.message || 'the worker stopped');
-    };
-    worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed, waterSpeeds: settings.waterSpeeds });
+    for (const worker of workers) {
+      let index = -1; // the water speed this worker measures
+      const next = () => {
+        if (run.next >= count) {
+          return;
+        }
+        index = run.next++;
+        run.running.set(index, 0);
+        worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed,
+          waterSpeeds: [settings.waterSpeeds[index]] });
+      };
+      worker.onmessage = (event) => {
+        if (measureRun !== run) return;
+        const data = event.data;
+        if (data.progress !== undefined) {
+          run.running.set(index, data.progress);
+          showMeasureProgress(run);
+        } else if (data.header !== undefined) {
+          run.header = data.header;
+        } else if (data.water !== undefined) {
+          // The results stand in the list's order, whichever worker is done first.
+          const result = { index, water: data.water, csv: data.csv, rows: parseMeasureRows(data.rows) };
+          const at = run.results.findIndex((other) => other.index > index);
+          run.results.splice(at < 0 ? run.results.length : at, 0, result);
+          run.running.delete(index);
+          run.done += 1;
+          showMeasurement(run);
+          showMeasureProgress(run);
+        } else if (data.done) {
+          if (run.done === count) {
+            finish();
+          } else {
+            next();
+          }
+        } else if (data.error !== undefined) {
+          measureFailed(data.error);
+        }
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        if (measureRun === run) measureFailed(event.message || 'the worker stopped');
+      };
+      next();
+    }
   }
 
   function measureFailed(error) {
     stopMeasuring();
     showLastMeasurement();
-    $('measure-message').textContent = say('measure-failed', { error: String(error).replace(/[.\s]+$/, '') });
+    sayMeasure('measureFailed', { error: String(error).replace(/[.\s]+$/, '') });
   }
 
   function cancelMeasuring() {
     if (measureRun !== null) {
       stopMeasuring();
       showLastMeasurement();
-      $('measure-message').textContent = say('measure-cancelled');
+      sayMeasure('measureCancelled');
     }
   }
 
@@ -967,14 +1087,22 @@
     }
   }
 
-  function showMeasureProgress(run, fraction) {
+  // The bar: water speeds done, plus the parts done of those being measured;
+  // the words name the first of these.
+  function showMeasureProgress(run) {
     const count = run.settings.waterSpeeds.length;
     const bar = $('measure-bar');
+    let value = run.done;
+    let first = count - 1;
+    for (const [index, fraction] of run.running) {
+      value += Math.min(Math.max(fraction, 0), 1);
+      first = Math.min(first, index);
+    }
     bar.max = count;
-    bar.value = run.index + Math.min(Math.max(fraction, 0), 1);
-    $('measure-bar-label').textContent = say('measure-running', {
-      water: run.settings.waterSpeeds[run.index], index: run.index + 1, count,
-      percent: Math.floor((100 * bar.value) / count),
+    bar.value = value;
+    $('measure-bar-label').textContent = t('measureRunning', {
+      water: run.settings.waterSpeeds[first], index: first + 1, count,
+      percent: Math.floor((100 * value) / count),
     });
   }
 
@@ -1004,7 +1132,7 @@
         const tr = document.createElement('tr');
         const mark = row.ambiguous ? ' ?' : row.skips !== 0 ? ' *' : '';
         const cells = [String(result.water), String(row.track),
-          say(row.direction === '+x' ? 'right' : 'left'), say(row.withWater ? 'with' : 'against'),
+          t(row.direction === '+x' ? 'right' : 'left'), t(row.withWater ? 'with' : 'against'),
           row.measured.text + mark, row.predicted.text, row.full.text, row.fresnel.text, row.relativistic.text,
           row.ambiguous ? '\u2013' : String(row.skips)];
         for (const cell of cells) {
@@ -1017,12 +1145,12 @@
         else if (row.skips !== 0) skips++;
       }
     }
-    $('measure-caption').textContent = say('measure-caption', { molecules: settings.molecules, frame: settings.frameSpeed });
+    $('measure-caption').textContent = t('measureCaption', { molecules: settings.molecules, frame: settings.frameSpeed });
     table.hidden = false;
     const notes = [];
-    if (skips > 0) notes.push(say('measure-skips'));
-    if (ambiguous > 0) notes.push(say('measure-ambiguous'));
-    if (settings.frameSpeed !== 0) notes.push(say('measure-no-references'));
+    if (skips > 0) notes.push(t('measureSkips'));
+    if (ambiguous > 0) notes.push(t('measureAmbiguous'));
+    if (settings.frameSpeed !== 0) notes.push(t('measureNoReferences'));
     $('measure-notes').textContent = notes.join('\n');
     $('measure-notes').hidden = notes.length === 0;
     drawMeasureChart(results[results.length - 1]);
@@ -1073,13 +1201,13 @@
     g.fillStyle = '#000';
     g.textAlign = 'right';
     g.textBaseline = 'middle';
-    for (let t = Math.ceil(low * 4) / 4; t <= high + 1e-9; t += 0.25) {
+    for (let tick = Math.ceil(low * 4) / 4; tick <= high + 1e-9; tick += 0.25) {
       g.beginPath();
-      g.moveTo(left, y(t));
-      g.lineTo(right, y(t));
-      g.strokeStyle = Math.abs(t) < 1e-9 ? '#000' : '#ddd';
+      g.moveTo(left, y(tick));
+      g.lineTo(right, y(tick));
+      g.strokeStyle = Math.abs(tick) < 1e-9 ? '#000' : '#ddd';
       g.stroke();
-      if (Math.abs(t * 2 - Math.round(t * 2)) < 1e-9) g.fillText(t.toFixed(1), left - 6, y(t));
+      if (Math.abs(tick * 2 - Math.round(tick * 2)) < 1e-9) g.fillText(tick.toFixed(1), left - 6, y(tick));
     }
     g.save();
     g.translate(14, (top + bottom) / 2);
@@ -1088,7 +1216,8 @@
     g.fillText('u/c', 0, 0);
     g.restore();
     const slot = (right - left) / 4;
-    const lines = [['full', '#969696', [2, 3]], ['fresnel', '#008c3c', []], ['relativistic', '#e68200', [6, 4]]];
+    const lines = [['full', '#969696', [2, 3], 'chartFull'], ['fresnel', '#008c3c', [], 'chartFresnel'],
+      ['relativistic', '#e68200', [6, 4], 'chartRelativistic']];
     result.rows.forEach((row, i) => {
       const x = left + slot * (i + 0.5);
       for (const [key, colour, dash] of lines) {
@@ -1113,14 +1242,14 @@
       g.fillStyle = '#000';
       g.textAlign = 'center';
       g.textBaseline = 'top';
-      g.fillText(say('chart-track', { track: row.track }), x, bottom + 6);
-      g.fillText((row.direction === '+x' ? '\u2192 ' : '\u2190 ') + say(row.withWater ? 'with' : 'against'), x, bottom + 20);
+      g.fillText(t('chartTrack', { track: row.track }), x, bottom + 6);
+      g.fillText((row.direction === '+x' ? '\u2192 ' : '\u2190 ') + t(row.withWater ? 'with' : 'against'), x, bottom + 20);
     });
     g.fillStyle = '#000';
     g.textAlign = 'left';
     g.textBaseline = 'top';
     g.font = 'bold 12px system-ui, sans-serif';
-    g.fillText(say('chart-title', { water: result.water }), left + 4, 2);
+    g.fillText(t('chartTitle', { water: result.water }), left + 4, 2);
     g.font = '12px system-ui, sans-serif';
     // The legend: beside the chart, or under it on a narrow screen.
     g.textAlign = 'left';
@@ -1131,8 +1260,8 @@
     g.fillStyle = '#444';
     g.arc(lx + 22, ly, 5, 0, 2 * Math.PI);
     g.fill();
-    g.fillText(say('chart-measured'), lx + 36, ly);
-    for (const [key, colour, dash] of lines) {
+    g.fillText(t('chartMeasured'), lx + 36, ly);
+    for (const [, colour, dash, name] of lines) {
       ly += 16;
       g.beginPath();
       g.setLineDash(dash);
@@ -1144,13 +1273,13 @@
       g.setLineDash([]);
       g.lineWidth = 1;
       g.fillStyle = '#000';
-      g.fillText(say('chart-' + key), lx + 36, ly);
+      g.fillText(t(name), lx + 36, ly);
     }
     if (result.rows.some((row) => row.skips !== 0 && !row.ambiguous)) {
       ly += 16;
       drawCross(g, lx + 21, ly);
       g.fillStyle = '#000';
-      g.fillText(say('plot-skipped'), lx + 36, ly);
+      g.fillText(t('plotSkipped'), lx + 36, ly);
     }
   }
 
@@ -1201,15 +1330,15 @@
     g.font = '12px system-ui, sans-serif';
     g.lineWidth = 1;
     g.textBaseline = 'middle';
-    for (let t = low; t <= high + 1e-9; t += 0.1) {
+    for (let tick = low; tick <= high + 1e-9; tick += 0.1) {
       g.strokeStyle = '#e4e4e4';
       g.beginPath();
-      g.moveTo(left, py(t));
-      g.lineTo(right, py(t));
+      g.moveTo(left, py(tick));
+      g.lineTo(right, py(tick));
       g.stroke();
       g.fillStyle = '#000';
       g.textAlign = 'right';
-      if (Math.round(t * 10) % 2 === 0) g.fillText(t.toFixed(1), left - 6, py(t));
+      if (Math.round(tick * 10) % 2 === 0) g.fillText(tick.toFixed(1), left - 6, py(tick));
     }
     g.textAlign = 'center';
     g.textBaseline = 'top';
@@ -1223,11 +1352,11 @@
     }
     g.strokeStyle = '#000';
     g.strokeRect(left, top, right - left, bottom - top);
-    g.fillText(say('plot-x'), (left + right) / 2, bottom + 20);
+    g.fillText(t('plotX'), (left + right) / 2, bottom + 20);
     g.save();
     g.translate(14, (top + bottom) / 2);
     g.rotate(-Math.PI / 2);
-    g.fillText(say('plot-y'), 0, -6);
+    g.fillText(t('plotY'), 0, -6);
     g.restore();
     g.save();
     g.beginPath();
@@ -1278,20 +1407,20 @@
       g.fillText(label, lx + 28, ly);
       lx += width;
     };
-    for (let t = 1; t <= 4; t++) {
-      const row = run.results[0]?.rows[t - 1];
-      const label = say('chart-track', { track: t }) + ' (' + (row?.direction === '+x' ? '\u2192' : '\u2190') + ' ' +
-        say(row?.withWater ? 'with' : 'against') + ')';
+    for (let track = 1; track <= 4; track++) {
+      const row = run.results[0]?.rows[track - 1];
+      const label = t('chartTrack', { track }) + ' (' + (row?.direction === '+x' ? '\u2192' : '\u2190') + ' ' +
+        t(row?.withWater ? 'with' : 'against') + ')';
       entry((x, y) => {
         g.beginPath();
-        g.fillStyle = TRACK_COLOURS[t - 1];
+        g.fillStyle = TRACK_COLOURS[track - 1];
         g.arc(x, y, 4, 0, 2 * Math.PI);
         g.fill();
       }, label);
     }
     if (references) {
-      for (const [colour, dash, key] of [['#008c3c', [], 'chart-fresnel'], ['#e68200', [6, 4], 'chart-relativistic'],
-        ['#969696', [2, 3], 'chart-full']]) {
+      for (const [colour, dash, key] of [['#008c3c', [], 'chartFresnel'], ['#e68200', [6, 4], 'chartRelativistic'],
+        ['#969696', [2, 3], 'chartFull']]) {
         entry((x, y) => {
           g.beginPath();
           g.setLineDash(dash);
@@ -1302,11 +1431,11 @@
           g.stroke();
           g.setLineDash([]);
           g.lineWidth = 1;
-        }, say(key));
+        }, t(key));
       }
     }
     if (points.some((p) => p.skipped)) {
-      entry((x, y) => drawCross(g, x, y), say('plot-skipped'));
+      entry((x, y) => drawCross(g, x, y), t('plotSkipped'));
     }
   }
 
@@ -1319,7 +1448,7 @@
       ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + '-all-water-speeds.csv'
       : sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + '.csv';
     download(new Blob([csv], { type: 'text/csv' }), name);
-    $('measure-message').textContent = say('data-saved', { file: name });
+    sayMeasure('dataSaved', { file: name });
   }
 
   // -- Start ------------------------------------------------------------
@@ -1338,7 +1467,7 @@
 
   function readCloseupChoices() {
     for (const closeup of closeups) {
-      closeup.track = Number($(closeup.chooser).value);
+      closeup.track = Number($(closeup.chooser).querySelector('input:checked').value);
     }
     closeupZoom = Number($('closeup-zoom').value);
     recentreCloseups();
@@ -1376,7 +1505,14 @@
     const paused = params.has('paused') || reduced;
     let target = 0;
     if (params.has('frame')) {
-      target = Math.max(0, readText(params.get('frame'), 0));
+      const text = params.get('frame');
+      const read = addressFrame(text);
+      target = read.frame;
+      if (read.reading === 1) {
+        addressNote = ['addressFrameOut', { asked: text, last: M._FizeauLastAddressFrame(), frame: target }];
+      } else if (read.reading === 2) {
+        addressNote = ['addressFrameNone', { asked: text }];
+      }
     }
 
     for (const field of FIELDS) {
@@ -1395,6 +1531,7 @@
     $('measure-cancel').addEventListener('click', cancelMeasuring);
     $('download-data').addEventListener('click', downloadData);
     $('closeup-zoom').value = defaultCloseupZoom();
+    // (A change in a group of radio buttons bubbles up to the group.)
     for (const id of ['closeup-upper-track', 'closeup-lower-track', 'closeup-zoom']) {
       $(id).addEventListener('change', readCloseupChoices);
     }
@@ -1416,8 +1553,7 @@
     $('download-data').disabled = true; // until something is measured
     // A module built without the measurement has no panel for it.
     $('measure-panel').hidden = typeof M._FizeauMeasureWater !== 'function';
-    status.textContent = '';
-    status.hidden = true;
+    showAddressNote();
 
     playing = !paused;
     setPlaying(playing);

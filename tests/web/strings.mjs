@@ -23,36 +23,50 @@ export function squeeze(text) {
   return text.replace(/\s+/gu, ' ').trim();
 }
 
+// A string's text as a reader sees it: without the markup some of the
+// lesson's strings carry (<em>, <var>, ...).
+export function plainText(text) {
+  return text.replace(/<[^>]*>/gu, '');
+}
+
+// The markup of a string: its tags, sorted, so that a translation can be
+// checked to keep every tag of the English text.
+export function markupOf(text) {
+  return (text.match(/<[^>]*>/gu) ?? []).sort();
+}
+
+// The {names} the page fills in with a text (a label, a sentence, a file's
+// name, an error, what the address holds); every other {name} is filled in
+// with a number.
+const TEXT_VALUES = new Set(['asked', 'error', 'field', 'file', 'scene', 'speed', 'view']);
+
 // A regular expression that matches a text made of one or more strings of
-// one language, one after the other, with any text where a {name} is filled in.
+// one language, one after the other, with a number where a {name} of a
+// number is filled in, and any text where a {name} of a text is.
 export function stringsPattern(table) {
-  const one = Object.values(table).map((text) => {
-    const parts = squeeze(text).split(/\{\w+\}/u).map((part) => part.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&'));
-    return parts.join('.+?');
-  }).join('|');
+  const one = Object.values(table).map((text) => squeeze(plainText(text)).split(/\{(\w+)\}/u).map((part, i) => {
+    if (i % 2 === 1) return TEXT_VALUES.has(part) ? '.+?' : '-?[0-9][0-9.]*';
+    return part.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
+  }).join('')).join('|');
   return new RegExp(`^(?:${one})(?: (?:${one}))*$`, 'u');
 }
 
 // Runs in the page: every text a reader meets (text on the screen, names
 // and descriptions of controls, the title), but not what the fields hold,
-// the numbers of the readouts, or texts without two letters in a row.
-// The lesson's close-ups, explanation and measurement keep their texts in
-// the page's own hidden list (#texts), in English only so far: left out here.
-export const ENGLISH_ONLY = '#explain, #measure-panel, #texts, .view-words, .closeup-bar, canvas.closeup';
-
-export function pageTexts(englishOnly) {
+// the numbers of the readouts, or texts without two letters in a row. A
+// string with markup ([data-html]) or parts of its own ([data-text]) counts
+// as one text, as the reader reads it.
+export function pageTexts() {
   const texts = new Set([document.title]);
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     const parent = node.parentElement;
-    if (parent.closest('script, style, noscript, #link-text') || parent.closest('[hidden]') ||
-        parent.closest(englishOnly)) {
+    if (parent.closest('script, style, noscript, #link-text') || parent.closest('[hidden]')) {
       continue;
     }
-    texts.add(node.textContent);
+    texts.add(parent.closest('[data-html], [data-text]')?.textContent ?? node.textContent);
   }
   for (const element of document.querySelectorAll('[aria-label], [title], [alt], [placeholder]')) {
-    if (element.closest(englishOnly)) continue;
     for (const name of ['aria-label', 'title', 'alt', 'placeholder']) {
       if (element.hasAttribute(name)) texts.add(element.getAttribute(name));
     }
