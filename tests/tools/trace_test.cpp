@@ -1,24 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/captured_output.h"
 #include "tools/trace/trace.h"
 
 namespace {
 
 std::vector<std::string> RunToLines(const TTraceOptions& options) {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  EXPECT_EQ(RunTrace(TScenarioSettings{}, options, out), TTraceStatus::Done);
-  std::fclose(out);
+  const std::string text =
+      CaptureOutput([&](std::FILE* out) { EXPECT_EQ(RunTrace(TScenarioSettings{}, options, out), TTraceStatus::Done); });
   std::vector<std::string> lines;
-  std::istringstream stream(std::string(text, size));
-  std::free(text);
+  std::istringstream stream(text);
   for (std::string line; std::getline(stream, line);) {
     lines.push_back(line);
   }
