@@ -37,13 +37,6 @@
   const status = $('status');
   const message = $('message');
 
-  // A text of the page's own (the hidden #texts list), with {name} filled in.
-  function say(key, values = {}) {
-    const element = document.querySelector('#texts [data-text="' + key + '"]');
-    const template = element ? element.textContent : key;
-    return template.replace(/\{([a-z]+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
-  }
-
   let M = null;           // the module
   let textBuffer = 0;     // its UTF-16 text buffer (byte address)
   let textCapacity = 0;   // in code units
@@ -61,8 +54,8 @@
   let stepSize = 10;
   // The close-ups: the view they magnify, the track they follow, where their window stands.
   const closeups = [
-    { id: 'closeup-upper', view: 1, viewId: 'upper', chooser: 'closeup-upper-track', track: 1, x0: -1 },
-    { id: 'closeup-lower', view: 2, viewId: 'lower', chooser: 'closeup-lower-track', track: 3, x0: -1 },
+    { id: 'closeup-upper', view: 1, viewId: 'upper', chooser: 'closeup-upper-track', label: 'closeupUpperAt', track: 1, x0: -1 },
+    { id: 'closeup-lower', view: 2, viewId: 'lower', chooser: 'closeup-lower-track', label: 'closeupLowerAt', track: 3, x0: -1 },
   ];
   let closeupZoom = 2;
 
@@ -128,12 +121,15 @@
   function applyLanguage(code) {
     language = LANGUAGES.includes(code) ? code : 'en';
     document.documentElement.lang = language;
-    // (The hidden #texts list holds the lesson's own texts, read by say().)
     for (const element of document.querySelectorAll('[data-text]')) {
-      if (!element.closest('#texts')) {
-        element.textContent = t(element.dataset.text);
-      }
+      element.textContent = t(element.dataset.text);
     }
+    // The lesson's texts with their emphasis and symbols: markup of the
+    // page's own strings files, never of anything a reader typed.
+    for (const element of document.querySelectorAll('[data-html]')) {
+      element.innerHTML = t(element.dataset.html);
+    }
+    keepPointerWhole($('percent-note'));
     for (const element of document.querySelectorAll('[data-label]')) {
       element.setAttribute('aria-label', t(element.dataset.label));
     }
@@ -160,7 +156,34 @@
       if (said !== null) {
         announce(...said);
       }
+      drawCloseups();
+      if (measureRun !== null) {
+        showMeasureProgress(measureRun, measureRun.fraction);
+      }
+      const shown = measureRun !== null && measureRun.results.length > 0 ? measureRun : measured;
+      if (shown !== null) {
+        showMeasurement(shown);
+      }
+      if (measureSaid !== null) {
+        sayMeasure(...measureSaid);
+      }
     }
+  }
+
+  // The note's arrow ("--->") is never broken over two lines, so that it
+  // points at Frame Speed at any width: a line may break before it only.
+  function keepPointerWhole(note) {
+    const text = note.textContent;
+    const at = text.lastIndexOf('-->');
+    const start = at < 0 ? -1 : text.slice(0, at).search(/-*$/u);
+    if (start < 0) {
+      return;
+    }
+    const pointer = document.createElement('span');
+    pointer.className = 'pointer';
+    pointer.textContent = text.slice(start);
+    note.textContent = text.slice(0, start);
+    note.append(pointer);
   }
 
   function fail(key, values) {
@@ -306,9 +329,7 @@
     canvas.dataset.y0 = String(y0);
     canvas.dataset.zoom = String(z);
     canvas.dataset.column = String(column);
-    canvas.setAttribute('aria-label', say('closeup-label', {
-      view: say(closeup.viewId), zoom: z, track: closeup.track, column,
-    }));
+    canvas.setAttribute('aria-label', t(closeup.label, { zoom: z, track: closeup.track, column }));
   }
 
   function drawCloseups() {
@@ -712,7 +733,7 @@
   // -- Keyboard shortcuts ------------------------------------------------
 
   // True where a key belongs to the control that has the focus: a text
-  // field, a list, or (for Space and Enter) a button or box.
+  // field, a list, or (for Space and Enter) a button, box or radio button.
   function keyBelongsToFocus(event) {
     const target = event.target;
     if (!(target instanceof HTMLElement)) {
@@ -722,7 +743,7 @@
       return true;
     }
     if (target.tagName === 'INPUT') {
-      return target.type !== 'checkbox' || event.key === ' ';
+      return (target.type !== 'checkbox' && target.type !== 'radio') || event.key === ' ';
     }
     return target.tagName === 'BUTTON' && (event.key === ' ' || event.key === 'Enter');
   }
@@ -799,7 +820,7 @@
     const height = upper.height + lower.height;
     const frame = M._FizeauShownFrame();
     if (width === 0 || height === 0 || frame < 0) {
-      message.textContent = say('picture-none');
+      announce(['pictureNone']);
       return;
     }
     const canvas = document.createElement('canvas');
@@ -814,7 +835,7 @@
       '-step' + frame + '.png';
     canvas.toBlob((blob) => {
       download(blob, name);
-      message.textContent = say('picture-saved', { step: frame, file: name });
+      announce(['pictureSaved', { step: frame, file: name }]);
     }, 'image/png');
   }
 
@@ -858,6 +879,13 @@
 
   let measureRun = null; // { worker, settings, results, header, started } while measuring
   let measured = null;   // the last complete measurement: { settings, results, header }
+  let measureSaid = null; // [key, values] of the panel's message, to say again in another language
+
+  // The panel's own message (not the page's live region: the panel's is a status of its own).
+  function sayMeasure(key, values) {
+    measureSaid = [key, values];
+    $('measure-message').textContent = t(key, values);
+  }
 
   function measureWorkerUrl() {
     const source = 'var _scriptDir;\nvar createFizeauModule = (' + createFizeauModule.toString() + ');\n(' +
@@ -894,7 +922,7 @@
       all,
     };
     if (settings.molecules < 1) {
-      $('measure-message').textContent = say('measure-no-molecules');
+      sayMeasure('measureNoMolecules');
       return;
     }
     let url;
@@ -927,10 +955,12 @@
         measured = run;
         const seconds = ((performance.now() - run.started) / 1000).toFixed(1);
         stopMeasuring();
-        $('measure-message').textContent = all
-          ? say('measure-done', { count: run.results.length, molecules: settings.molecules, frame: settings.frameSpeed, seconds })
-          : say('measure-done-one', { water: settings.waterSpeeds[0], molecules: settings.molecules,
+        if (all) {
+          sayMeasure('measureDone', { count: run.results.length, molecules: settings.molecules, frame: settings.frameSpeed, seconds });
+        } else {
+          sayMeasure('measureDoneOne', { water: settings.waterSpeeds[0], molecules: settings.molecules,
             frame: settings.frameSpeed, seconds });
+        }
       } else if (data.error !== undefined) {
         measureFailed(data.error);
       }
@@ -945,14 +975,14 @@
   function measureFailed(error) {
     stopMeasuring();
     showLastMeasurement();
-    $('measure-message').textContent = say('measure-failed', { error: String(error).replace(/[.\s]+$/, '') });
+    sayMeasure('measureFailed', { error: String(error).replace(/[.\s]+$/, '') });
   }
 
   function cancelMeasuring() {
     if (measureRun !== null) {
       stopMeasuring();
       showLastMeasurement();
-      $('measure-message').textContent = say('measure-cancelled');
+      sayMeasure('measureCancelled');
     }
   }
 
@@ -970,9 +1000,10 @@
   function showMeasureProgress(run, fraction) {
     const count = run.settings.waterSpeeds.length;
     const bar = $('measure-bar');
+    run.fraction = fraction;
     bar.max = count;
     bar.value = run.index + Math.min(Math.max(fraction, 0), 1);
-    $('measure-bar-label').textContent = say('measure-running', {
+    $('measure-bar-label').textContent = t('measureRunning', {
       water: run.settings.waterSpeeds[run.index], index: run.index + 1, count,
       percent: Math.floor((100 * bar.value) / count),
     });
@@ -1004,7 +1035,7 @@
         const tr = document.createElement('tr');
         const mark = row.ambiguous ? ' ?' : row.skips !== 0 ? ' *' : '';
         const cells = [String(result.water), String(row.track),
-          say(row.direction === '+x' ? 'right' : 'left'), say(row.withWater ? 'with' : 'against'),
+          t(row.direction === '+x' ? 'right' : 'left'), t(row.withWater ? 'with' : 'against'),
           row.measured.text + mark, row.predicted.text, row.full.text, row.fresnel.text, row.relativistic.text,
           row.ambiguous ? '\u2013' : String(row.skips)];
         for (const cell of cells) {
@@ -1017,12 +1048,12 @@
         else if (row.skips !== 0) skips++;
       }
     }
-    $('measure-caption').textContent = say('measure-caption', { molecules: settings.molecules, frame: settings.frameSpeed });
+    $('measure-caption').textContent = t('measureCaption', { molecules: settings.molecules, frame: settings.frameSpeed });
     table.hidden = false;
     const notes = [];
-    if (skips > 0) notes.push(say('measure-skips'));
-    if (ambiguous > 0) notes.push(say('measure-ambiguous'));
-    if (settings.frameSpeed !== 0) notes.push(say('measure-no-references'));
+    if (skips > 0) notes.push(t('measureSkips'));
+    if (ambiguous > 0) notes.push(t('measureAmbiguous'));
+    if (settings.frameSpeed !== 0) notes.push(t('measureNoReferences'));
     $('measure-notes').textContent = notes.join('\n');
     $('measure-notes').hidden = notes.length === 0;
     drawMeasureChart(results[results.length - 1]);
@@ -1073,13 +1104,13 @@
     g.fillStyle = '#000';
     g.textAlign = 'right';
     g.textBaseline = 'middle';
-    for (let t = Math.ceil(low * 4) / 4; t <= high + 1e-9; t += 0.25) {
+    for (let tick = Math.ceil(low * 4) / 4; tick <= high + 1e-9; tick += 0.25) {
       g.beginPath();
-      g.moveTo(left, y(t));
-      g.lineTo(right, y(t));
-      g.strokeStyle = Math.abs(t) < 1e-9 ? '#000' : '#ddd';
+      g.moveTo(left, y(tick));
+      g.lineTo(right, y(tick));
+      g.strokeStyle = Math.abs(tick) < 1e-9 ? '#000' : '#ddd';
       g.stroke();
-      if (Math.abs(t * 2 - Math.round(t * 2)) < 1e-9) g.fillText(t.toFixed(1), left - 6, y(t));
+      if (Math.abs(tick * 2 - Math.round(tick * 2)) < 1e-9) g.fillText(tick.toFixed(1), left - 6, y(tick));
     }
     g.save();
     g.translate(14, (top + bottom) / 2);
@@ -1088,7 +1119,8 @@
     g.fillText('u/c', 0, 0);
     g.restore();
     const slot = (right - left) / 4;
-    const lines = [['full', '#969696', [2, 3]], ['fresnel', '#008c3c', []], ['relativistic', '#e68200', [6, 4]]];
+    const lines = [['full', '#969696', [2, 3], 'chartFull'], ['fresnel', '#008c3c', [], 'chartFresnel'],
+      ['relativistic', '#e68200', [6, 4], 'chartRelativistic']];
     result.rows.forEach((row, i) => {
       const x = left + slot * (i + 0.5);
       for (const [key, colour, dash] of lines) {
@@ -1113,14 +1145,14 @@
       g.fillStyle = '#000';
       g.textAlign = 'center';
       g.textBaseline = 'top';
-      g.fillText(say('chart-track', { track: row.track }), x, bottom + 6);
-      g.fillText((row.direction === '+x' ? '\u2192 ' : '\u2190 ') + say(row.withWater ? 'with' : 'against'), x, bottom + 20);
+      g.fillText(t('chartTrack', { track: row.track }), x, bottom + 6);
+      g.fillText((row.direction === '+x' ? '\u2192 ' : '\u2190 ') + t(row.withWater ? 'with' : 'against'), x, bottom + 20);
     });
     g.fillStyle = '#000';
     g.textAlign = 'left';
     g.textBaseline = 'top';
     g.font = 'bold 12px system-ui, sans-serif';
-    g.fillText(say('chart-title', { water: result.water }), left + 4, 2);
+    g.fillText(t('chartTitle', { water: result.water }), left + 4, 2);
     g.font = '12px system-ui, sans-serif';
     // The legend: beside the chart, or under it on a narrow screen.
     g.textAlign = 'left';
@@ -1131,8 +1163,8 @@
     g.fillStyle = '#444';
     g.arc(lx + 22, ly, 5, 0, 2 * Math.PI);
     g.fill();
-    g.fillText(say('chart-measured'), lx + 36, ly);
-    for (const [key, colour, dash] of lines) {
+    g.fillText(t('chartMeasured'), lx + 36, ly);
+    for (const [, colour, dash, name] of lines) {
       ly += 16;
       g.beginPath();
       g.setLineDash(dash);
@@ -1144,13 +1176,13 @@
       g.setLineDash([]);
       g.lineWidth = 1;
       g.fillStyle = '#000';
-      g.fillText(say('chart-' + key), lx + 36, ly);
+      g.fillText(t(name), lx + 36, ly);
     }
     if (result.rows.some((row) => row.skips !== 0 && !row.ambiguous)) {
       ly += 16;
       drawCross(g, lx + 21, ly);
       g.fillStyle = '#000';
-      g.fillText(say('plot-skipped'), lx + 36, ly);
+      g.fillText(t('plotSkipped'), lx + 36, ly);
     }
   }
 
@@ -1201,15 +1233,15 @@
     g.font = '12px system-ui, sans-serif';
     g.lineWidth = 1;
     g.textBaseline = 'middle';
-    for (let t = low; t <= high + 1e-9; t += 0.1) {
+    for (let tick = low; tick <= high + 1e-9; tick += 0.1) {
       g.strokeStyle = '#e4e4e4';
       g.beginPath();
-      g.moveTo(left, py(t));
-      g.lineTo(right, py(t));
+      g.moveTo(left, py(tick));
+      g.lineTo(right, py(tick));
       g.stroke();
       g.fillStyle = '#000';
       g.textAlign = 'right';
-      if (Math.round(t * 10) % 2 === 0) g.fillText(t.toFixed(1), left - 6, py(t));
+      if (Math.round(tick * 10) % 2 === 0) g.fillText(tick.toFixed(1), left - 6, py(tick));
     }
     g.textAlign = 'center';
     g.textBaseline = 'top';
@@ -1223,11 +1255,11 @@
     }
     g.strokeStyle = '#000';
     g.strokeRect(left, top, right - left, bottom - top);
-    g.fillText(say('plot-x'), (left + right) / 2, bottom + 20);
+    g.fillText(t('plotX'), (left + right) / 2, bottom + 20);
     g.save();
     g.translate(14, (top + bottom) / 2);
     g.rotate(-Math.PI / 2);
-    g.fillText(say('plot-y'), 0, -6);
+    g.fillText(t('plotY'), 0, -6);
     g.restore();
     g.save();
     g.beginPath();
@@ -1278,20 +1310,20 @@
       g.fillText(label, lx + 28, ly);
       lx += width;
     };
-    for (let t = 1; t <= 4; t++) {
-      const row = run.results[0]?.rows[t - 1];
-      const label = say('chart-track', { track: t }) + ' (' + (row?.direction === '+x' ? '\u2192' : '\u2190') + ' ' +
-        say(row?.withWater ? 'with' : 'against') + ')';
+    for (let track = 1; track <= 4; track++) {
+      const row = run.results[0]?.rows[track - 1];
+      const label = t('chartTrack', { track }) + ' (' + (row?.direction === '+x' ? '\u2192' : '\u2190') + ' ' +
+        t(row?.withWater ? 'with' : 'against') + ')';
       entry((x, y) => {
         g.beginPath();
-        g.fillStyle = TRACK_COLOURS[t - 1];
+        g.fillStyle = TRACK_COLOURS[track - 1];
         g.arc(x, y, 4, 0, 2 * Math.PI);
         g.fill();
       }, label);
     }
     if (references) {
-      for (const [colour, dash, key] of [['#008c3c', [], 'chart-fresnel'], ['#e68200', [6, 4], 'chart-relativistic'],
-        ['#969696', [2, 3], 'chart-full']]) {
+      for (const [colour, dash, key] of [['#008c3c', [], 'chartFresnel'], ['#e68200', [6, 4], 'chartRelativistic'],
+        ['#969696', [2, 3], 'chartFull']]) {
         entry((x, y) => {
           g.beginPath();
           g.setLineDash(dash);
@@ -1302,11 +1334,11 @@
           g.stroke();
           g.setLineDash([]);
           g.lineWidth = 1;
-        }, say(key));
+        }, t(key));
       }
     }
     if (points.some((p) => p.skipped)) {
-      entry((x, y) => drawCross(g, x, y), say('plot-skipped'));
+      entry((x, y) => drawCross(g, x, y), t('plotSkipped'));
     }
   }
 
@@ -1319,7 +1351,7 @@
       ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + '-all-water-speeds.csv'
       : sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + '.csv';
     download(new Blob([csv], { type: 'text/csv' }), name);
-    $('measure-message').textContent = say('data-saved', { file: name });
+    sayMeasure('dataSaved', { file: name });
   }
 
   // -- Start ------------------------------------------------------------
@@ -1338,7 +1370,7 @@
 
   function readCloseupChoices() {
     for (const closeup of closeups) {
-      closeup.track = Number($(closeup.chooser).value);
+      closeup.track = Number($(closeup.chooser).querySelector('input:checked').value);
     }
     closeupZoom = Number($('closeup-zoom').value);
     recentreCloseups();
@@ -1395,6 +1427,7 @@
     $('measure-cancel').addEventListener('click', cancelMeasuring);
     $('download-data').addEventListener('click', downloadData);
     $('closeup-zoom').value = defaultCloseupZoom();
+    // (A change in a group of radio buttons bubbles up to the group.)
     for (const id of ['closeup-upper-track', 'closeup-lower-track', 'closeup-zoom']) {
       $(id).addEventListener('change', readCloseupChoices);
     }

@@ -14,10 +14,10 @@ import { pathToFileURL } from 'node:url';
 import { tmpdir } from 'node:os';
 
 import {
-  compareWithSnapshot, openPage, readCanvases, serveSite, shownFrame, siteDir, startBrowser, traceSnapshot,
+  catchDownloads, compareWithSnapshot, measureLayer, openPage, readCanvases, serveSite, shownFrame, siteDir, startBrowser, traceSnapshot,
   waitForAnyFrame, waitForFrame,
 } from './browser.mjs';
-import { ENGLISH_ONLY, LANGUAGES, pageTexts, readStrings, squeeze, stringsPattern } from './strings.mjs';
+import { LANGUAGES, markupOf, pageTexts, readStrings, squeeze, stringsPattern } from './strings.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -55,7 +55,7 @@ async function axeViolations(page) {
 // The page's texts that are not strings of `language`.
 async function missingTexts(page, language) {
   const pattern = stringsPattern(strings[language]);
-  const texts = await page.evaluate(pageTexts, ENGLISH_ONLY);
+  const texts = await page.evaluate(pageTexts);
   return texts.filter((text) => !pattern.test(squeeze(text)));
 }
 
@@ -75,13 +75,14 @@ async function pasteInto(page, id, text) {
 const message = (page) => page.$eval('#message', (element) => element.textContent);
 
 describe('strings files', () => {
-  test('German and French have every key of English, with the same {names}, none empty', () => {
+  test('German and French have every key of English, with the same {names} and markup, none empty', () => {
     const names = (text) => (text.match(/\{\w+\}/gu) ?? []).sort();
     for (const language of LANGUAGES) {
       assert.deepEqual(Object.keys(strings[language]).sort(), Object.keys(strings.en).sort(), language);
       for (const [key, text] of Object.entries(strings[language])) {
         assert.ok(text.trim() !== '', `${language} ${key} is empty`);
         assert.deepEqual(names(text), names(strings.en[key]), `${language} ${key}`);
+        assert.deepEqual(markupOf(text), markupOf(strings.en[key]), `${language} ${key}`);
       }
     }
   });
@@ -106,6 +107,7 @@ describe('strings files', () => {
   for (const language of LANGUAGES) {
     test(`${language}: every text of every state is a string of the language`, async () => {
       let { page, record } = await openPage(browser);
+      const downloaded = await catchDownloads(page, mkdtempSync(join(work, 'download-')));
       const seen = [];
       const look = async (state) => {
         for (const text of await missingTexts(page, language)) seen.push(`${state}: "${text}"`);
@@ -132,6 +134,24 @@ describe('strings files', () => {
       await page.click('#show-shortcuts');
       await look('shortcuts');
       await page.keyboard.press('Escape');
+      // The lesson: the other track in each close-up, a saved picture, a
+      // measurement, and a run over all water speeds cancelled on its way.
+      await page.click('#closeup-upper-track-2');
+      await page.click('#closeup-lower-track-4');
+      await page.click('#save-picture');
+      await downloaded();
+      await look('picture saved');
+      if (measureLayer) {
+        await page.click('#measure');
+        await page.waitForFunction(() => !document.getElementById('measure-table').hidden &&
+          document.getElementById('measure-progress').hidden, { timeout: 120000, polling: 100 });
+        await look('measured');
+        await page.click('#measure-all');
+        await page.waitForFunction(() => /\d/.test(document.getElementById('measure-bar-label').textContent));
+        await look('measuring all water speeds');
+        await page.click('#measure-cancel');
+        await look('measuring cancelled');
+      }
       await page.goto(site.url + `?lang=${language}&frame=2000000000&paused`);
       await page.waitForFunction(() => !document.getElementById('seeking').hidden, { timeout: 30000 });
       await look('reaching a far frame');
@@ -179,6 +199,25 @@ describe('language', () => {
   });
 });
 
+describe('language switch', () => {
+  test('every text shown goes into the new language: messages, close-ups, a measurement', async () => {
+    const { page } = await openPage(browser);
+    const downloaded = await catchDownloads(page, mkdtempSync(join(work, 'download-')));
+    await openScene(page, 'lang=en&paused', 0);
+    await page.click('#closeup-lower-track-4');
+    await page.click('#save-picture');
+    await downloaded();
+    if (measureLayer) {
+      await page.click('#measure');
+      await page.waitForFunction(() => !document.getElementById('measure-table').hidden &&
+        document.getElementById('measure-progress').hidden, { timeout: 120000, polling: 100 });
+    }
+    await page.select('#lang', 'fr');
+    assert.deepEqual(await missingTexts(page, 'fr'), []);
+    await page.close();
+  });
+});
+
 describe('axe-core', () => {
   test('no violation in any state a pupil reaches, in every language', async () => {
     // A new context, where no service worker serves the module before the check of "loading".
@@ -219,6 +258,13 @@ describe('axe-core', () => {
       await page.click('#show-shortcuts');
       await check(`${language} shortcuts open`);
       await page.keyboard.press('Escape');
+      if (measureLayer) {
+        await page.click('#closeup-upper-track-2');
+        await page.click('#measure');
+        await page.waitForFunction(() => !document.getElementById('measure-table').hidden &&
+          document.getElementById('measure-progress').hidden, { timeout: 120000, polling: 100 });
+        await check(`${language} measured`);
+      }
     }
     await openScene(page, 'lang=en&large&paused', 0);
     await check('large');
@@ -252,7 +298,7 @@ describe('axe-core', () => {
           if (element.closest('[hidden], dialog:not([open])')) continue;
           let box = element.getBoundingClientRect();
           // A box's target is its label too: the whole row of them.
-          if (element.type === 'checkbox') {
+          if (element.type === 'checkbox' || element.type === 'radio') {
             const pair = element.parentElement.getBoundingClientRect();
             box = { width: pair.width, height: Math.min(pair.height, box.height + 20) };
             if (element.getBoundingClientRect().width < 24) out.push(`${element.id} box`);
@@ -298,8 +344,10 @@ describe('axe-core', () => {
 });
 
 describe('layout', () => {
-  // Every label on the line of its control (a wrapped label ends there), the
-  // note's arrow beside Frame Speed, nothing wider than the screen.
+  // Every label on the line of its control (a wrapped label ends there; a
+  // box's or radio button's label stands beside it, on any of its lines),
+  // the note's arrow beside Frame Speed, nothing wider than the screen, and
+  // no text cut off: a list shows its chosen text whole.
   async function tornLabels(page) {
     return page.evaluate(() => {
       const out = [];
@@ -310,21 +358,57 @@ describe('layout', () => {
         const rects = Array.from(range.getClientRects()).filter((r) => r.width > 0);
         return rects[rects.length - 1];
       };
+      const lines = (element) => {
+        const range = document.createRange();
+        range.selectNodeContents(element);
+        return Array.from(range.getClientRects()).filter((r) => r.width > 0);
+      };
       for (const label of document.querySelectorAll('label[for]')) {
         const control = document.getElementById(label.htmlFor);
-        if (label.closest('[hidden]') || !control || control.closest('[hidden]')) continue;
-        const near = control.type === 'checkbox' ? lastLine(label) : lastLine(label);
-        if (!overlap(near, control.getBoundingClientRect())) out.push(`${label.htmlFor} torn from its label`);
+        if (label.closest('[hidden], dialog') || !control || control.closest('[hidden]')) continue;
+        const box = control.getBoundingClientRect();
+        if (control.type === 'checkbox' || control.type === 'radio') {
+          const text = lines(label);
+          const gap = text[0].left - box.right;
+          if (!text.some((line) => overlap(line, box)) || gap < 0 || gap > 16) out.push(`${label.htmlFor} torn from its label`);
+        } else if (!overlap(lastLine(label), box)) {
+          out.push(`${label.htmlFor} torn from its label`);
+        }
+      }
+      const measure = document.createElement('canvas').getContext('2d');
+      for (const list of document.querySelectorAll('select')) {
+        if (list.closest('[hidden], dialog') || list.selectedIndex < 0) continue;
+        const style = getComputedStyle(list);
+        measure.font = style.font;
+        // Room for the text: the list's inside without its padding and the arrow.
+        const room = list.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 12;
+        const text = measure.measureText(list.selectedOptions[0].textContent.trim()).width;
+        if (text > room) out.push(`${list.id} shows ${Math.round(room)} of ${Math.round(text)} pixels of its text`);
       }
       const arrow = lastLine(document.getElementById('percent-note'));
+      // The arrow itself on one line.
+      const note = document.getElementById('percent-note');
+      const text = note.textContent;
+      const range = document.createRange();
+      const walker = document.createTreeWalker(note, NodeFilter.SHOW_TEXT);
+      let offset = text.indexOf('--->');
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        if (offset < node.length) {
+          range.setStart(node, offset);
+          break;
+        }
+        offset -= node.length;
+      }
+      range.setEnd(note, note.childNodes.length);
+      if (new Set(Array.from(range.getClientRects(), (r) => Math.round(r.top))).size > 1) out.push('the note\'s arrow is broken');
       const field = document.getElementById('frame-speed').getBoundingClientRect();
       const frameLabel = document.querySelector('label[for="frame-speed"]').getBoundingClientRect();
       // Beside the note's last words, or right under the note on a screen too narrow for both.
-      const note = document.getElementById('percent-note').getBoundingClientRect();
+      const noteBox = note.getBoundingClientRect();
       const beside = overlap(arrow, field) && arrow.right <= frameLabel.left + 1;
       const fieldRow = document.querySelector('.pointed > .field').getBoundingClientRect();
-      const under = document.documentElement.clientWidth < 600 && fieldRow.top >= note.bottom - 1 &&
-        fieldRow.top - note.bottom < 12;
+      const under = document.documentElement.clientWidth < 600 && fieldRow.top >= noteBox.bottom - 1 &&
+        fieldRow.top - noteBox.bottom < 12;
       if (!beside && !under) out.push('the note does not point at Frame Speed');
       const width = document.documentElement.clientWidth;
       if (document.documentElement.scrollWidth > width) out.push(`page is ${document.documentElement.scrollWidth} wide`);
@@ -342,7 +426,15 @@ describe('layout', () => {
     for (const language of LANGUAGES) {
       for (const large of [false, true]) {
         await openScene(page, `lang=${language}&paused${large ? '&large' : ''}`, 0);
-        for (const [width, height] of [[320, 568], [568, 320], [390, 844], [844, 390], [768, 1024], [1024, 768],
+        // With the lesson's longest texts shown: the explanation (open at
+        // this width) and a measurement's table and notes.
+        if (measureLayer) {
+          await page.click('#measure');
+          await page.waitForFunction(() => !document.getElementById('measure-table').hidden &&
+            document.getElementById('measure-progress').hidden, { timeout: 120000, polling: 100 });
+        }
+        for (const [width, height] of [[320, 568], [568, 320], [360, 740], [375, 667], [390, 844], [428, 926],
+          [844, 390], [768, 1024], [1024, 768],
           [1280, 800], [1366, 768], [1920, 1080], [2560, 1440], [3840, 2160]]) {
           await page.setViewport({ width, height });
           await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));

@@ -320,7 +320,7 @@ describe('layout and keyboard', () => {
         return `${element.id}:${name.trim() !== ''}`;
       }));
     }
-    assert.deepEqual(order, ['closeup-upper-track:true', 'closeup-lower-track:true', 'molecules:true',
+    assert.deepEqual(order, ['closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'molecules:true',
       'frame-speed:true', 'water-speed:true', 'play:true', 'step:true', 'step-size:true', 'restart:true',
       'speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true', 'lang:true', 'large:true',
       'show-shortcuts:true', 'explain-toggle:true', ...(measureLayer ? ['measure:true', 'measure-all:true'] : [])]);

@@ -23,11 +23,23 @@ export function squeeze(text) {
   return text.replace(/\s+/gu, ' ').trim();
 }
 
+// A string's text as a reader sees it: without the markup some of the
+// lesson's strings carry (<em>, <var>, ...).
+export function plainText(text) {
+  return text.replace(/<[^>]*>/gu, '');
+}
+
+// The markup of a string: its tags, sorted, so that a translation can be
+// checked to keep every tag of the English text.
+export function markupOf(text) {
+  return (text.match(/<[^>]*>/gu) ?? []).sort();
+}
+
 // A regular expression that matches a text made of one or more strings of
 // one language, one after the other, with any text where a {name} is filled in.
 export function stringsPattern(table) {
   const one = Object.values(table).map((text) => {
-    const parts = squeeze(text).split(/\{\w+\}/u).map((part) => part.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&'));
+    const parts = squeeze(plainText(text)).split(/\{\w+\}/u).map((part) => part.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&'));
     return parts.join('.+?');
   }).join('|');
   return new RegExp(`^(?:${one})(?: (?:${one}))*$`, 'u');
@@ -35,24 +47,20 @@ export function stringsPattern(table) {
 
 // Runs in the page: every text a reader meets (text on the screen, names
 // and descriptions of controls, the title), but not what the fields hold,
-// the numbers of the readouts, or texts without two letters in a row.
-// The lesson's close-ups, explanation and measurement keep their texts in
-// the page's own hidden list (#texts), in English only so far: left out here.
-export const ENGLISH_ONLY = '#explain, #measure-panel, #texts, .view-words, .closeup-bar, canvas.closeup';
-
-export function pageTexts(englishOnly) {
+// the numbers of the readouts, or texts without two letters in a row. A
+// string with markup ([data-html]) or parts of its own ([data-text]) counts
+// as one text, as the reader reads it.
+export function pageTexts() {
   const texts = new Set([document.title]);
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     const parent = node.parentElement;
-    if (parent.closest('script, style, noscript, #link-text') || parent.closest('[hidden]') ||
-        parent.closest(englishOnly)) {
+    if (parent.closest('script, style, noscript, #link-text') || parent.closest('[hidden]')) {
       continue;
     }
-    texts.add(node.textContent);
+    texts.add(parent.closest('[data-html], [data-text]')?.textContent ?? node.textContent);
   }
   for (const element of document.querySelectorAll('[aria-label], [title], [alt], [placeholder]')) {
-    if (element.closest(englishOnly)) continue;
     for (const name of ['aria-label', 'title', 'alt', 'placeholder']) {
       if (element.hasAttribute(name)) texts.add(element.getAttribute(name));
     }

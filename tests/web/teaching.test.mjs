@@ -92,8 +92,8 @@ describe('close-ups', () => {
     test(`${c.name}: each pixel is its view's`, async () => {
       await openPaused(page, c.scene);
       await page.select('#closeup-zoom', c.zoom);
-      await page.select('#closeup-upper-track', c.upper);
-      await page.select('#closeup-lower-track', c.lower);
+      await page.click(`#closeup-upper-track-${c.upper}`);
+      await page.click(`#closeup-lower-track-${c.lower}`);
       for (const [id, viewId, track] of [['closeup-upper', 'upper', c.upper], ['closeup-lower', 'lower', c.lower]]) {
         const closeup = await readCloseup(page, id, viewId);
         assert.equal(closeup.zoom, Number(c.zoom));
