@@ -18,7 +18,6 @@ void RunAnimation() {
   TForm1& form = *Form1;
   TSimulationState& s = SimulationState;
   form.setVisible(true);
-  s.RecalcPending = true;
   do {
     AnimateFrame(*form.SettingsControls().SpinEdit1, &form.SceneViews(),
                  AnimationHooks != nullptr ? AnimationHooks->BeforeStep : NoHook);

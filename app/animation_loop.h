@@ -13,7 +13,7 @@ struct TAnimationHooks {
 };
 extern TAnimationHooks* AnimationHooks;
 
-// Shows Form1, sets RecalcPending and runs frames until CloseRequested is
+// Shows Form1 (after StartModel) and runs frames until CloseRequested is
 // found set after a frame. Each frame: clamp SpinEdit1 (a set that changes its
 // text runs ApplySettings nested), store MoleculeCount, AdvanceSimulation and
 // DrawScene (both skipped while the count reads 0), dispatch every pending

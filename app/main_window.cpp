@@ -106,9 +106,7 @@ TForm1::~TForm1() = default;
 
 bool TForm1::FormCreate() {
   try {
-    SimulationState.CloseRequested = false;
-    SimulationState.FrameCounter = 0;
-    ApplySettings(Controls);
+    StartModel(Controls);
     RunAnimation();
     return false;
   } catch (const std::exception& error) {

@@ -36,9 +36,6 @@ THeadlessControls::THeadlessControls(const TScenarioSettings& settings, TViewPor
 }
 
 void StartScenario(const THeadlessControls& controls, int64_t firstFrame) {
-  SimulationState.CloseRequested = false;
-  SimulationState.FrameCounter = 0;
-  ApplySettings(controls.Controls());
-  SimulationState.RecalcPending = true;
+  StartModel(controls.Controls());
   SimulationState.FrameCounter = firstFrame;
 }

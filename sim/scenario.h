@@ -64,8 +64,8 @@ private:
   TSettingsControls Ports;
 };
 
-// Starts the model as the program does: ApplySettings on the controls'
-// values, RecalcPending set, then FrameCounter set to firstFrame (0: the first
+// Starts the model as the program does (StartModel on the controls), then
+// sets FrameCounter to firstFrame (0: the first
 // step after start-up; 1: the first step after a change made during a frame).
 void StartScenario(const THeadlessControls& controls, int64_t firstFrame);
 

@@ -48,3 +48,10 @@ void ApplySettings(const TSettingsControls& controls) {
   s.FrameCounter = 0;
   s.RecalcPending = true;
 }
+
+void StartModel(const TSettingsControls& controls) {
+  SimulationState.CloseRequested = false;
+  SimulationState.FrameCounter = 0;
+  ApplySettings(controls);
+  SimulationState.RecalcPending = true;
+}

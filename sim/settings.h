@@ -49,3 +49,10 @@ void ClampSpinEdit(TSpinEditPort& control);
 // restarts the animation: photons and phases to 0, FrameCounter to 0,
 // RecalcPending set.
 void ApplySettings(const TSettingsControls& controls);
+
+// The program's start-up on its controls, as the window's creation handler and
+// the start of its loop make it, and the page and the headless scenes with it:
+// CloseRequested and FrameCounter cleared, ApplySettings on the controls as
+// they stand (which may clamp them, running change events nested), then
+// RecalcPending set. The first step after it runs with FrameCounter 0.
+void StartModel(const TSettingsControls& controls);

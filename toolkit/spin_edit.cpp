@@ -1,6 +1,7 @@
 #include "toolkit/spin_edit.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -47,9 +48,9 @@ bool TypesText(const QKeyEvent& event) {
 TSpinEdit::TSpinEdit(QWidget* parent) : TSpinEdit(0, 0, 0, parent) {}
 
 TSpinEdit::TSpinEdit(int32_t minValue, int32_t maxValue, int32_t value, QWidget* parent)
-    : QAbstractSpinBox(parent), Minimum(minValue), Maximum(maxValue) {
+    : QAbstractSpinBox(parent), Model(minValue, maxValue) {
   setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
-  LastText = FormatText(ClampSpinEditValue(value, Minimum, Maximum));
+  LastText = QString::fromStdString(Model.TextOfSet(value));
   lineEdit()->setText(LastText);
   // Connected after the initial text, so that building the control raises nothing.
   connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::TextChanged, Qt::DirectConnection);
@@ -59,11 +60,11 @@ int32_t TSpinEdit::Value() const {
   // Read the UTF-16 text in place: the frame loop reads this several times a frame.
   const QString text = lineEdit()->text();
   const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-  return ReadSpinEditValue(units, Minimum);
+  return Model.Read(units);
 }
 
 void TSpinEdit::SetValue(int32_t value) {
-  const QString text = FormatText(ClampSpinEditValue(value, Minimum, Maximum));
+  const QString text = QString::fromStdString(Model.TextOfSet(value));
   if (text == lineEdit()->text()) {
     return;
   }
@@ -86,13 +87,12 @@ QValidator::State TSpinEdit::validate(QString& /*input*/, int& /*pos*/) const {
 void TSpinEdit::fixup(QString& /*input*/) const {}
 
 void TSpinEdit::stepBy(int steps) {
-  if (steps == 0 || isReadOnly()) {
+  if (isReadOnly()) {
     return;
   }
-  // Qt asks for ten steps on PageUp, Ctrl+arrow or Ctrl+wheel, and for several
-  // on a fast wheel; this control always takes exactly one.
-  const int64_t next = int64_t{Value()} + (steps > 0 ? int64_t{Step} : -int64_t{Step});
-  SetValue(static_cast<int32_t>(std::clamp<int64_t>(next, INT32_MIN, INT32_MAX)));
+  if (const std::optional<int32_t> next = Model.StepFrom(Value(), steps)) {
+    SetValue(*next);
+  }
 }
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
@@ -108,8 +108,8 @@ QSize TSpinEdit::minimumSizeHint() const {
   // spin boxes size themselves, plus what the style adds for frame and arrows.
   ensurePolished();
   const QFontMetrics metrics = fontMetrics();
-  const int width = std::max(metrics.horizontalAdvance(FormatText(Minimum) + u' '),
-                             metrics.horizontalAdvance(FormatText(Maximum) + u' ')) +
+  const int width = std::max(metrics.horizontalAdvance(FormatText(MinValue()) + u' '),
+                             metrics.horizontalAdvance(FormatText(MaxValue()) + u' ')) +
                     2;
   QStyleOptionSpinBox option;
   initStyleOption(&option);
@@ -188,9 +188,8 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event) {
   // window's focus (and a handler must not run into a half-destroyed window).
   const Qt::FocusReason reason = event->reason();
   if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-    const int32_t value = Value();
-    if (value != ClampSpinEditValue(value, Minimum, Maximum)) {
-      SetValue(value);
+    if (const std::optional<int32_t> value = Model.OnLeave(Value())) {
+      SetValue(*value);
     }
   }
   // Qt's own handling only stops the arrow repeat and tells the line edit: a

@@ -1,7 +1,7 @@
 // The spin edit: a one-line integer field with up and down arrows whose text
-// may hold anything the user pastes. What the text reads as and what a set
-// writes is the pure rule of spin_edit_rule.h; this widget only wires keys,
-// arrows and focus to it.
+// may hold anything the user pastes. What the text reads as, what a set
+// writes, a step and the clamp on leaving are the widget-free model of
+// spin_edit_model.h; this widget only wires keys, arrows and focus to it.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 
 #include <QAbstractSpinBox>
 #include <QString>
+
+#include "toolkit/spin_edit_model.h"
 
 class QInputMethodEvent;
 
@@ -22,16 +24,16 @@ public:
   TSpinEdit(int32_t minValue, int32_t maxValue, int32_t value, QWidget* parent = nullptr);
 
   // The lower bound of a set; also what a text that is no integer reads as.
-  int32_t MinValue() const { return Minimum; }
+  int32_t MinValue() const { return Model.MinValue(); }
   // Stores the bound only: the text is not re-clamped.
-  void SetMinValue(int32_t minValue) { Minimum = minValue; }
+  void SetMinValue(int32_t minValue) { Model.SetMinValue(minValue); }
   // The upper bound of a set; when it equals MinValue, sets do not clamp.
-  int32_t MaxValue() const { return Maximum; }
+  int32_t MaxValue() const { return Model.MaxValue(); }
   // Stores the bound only: the text is not re-clamped.
-  void SetMaxValue(int32_t maxValue) { Maximum = maxValue; }
+  void SetMaxValue(int32_t maxValue) { Model.SetMaxValue(maxValue); }
   // What one arrow step adds or takes away (1 unless changed).
-  int32_t Increment() const { return Step; }
-  void SetIncrement(int32_t increment) { Step = increment; }
+  int32_t Increment() const { return Model.Increment(); }
+  void SetIncrement(int32_t increment) { Model.SetIncrement(increment); }
 
   // The integer in the text, or MinValue when the text is no integer. Never
   // clamps, never changes the text, allocates nothing.
@@ -77,8 +79,6 @@ private:
   bool FilterInputMethod(QInputMethodEvent* event);
   static void Beep();
 
-  int32_t Minimum = 0;
-  int32_t Maximum = 0;
-  int32_t Step = 1;
+  TSpinEditModel Model;
   QString LastText; // the text OnChange last saw; a "change" to the same text is none
 };

@@ -11,6 +11,7 @@
 
 #include "measure/measure.h"
 #include "measure/measure_report.h"
+#include "sim/inputs.h"
 #include "sim/real.h"
 
 #ifdef __EMSCRIPTEN__
@@ -54,7 +55,9 @@ void AppendSpeed(std::string& out, const Real* speed, Real c, const char* absent
 // and `frameSpeed` (percent), over the command line's default number of
 // cycles. Returns 1, or 0 for settings outside those ranges.
 FIZEAU_EXPORT int32_t FizeauMeasureWater(int32_t molecules, int32_t frameSpeed, int32_t waterSpeed) {
-  if (molecules < 1 || molecules > 99 || frameSpeed < 0 || frameSpeed > 99 || waterSpeed < 0 || waterSpeed > 99) {
+  // 1 molecule can stand in the field while typing; the rest is the inputs' table.
+  if (molecules < 1 || molecules > MoleculesInput.MaxValue || frameSpeed < FrameSpeedInput.MinValue ||
+      frameSpeed > FrameSpeedInput.MaxValue || waterSpeed < WaterSpeedInput.MinValue || waterSpeed > WaterSpeedInput.MaxValue) {
     return 0;
   }
   Settings = TMeasureSettings{};

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "toolkit/spin_edit_rule.h"
 #include "web_page.h"
 
 #ifdef __EMSCRIPTEN__
@@ -87,11 +86,17 @@ FIZEAU_EXPORT int32_t FizeauFieldMax(int32_t field) {
   return edit != nullptr ? edit->MaxValue() : 0;
 }
 
-// What the text rule reads the first `length` units of the buffer as, with
-// `minValue` for a text that is no integer (the page reads its address so).
-FIZEAU_EXPORT int32_t FizeauReadText(int32_t length, int32_t minValue) {
-  return ReadSpinEditValue(BufferText(length), minValue);
+// The frame that the first `length` units of the buffer name as the address's
+// `frame` parameter (ReadAddressFrame), and how they were read: 0 a whole
+// number in range, 1 one brought to the nearer bound, 2 no whole number.
+FIZEAU_EXPORT double FizeauAddressFrame(int32_t length) {
+  return static_cast<double>(ReadAddressFrame(BufferText(length)).Frame);
 }
+FIZEAU_EXPORT int32_t FizeauAddressFrameReading(int32_t length) {
+  return static_cast<int32_t>(ReadAddressFrame(BufferText(length)).Reading);
+}
+// The last frame an address may name.
+FIZEAU_EXPORT double FizeauLastAddressFrame() { return static_cast<double>(LastAddressFrame); }
 
 // Runs up to `count` frames, drawing the last one when `draw` is 1; returns
 // the frames that stepped (fewer when the molecule count reads 0). Doubles

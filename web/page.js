@@ -30,6 +30,8 @@
   const CROSSING_STEPS = 6000;
   // Rows of a view a close-up shows, centred on the molecules' row.
   const CLOSEUP_ROWS = 26;
+  // The most workers a measurement starts (each holds a copy of the model's module).
+  const MEASURE_WORKERS_MAX = 4;
   // View columns a close-up should show by default: about two molecule spacings at 4 molecules.
   const CLOSEUP_DEFAULT_COLUMNS = 459;
 
@@ -49,6 +51,7 @@
   let large = false;
   let said = null;        // { key, values } of the message shown, to say again in another language
   let lastProgressSaid = 0;
+  let addressNote = null;  // [key, values] of what the page made of the address's frame, or null
   let framesPerRefresh = 20; // a number, 'max', or { perSecond } for a pace in seconds
   let paceCarry = 0;        // steps owed to a pace in seconds, below one
   let stepSize = 10;
@@ -69,7 +72,11 @@
       // A value { key } is itself a text of the page, in the same language.
       text = text.replace(/\{(\w+)\}/g, (whole, name) => {
         const value = values[name];
-        return value === undefined ? whole : value !== null && typeof value === 'object' ? t(value.key) : String(value);
+        if (value === undefined) {
+          return whole;
+        }
+        // (Anything else, an Error too, reads as its own text.)
+        return value !== null && typeof value === 'object' && typeof value.key === 'string' ? t(value.key) : String(value);
       });
     }
     return text;
@@ -158,7 +165,7 @@
       }
       drawCloseups();
       if (measureRun !== null) {
-        showMeasureProgress(measureRun, measureRun.fraction);
+        showMeasureProgress(measureRun);
       }
       const shown = measureRun !== null && measureRun.results.length > 0 ? measureRun : measured;
       if (shown !== null) {
@@ -167,7 +174,17 @@
       if (measureSaid !== null) {
         sayMeasure(...measureSaid);
       }
+      showAddressNote();
     }
+  }
+
+  // Under the title: how the page read an address's frame it could not take as it stands.
+  function showAddressNote() {
+    if (status.className === 'problem') {
+      return; // a failure stays in view
+    }
+    status.textContent = addressNote === null ? '' : t(...addressNote);
+    status.hidden = addressNote === null;
   }
 
   // The note's arrow ("--->") is never broken over two lines, so that it
@@ -219,9 +236,11 @@
     return text;
   }
 
-  // What the fields' rule reads a text as, with `minValue` for no integer.
-  function readText(text, minValue) {
-    return M._FizeauReadText(putBuffer(text), minValue);
+  // The frame the address's text names, by the fields' rule (ReadAddressFrame):
+  // { frame, reading } with reading 0 in range, 1 brought to a bound, 2 no number.
+  function addressFrame(text) {
+    const length = putBuffer(text);
+    return { frame: M._FizeauAddressFrame(length), reading: M._FizeauAddressFrameReading(length) };
   }
 
   // The fields show the module's texts (a clamp may have changed any of them).
@@ -443,13 +462,17 @@
       query += '&large';
     }
     const frame = M._FizeauShownFrame();
-    if (withFrame && frame >= 0) {
+    if (seek !== null) {
+      // The scene is the frame being reached, paused or playing as it will be.
+      query += '&frame=' + seek.target + (playing ? '' : '&paused');
+    } else if (withFrame && frame >= 0) {
       query += '&frame=' + frame + '&paused';
     }
     return location.href.split(/[?#]/)[0] + '?' + query;
   }
 
-  // The address bar follows the scene: the settings, and while paused the frame.
+  // The address bar follows the scene: the settings, while paused the frame,
+  // and while a far frame is being reached that frame.
   function updateAddress() {
     try {
       history.replaceState(null, '', sceneAddress(!playing));
@@ -581,6 +604,7 @@
   async function reachFrame(target) {
     const state = { cancelled: false, target };
     seek = state;
+    updateAddress();
     $('step').disabled = true;
     const panel = $('seeking');
     const progress = $('progress');
@@ -591,43 +615,68 @@
     let done = 0;
     let step = 1000;
     const started = performance.now();
-    while (done < target && !state.cancelled) {
-      const sliceStart = performance.now();
-      while (done < target && performance.now() - sliceStart < SLICE_MS) {
-        const count = Math.min(step, target - done);
-        const t0 = performance.now();
-        const stepped = runFrames(count, false);
-        done += stepped;
-        if (stepped < count) {
-          state.cancelled = true; // a molecule count of 0: the frame cannot be reached
-          break;
+    try {
+      while (done < target && !state.cancelled) {
+        const sliceStart = performance.now();
+        while (done < target && performance.now() - sliceStart < SLICE_MS) {
+          const count = Math.min(step, target - done);
+          const t0 = performance.now();
+          const stepped = runFrames(count, false);
+          done += stepped;
+          if (stepped < count) {
+            state.cancelled = true; // a molecule count of 0: the frame cannot be reached
+            break;
+          }
+          step = Math.max(100, Math.min(1000000, Math.round(count * 5 / Math.max(performance.now() - t0, 0.05))));
         }
-        step = Math.max(100, Math.min(1000000, Math.round(count * 5 / Math.max(performance.now() - t0, 0.05))));
+        const now = performance.now();
+        if (now - started > 200) {
+          panel.hidden = false;
+          progress.value = done;
+          // The bar moves with every slice; words only every few seconds.
+          if (now - lastProgressSaid > 5000) {
+            lastProgressSaid = now;
+            announce(['reachingPercent', { frame: target, percent: Math.floor((100 * done) / (target + 1)) }]);
+          }
+        }
+        await new Promise((resolve) => setTimeout(resolve, 0));
       }
-      const now = performance.now();
-      if (now - started > 200) {
-        panel.hidden = false;
-        progress.value = done;
-        // The bar moves with every slice; words only every few seconds.
-        if (now - lastProgressSaid > 5000) {
-          lastProgressSaid = now;
-          announce(['reachingPercent', { frame: target, percent: Math.floor((100 * done) / (target + 1)) }]);
+      if (seek === state) {
+        runFrames(1, true);
+        seek = null;
+        panel.hidden = true;
+        present();
+        setPlaying(playing && !state.cancelled);
+        if (state.cancelled) {
+          announce(['stoppedAt', { frame: Math.max(M._FizeauShownFrame(), 0) }]);
+        } else if (said !== null || !playing) {
+          sayState();
         }
       }
-      await new Promise((resolve) => setTimeout(resolve, 0));
+    } catch (error) {
+      stopReaching(state, error);
     }
-    if (seek === state) {
+  }
+
+  // An error while reaching a far frame: the run ends, the page says what
+  // happened and stays usable, paused on the frame it had got to (or, when the
+  // module cannot even draw that, says so as any failure of the model).
+  function stopReaching(state, error) {
+    if (seek !== null && seek !== state) {
+      return; // another run has begun since
+    }
+    seek = null;
+    $('seeking').hidden = true;
+    try {
       runFrames(1, true);
-      seek = null;
-      panel.hidden = true;
       present();
-      setPlaying(playing && !state.cancelled);
-      if (state.cancelled) {
-        announce(['stoppedAt', { frame: Math.max(M._FizeauShownFrame(), 0) }]);
-      } else if (said !== null || !playing) {
-        sayState();
-      }
+    } catch (again) {
+      playing = false;
+      fail('animationStopped', { error: again });
+      return;
     }
+    setPlaying(false);
+    announce(['reachFailed', { frame: state.target, error, reached: Math.max(M._FizeauShownFrame(), 0) }]);
   }
 
   // -- Fields -----------------------------------------------------------
@@ -877,7 +926,7 @@
     };
   }
 
-  let measureRun = null; // { worker, settings, results, header, started } while measuring
+  let measureRun = null; // { workers, settings, results, header, started, ... } while measuring
   let measured = null;   // the last complete measurement: { settings, results, header }
   let measureSaid = null; // [key, values] of the panel's message, to say again in another language
 
@@ -903,11 +952,21 @@
 
   function stopMeasuring() {
     if (measureRun !== null) {
-      measureRun.worker.terminate();
+      for (const worker of measureRun.workers) {
+        worker.terminate();
+      }
       URL.revokeObjectURL(measureRun.url);
       measureRun = null;
     }
     setMeasuring(false);
+  }
+
+  // How many workers measure side by side: one per processor the browser
+  // reports, never more than there are water speeds (each water speed is a
+  // run of its own, so the list's numbers do not depend on how it is shared).
+  function measureWorkerCount(count) {
+    const processors = Math.floor(Number(navigator.hardwareConcurrency)) || 1;
+    return Math.max(1, Math.min(count, processors, MEASURE_WORKERS_MAX));
   }
 
   // Measures the scene as the fields give it, at one water speed or the list.
@@ -925,51 +984,82 @@
       sayMeasure('measureNoMolecules');
       return;
     }
+    const count = settings.waterSpeeds.length;
     let url;
-    let worker;
+    const workers = [];
     try {
       url = measureWorkerUrl();
-      worker = new Worker(url);
+      for (let i = measureWorkerCount(count); i > 0; i--) {
+        workers.push(new Worker(url));
+      }
     } catch (error) {
+      workers.forEach((worker) => worker.terminate());
+      if (url !== undefined) URL.revokeObjectURL(url);
       measureFailed(String(error));
       return;
     }
-    const run = { worker, url, settings, results: [], header: '', index: 0, started: performance.now() };
+    // running: the index of each water speed being measured -> the fraction done.
+    const run = { workers, url, settings, results: [], header: '', next: 0, done: 0, running: new Map(),
+      started: performance.now() };
     measureRun = run;
     setMeasuring(true);
-    showMeasureProgress(run, 0);
-    worker.onmessage = (event) => {
-      if (measureRun !== run) return;
-      const data = event.data;
-      if (data.progress !== undefined) {
-        showMeasureProgress(run, data.progress);
-      } else if (data.start !== undefined) {
-        run.index = data.start;
-        showMeasureProgress(run, 0);
-      } else if (data.header !== undefined) {
-        run.header = data.header;
-      } else if (data.water !== undefined) {
-        run.results.push({ water: data.water, csv: data.csv, rows: parseMeasureRows(data.rows) });
-        showMeasurement(run);
-      } else if (data.done) {
-        measured = run;
-        const seconds = ((performance.now() - run.started) / 1000).toFixed(1);
-        stopMeasuring();
-        if (all) {
-          sayMeasure('measureDone', { count: run.results.length, molecules: settings.molecules, frame: settings.frameSpeed, seconds });
-        } else {
-          sayMeasure('measureDoneOne', { water: settings.waterSpeeds[0], molecules: settings.molecules,
-            frame: settings.frameSpeed, seconds });
-        }
-      } else if (data.error !== undefined) {
-        measureFailed(data.error);
+    showMeasureProgress(run);
+
+    const finish = () => {
+      measured = run;
+      const seconds = ((performance.now() - run.started) / 1000).toFixed(1);
+      stopMeasuring();
+      if (all) {
+        sayMeasure('measureDone', { count: run.results.length, molecules: settings.molecules, frame: settings.frameSpeed, seconds });
+      } else {
+        sayMeasure('measureDoneOne', { water: settings.waterSpeeds[0], molecules: settings.molecules,
+          frame: settings.frameSpeed, seconds });
       }
     };
-    worker.onerror = (event) => {
-      event.preventDefault();
-      if (measureRun === run) measureFailed(event.message || 'the worker stopped');
-    };
-    worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed, waterSpeeds: settings.waterSpeeds });
+    for (const worker of workers) {
+      let index = -1; // the water speed this worker measures
+      const next = () => {
+        if (run.next >= count) {
+          return;
+        }
+        index = run.next++;
+        run.running.set(index, 0);
+        worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed,
+          waterSpeeds: [settings.waterSpeeds[index]] });
+      };
+      worker.onmessage = (event) => {
+        if (measureRun !== run) return;
+        const data = event.data;
+        if (data.progress !== undefined) {
+          run.running.set(index, data.progress);
+          showMeasureProgress(run);
+        } else if (data.header !== undefined) {
+          run.header = data.header;
+        } else if (data.water !== undefined) {
+          // The results stand in the list's order, whichever worker is done first.
+          const result = { index, water: data.water, csv: data.csv, rows: parseMeasureRows(data.rows) };
+          const at = run.results.findIndex((other) => other.index > index);
+          run.results.splice(at < 0 ? run.results.length : at, 0, result);
+          run.running.delete(index);
+          run.done += 1;
+          showMeasurement(run);
+          showMeasureProgress(run);
+        } else if (data.done) {
+          if (run.done === count) {
+            finish();
+          } else {
+            next();
+          }
+        } else if (data.error !== undefined) {
+          measureFailed(data.error);
+        }
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        if (measureRun === run) measureFailed(event.message || 'the worker stopped');
+      };
+      next();
+    }
   }
 
   function measureFailed(error) {
@@ -997,15 +1087,22 @@
     }
   }
 
-  function showMeasureProgress(run, fraction) {
+  // The bar: water speeds done, plus the parts done of those being measured;
+  // the words name the first of these.
+  function showMeasureProgress(run) {
     const count = run.settings.waterSpeeds.length;
     const bar = $('measure-bar');
-    run.fraction = fraction;
+    let value = run.done;
+    let first = count - 1;
+    for (const [index, fraction] of run.running) {
+      value += Math.min(Math.max(fraction, 0), 1);
+      first = Math.min(first, index);
+    }
     bar.max = count;
-    bar.value = run.index + Math.min(Math.max(fraction, 0), 1);
+    bar.value = value;
     $('measure-bar-label').textContent = t('measureRunning', {
-      water: run.settings.waterSpeeds[run.index], index: run.index + 1, count,
-      percent: Math.floor((100 * bar.value) / count),
+      water: run.settings.waterSpeeds[first], index: first + 1, count,
+      percent: Math.floor((100 * value) / count),
     });
   }
 
@@ -1408,7 +1505,14 @@
     const paused = params.has('paused') || reduced;
     let target = 0;
     if (params.has('frame')) {
-      target = Math.max(0, readText(params.get('frame'), 0));
+      const text = params.get('frame');
+      const read = addressFrame(text);
+      target = read.frame;
+      if (read.reading === 1) {
+        addressNote = ['addressFrameOut', { asked: text, last: M._FizeauLastAddressFrame(), frame: target }];
+      } else if (read.reading === 2) {
+        addressNote = ['addressFrameNone', { asked: text }];
+      }
     }
 
     for (const field of FIELDS) {
@@ -1449,8 +1553,7 @@
     $('download-data').disabled = true; // until something is measured
     // A module built without the measurement has no panel for it.
     $('measure-panel').hidden = typeof M._FizeauMeasureWater !== 'function';
-    status.textContent = '';
-    status.hidden = true;
+    showAddressNote();
 
     playing = !paused;
     setPlaying(playing);

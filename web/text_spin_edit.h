@@ -1,6 +1,7 @@
 // The spin edit of the web page without a widget: holds the text of the
 // page's input field as UTF-16 code units, as the window's spin edit holds
-// its text, and reads and sets it by the same rule (toolkit/spin_edit_rule.h).
+// its text, and reads, sets, steps and clamps on leaving by the same model
+// (toolkit/spin_edit_model.h).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "sim/inputs.h"
 #include "sim/settings.h"
+#include "toolkit/spin_edit_model.h"
 
 class TTextSpinEdit final : public TSpinEditPort {
 public:
@@ -35,8 +37,8 @@ public:
   // An arrow key: one step up (steps > 0) or down (steps < 0) through SetValue.
   void StepBy(int steps);
 
-  int32_t MinValue() const { return Minimum; }
-  int32_t MaxValue() const { return Maximum; }
+  int32_t MinValue() const { return Model.MinValue(); }
+  int32_t MaxValue() const { return Model.MaxValue(); }
 
   // Runs once for every change of the text, synchronously; it may set this
   // or another spin edit, which runs that one's OnChange nested.
@@ -45,7 +47,6 @@ public:
 private:
   void Replace(std::u16string_view text);
 
-  int32_t Minimum;
-  int32_t Maximum;
+  TSpinEditModel Model;
   std::u16string Current;
 };

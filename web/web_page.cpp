@@ -1,9 +1,32 @@
 #include "web_page.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "render/animation_frame.h"
 #include "sim/simulation_state.h"
+#include "toolkit/spin_edit_rule.h"
+
+TAddressFrame ReadAddressFrame(std::u16string_view text) {
+  if (const std::optional<int32_t> value = ParseSpinEditInteger(text)) {
+    if (*value < 0) {
+      return {0, TFrameReading::OutOfRange};
+    }
+    return {*value, TFrameReading::InRange};
+  }
+  // Too many digits for the rule's 32 bits is still a whole number, only a far one.
+  const bool negative = !text.empty() && text.front() == u'-';
+  if (!text.empty() && (text.front() == u'+' || text.front() == u'-')) {
+    text.remove_prefix(1);
+  }
+  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) {
+    return c >= u'0' && c <= u'9';
+  });
+  if (!digits) {
+    return {0, TFrameReading::NoNumber};
+  }
+  return {negative ? 0 : LastAddressFrame, TFrameReading::OutOfRange};
+}
 
 void TRgbaPresenter::PresentPicture() {
   const TCanvas* picture = View.Picture();
@@ -67,15 +90,12 @@ void TWebPage::Start() {
   Image2.Canvas();
   Presenter1.PresentPicture();
   Presenter2.PresentPicture();
-  SimulationState.CloseRequested = false;
-  SimulationState.FrameCounter = 0;
   Shown = -1;
   ShownSimTime = 0;
   // From here a set in the clamps of ApplySettings runs it again nested, as in the window.
   Started = true;
-  ApplySettings(Controls);
+  StartModel(Controls);
   Restarted = false;
-  SimulationState.RecalcPending = true;
 }
 
 int64_t TWebPage::RunFrames(int64_t count, bool drawLast) {

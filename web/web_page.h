@@ -46,6 +46,29 @@ private:
   bool Changed = false;
 };
 
+// The last frame an address may name: the largest number the fields' rule
+// reads (2^31 - 1).
+inline constexpr int64_t LastAddressFrame = INT32_MAX;
+
+// How the address's frame text was read.
+enum class TFrameReading {
+  InRange,    // a whole number from 0 to LastAddressFrame, taken as it is
+  OutOfRange, // a whole number outside that range, brought to the nearer bound
+  NoNumber,   // no whole number (letters, a decimal point, blanks, empty): frame 0
+};
+
+struct TAddressFrame {
+  int64_t Frame;
+  TFrameReading Reading;
+};
+
+// The frame of the address's `frame` parameter, by the rule of the fields'
+// text: an optional sign and ASCII digits make a whole number, of any length;
+// one outside 0..LastAddressFrame is brought to the nearer bound, as a field's
+// number outside its range is on leaving it; anything else reads as 0, as a
+// field reads a text that is no integer as its minimum.
+TAddressFrame ReadAddressFrame(std::u16string_view text);
+
 class TWebPage {
 public:
   // The controls at the window's initial values (sim/inputs.h); the views at
@@ -60,9 +83,9 @@ public:
 
   // The start-up, as the window's creation handler and the start of its
   // loop do it: both pictures made at 918 x 86 (the window always starts at
-  // frame speed 0 %), CloseRequested and FrameCounter cleared, ApplySettings
-  // on the texts as they stand, RecalcPending set. Put texts from the
-  // address into the spin edits with SetText before this.
+  // frame speed 0 %), then the model's start-up (StartModel) on the texts as
+  // they stand. Put texts from the address into the spin edits with SetText
+  // before this.
   void Start();
 
   // Runs up to `count` frames of the loop: the shared frame work (clamp of

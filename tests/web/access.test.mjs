@@ -5,17 +5,15 @@
 // the projector setting scales the views crisply, and the messages say what
 // is true now. Lighthouse scores the paused page once.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { tmpdir } from 'node:os';
-
 import {
-  catchDownloads, compareWithSnapshot, measureLayer, openPage, readCanvases, serveSite, shownFrame, siteDir, startBrowser, traceSnapshot,
-  waitForAnyFrame, waitForFrame,
+  catchDownloads, closeSuite, compareWithSnapshot, measureLayer, openPage, openSuite, readCanvases, shownFrame, siteDir,
+  traceSnapshot, waitForAnyFrame, waitForFrame,
 } from './browser.mjs';
 import { LANGUAGES, markupOf, pageTexts, readStrings, squeeze, stringsPattern } from './strings.mjs';
 
@@ -28,16 +26,10 @@ let browser;
 let work;
 
 before(async () => {
-  site = await serveSite();
-  browser = await startBrowser();
-  work = mkdtempSync(join(tmpdir(), 'fizeau-access-test-'));
+  ({ site, browser, work } = await openSuite('fizeau-access-test-'));
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.close();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+after(() => closeSuite({ site, browser, work }));
 
 // axe-core's violations on the page as it stands, WCAG 2.2 AA and best
 // practice with the target-size rule; returns "rule: target" lines.
@@ -152,8 +144,12 @@ describe('strings files', () => {
         await page.click('#measure-cancel');
         await look('measuring cancelled');
       }
-      await page.goto(site.url + `?lang=${language}&frame=2000000000&paused`);
+      await openScene(page, `lang=${language}&frame=abc&paused`, 0);
+      await look('address frame no number');
+      // Beyond the last frame an address may name: brought to it, and said so.
+      await page.goto(site.url + `?lang=${language}&frame=99999999999&paused`);
       await page.waitForFunction(() => !document.getElementById('seeking').hidden, { timeout: 30000 });
+      assert.equal(await page.$eval('#status', (element) => element.hidden), false);
       await look('reaching a far frame');
       await page.click('#play');
       await page.waitForFunction(() => document.getElementById('seeking').hidden);

@@ -83,6 +83,22 @@ export async function startBrowser() {
   return browser;
 }
 
+// What a browser suite stands on: the site served, Chromium started and a
+// scratch folder whose name begins with `prefix`. Resolves to { site, browser, work }.
+export async function openSuite(prefix) {
+  const site = await serveSite();
+  const browser = await startBrowser();
+  const work = mkdtempSync(join(tmpdir(), prefix));
+  return { site, browser, work };
+}
+
+// Closes what openSuite opened, whichever parts of it were opened.
+export async function closeSuite({ site, browser, work }) {
+  await browser?.close();
+  await site?.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+}
+
 // A new page that records console errors, page errors and every request
 // that leaves the site's own origin.
 export async function openPage(browser, { width = 1024, height = 768, deviceScaleFactor = 1 } = {}) {

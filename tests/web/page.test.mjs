@@ -3,15 +3,14 @@
 // reads its fields as the window's spin edits do, and paces, pauses, steps
 // and links as a lesson needs.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import {
-  compareWithSnapshot, measureLayer, openPage, readCanvases, serveSite, shownFrame, siteDir, startBrowser, traceSnapshot,
-  waitForAnyFrame, waitForFrame,
+  closeSuite, compareWithSnapshot, measureLayer, openPage, openSuite, readCanvases, shownFrame, siteDir,
+  traceSnapshot, waitForAnyFrame, waitForFrame,
 } from './browser.mjs';
 
 let site;
@@ -19,16 +18,10 @@ let browser;
 let work;
 
 before(async () => {
-  site = await serveSite();
-  browser = await startBrowser();
-  work = mkdtempSync(join(tmpdir(), 'fizeau-web-test-'));
+  ({ site, browser, work } = await openSuite('fizeau-web-test-'));
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.close();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+after(() => closeSuite({ site, browser, work }));
 
 // Waits for `count` of the page's display refreshes (at least: the page
 // may refresh more often while the test talks to it).
@@ -303,6 +296,120 @@ describe('playback', () => {
     await waitForFrame(again, frame);
     assert.deepEqual(await readCanvases(again), picture);
     await again.close();
+  });
+});
+
+// Hands the page its module through `wrap` (run in the page, given the module,
+// returning what the page gets), set up before the page's scripts run.
+async function wrapModule(page, wrap) {
+  await page.evaluateOnNewDocument(`(() => {
+    const wrap = ${wrap.toString()};
+    let factory;
+    Object.defineProperty(window, 'createFizeauModule', {
+      configurable: true,
+      get: () => factory && ((...args) => factory(...args).then(wrap)),
+      set: (value) => { factory = value; },
+    });
+  })();`);
+}
+
+// The page's address as it stands, from the query on.
+function query(page) {
+  return page.evaluate(() => location.search);
+}
+
+describe('the address and far frames', () => {
+  test('while a far frame is being reached, the address and the link name it', async () => {
+    const { page } = await openPage(browser);
+    for (const [asked, paused] of [['molecules=5&frame=2000000000&paused', true], ['frame=2000000000', false]]) {
+      await page.goto(site.url + '?' + asked);
+      await page.waitForFunction(() => !document.getElementById('seeking').hidden, { timeout: 30000 });
+      const scene = (paused ? 'molecules=5' : 'molecules=4') + '&frame-speed=0&water-speed=40&lang=en&frame=2000000000' +
+        (paused ? '&paused' : '');
+      assert.equal(await query(page), '?' + scene);
+      await page.click('#link');
+      assert.ok((await page.$eval('#link-text', (input) => input.value)).endsWith('?' + scene));
+      await page.click('#play'); // stops the run where it has got to
+      await page.waitForFunction(() => document.getElementById('seeking').hidden, { timeout: 30000 });
+      const reached = await shownFrame(page);
+      assert.match(await query(page), new RegExp(`&frame=${reached}&paused$`));
+    }
+    await page.close();
+  });
+
+  test('a frame beyond the last one an address may name is brought to it, and said', async () => {
+    const { page } = await openPage(browser);
+    await page.goto(site.url + '?frame=3000000000&paused');
+    await page.waitForFunction(() => !document.getElementById('seeking').hidden, { timeout: 30000 });
+    assert.equal(await page.$eval('#progress-label', (label) => label.textContent), 'Running to step 2147483647');
+    const status = await page.$eval('#status', (element) => ({ text: element.textContent, hidden: element.hidden }));
+    assert.equal(status.hidden, false);
+    assert.match(status.text, /step 3000000000, outside 0 to 2147483647: the page shows step 2147483647 instead/);
+    assert.match(await query(page), /&frame=2147483647&paused$/);
+    await page.click('#play');
+    await page.waitForFunction(() => document.getElementById('seeking').hidden, { timeout: 30000 });
+    await page.close();
+  });
+
+  test('an error while reaching a frame is said, and the page stays usable', async () => {
+    const { page } = await openPage(browser);
+    await wrapModule(page, (module) => {
+      const run = module._FizeauRunFrames;
+      let calls = 0;
+      const faulty = (count, draw) => {
+        if (!draw && ++calls === 3) {
+          throw new Error('injected fault');
+        }
+        return run(count, draw);
+      };
+      // The module may put its own function in place at the first call; this one stays.
+      Object.defineProperty(module, '_FizeauRunFrames', { get: () => faulty, set: () => {} });
+      return module;
+    });
+    await page.goto(site.url + '?frame=50000000');
+    await page.waitForFunction(() => /could not be reached/.test(document.getElementById('message').textContent),
+      { timeout: 30000 });
+    const text = await page.$eval('#message', (element) => element.textContent);
+    assert.match(text, /^Step 50000000 could not be reached: Error: injected fault\. Paused at step \d+\.$/);
+    assert.equal(await page.$eval('#seeking', (element) => element.hidden), true);
+    assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
+    const paused = await shownFrame(page);
+    await page.select('#step-size', '1');
+    await page.click('#step');
+    assert.equal(await shownFrame(page), paused + 1);
+    await page.click('#play');
+    await refreshes(page, 3);
+    assert.ok(await shownFrame(page) > paused + 1, 'it plays on');
+    await page.close();
+  });
+
+  test('the page uses of the module only its own functions and the runtime the build exports', async () => {
+    const cmake = readFileSync(fileURLToPath(new URL('../../web/CMakeLists.txt', import.meta.url)), 'utf8');
+    const exported = cmake.match(/-sEXPORTED_RUNTIME_METHODS=([A-Za-z0-9_,]+)/)[1].split(',');
+    const { page } = await openPage(browser);
+    await wrapModule(page, (module) => {
+      window.usedOfModule = new Set();
+      return new Proxy(module, {
+        get(target, name) {
+          window.usedOfModule.add(String(name));
+          return target[name];
+        },
+      });
+    });
+    await page.goto(site.url + '?molecules=5&frame=300&paused');
+    await waitForFrame(page, 300);
+    await page.click('#step');
+    await page.click('#molecules', { clickCount: 3 });
+    await page.keyboard.type('7');
+    await page.keyboard.press('ArrowUp');
+    await page.click('#link');
+    const used = await page.evaluate(() => Array.from(window.usedOfModule));
+    const runtime = used.filter((name) => !name.startsWith('_Fizeau') && name !== 'then');
+    assert.ok(runtime.length > 0, 'the page reads the memory');
+    for (const name of runtime) {
+      assert.ok(exported.includes(name), `the page uses ${name}, which the build does not export`);
+    }
+    await page.close();
   });
 });
 

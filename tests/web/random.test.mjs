@@ -5,13 +5,11 @@
 // error has occurred, the page answers, and its views are fizeau-trace's for
 // the settings its fields show.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  compareWithSnapshot, openPage, readCanvases, serveSite, shownFrame, startBrowser, traceSnapshot, waitForFrame,
+  closeSuite, compareWithSnapshot, openPage, openSuite, readCanvases, shownFrame, traceSnapshot, waitForFrame,
 } from './browser.mjs';
 
 const seed = Number(process.env.FIZEAU_RANDOM_SEED ?? 20);
@@ -22,16 +20,10 @@ let browser;
 let work;
 
 before(async () => {
-  site = await serveSite();
-  browser = await startBrowser();
-  work = mkdtempSync(join(tmpdir(), 'fizeau-random-test-'));
+  ({ site, browser, work } = await openSuite('fizeau-random-test-'));
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.close();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+after(() => closeSuite({ site, browser, work }));
 
 // mulberry32: a small generator that repeats from its seed.
 function generator(start) {

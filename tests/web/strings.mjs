@@ -35,13 +35,19 @@ export function markupOf(text) {
   return (text.match(/<[^>]*>/gu) ?? []).sort();
 }
 
+// The {names} the page fills in with a text (a label, a sentence, a file's
+// name, an error, what the address holds); every other {name} is filled in
+// with a number.
+const TEXT_VALUES = new Set(['asked', 'error', 'field', 'file', 'scene', 'speed', 'view']);
+
 // A regular expression that matches a text made of one or more strings of
-// one language, one after the other, with any text where a {name} is filled in.
+// one language, one after the other, with a number where a {name} of a
+// number is filled in, and any text where a {name} of a text is.
 export function stringsPattern(table) {
-  const one = Object.values(table).map((text) => {
-    const parts = squeeze(plainText(text)).split(/\{\w+\}/u).map((part) => part.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&'));
-    return parts.join('.+?');
-  }).join('|');
+  const one = Object.values(table).map((text) => squeeze(plainText(text)).split(/\{(\w+)\}/u).map((part, i) => {
+    if (i % 2 === 1) return TEXT_VALUES.has(part) ? '.+?' : '-?[0-9][0-9.]*';
+    return part.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
+  }).join('')).join('|');
   return new RegExp(`^(?:${one})(?: (?:${one}))*$`, 'u');
 }
 

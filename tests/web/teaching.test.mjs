@@ -6,14 +6,13 @@
 // animation.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  catchDownloads, compareWithSnapshot, decodePng, openPage, readCanvases, serveSite, shownFrame, startBrowser,
-  measureLayer, traceSnapshot, traceTool, waitForFrame,
+  catchDownloads, closeSuite, compareWithSnapshot, decodePng, measureLayer, openPage, openSuite, readCanvases,
+  shownFrame, traceSnapshot, traceTool, waitForFrame,
 } from './browser.mjs';
 
 let site;
@@ -21,16 +20,10 @@ let browser;
 let work;
 
 before(async () => {
-  site = await serveSite();
-  browser = await startBrowser();
-  work = mkdtempSync(join(tmpdir(), 'fizeau-teaching-test-'));
+  ({ site, browser, work } = await openSuite('fizeau-teaching-test-'));
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.close();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+after(() => closeSuite({ site, browser, work }));
 
 async function openPaused(page, { molecules = 4, frameSpeed = 0, waterSpeed = 40, frame = 0 } = {}) {
   await page.goto(`${site.url}?molecules=${molecules}&frame-speed=${frameSpeed}&water-speed=${waterSpeed}` +

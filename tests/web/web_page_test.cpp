@@ -180,6 +180,39 @@ TEST_F(WebPage, ArrowSteps) {
   EXPECT_EQ(Text(1), "2");
 }
 
+// The address's frame reads by the fields' rule; a whole number outside
+// 0..LastAddressFrame is brought to the nearer bound, never read as 0.
+TEST(AddressFrame, ReadsByTheFieldsRuleAndBringsFarNumbersToABound) {
+  const struct {
+    const char16_t* Text;
+    int64_t Frame;
+    TFrameReading Reading;
+  } cases[] = {
+      {u"0", 0, TFrameReading::InRange},
+      {u"800", 800, TFrameReading::InRange},
+      {u"+0042", 42, TFrameReading::InRange},
+      {u"2147483647", 2147483647, TFrameReading::InRange},
+      {u"2147483648", LastAddressFrame, TFrameReading::OutOfRange},
+      {u"3000000000", LastAddressFrame, TFrameReading::OutOfRange},
+      {u"+99999999999999999999999999", LastAddressFrame, TFrameReading::OutOfRange},
+      {u"-5", 0, TFrameReading::OutOfRange},
+      {u"-99999999999", 0, TFrameReading::OutOfRange},
+      {u"", 0, TFrameReading::NoNumber},
+      {u"x", 0, TFrameReading::NoNumber},
+      {u"1.5", 0, TFrameReading::NoNumber},
+      {u"-", 0, TFrameReading::NoNumber},
+      {u" 5", 0, TFrameReading::NoNumber},
+      {u"3000000000x", 0, TFrameReading::NoNumber},
+      {u"\u0663", 0, TFrameReading::NoNumber}, // another script's digit
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Ascii(c.Text));
+    const TAddressFrame read = ReadAddressFrame(c.Text);
+    EXPECT_EQ(read.Frame, c.Frame);
+    EXPECT_EQ(read.Reading, c.Reading);
+  }
+}
+
 } // namespace
 
 // Restart shows frame 0 of the settings as they stand, as after a start-up
