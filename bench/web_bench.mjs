@@ -6,7 +6,7 @@
 //   node bench/web_bench.mjs [NATIVE_PAGE_FRAMES ...]   (from the repository)
 // e.g. node bench/web_bench.mjs build-soft/bench/page_frames build/bench/page_frames
 import { spawnSync } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -58,7 +58,10 @@ for (const program of process.argv.slice(2)) {
   rows.push([`native ${match[2]} real (${program})`, Number(match[1])]);
 }
 
-const files = readdirSync(siteDir).sort();
+// Every file of the site, those in its folders too (icons, strings).
+const files = readdirSync(siteDir, { recursive: true })
+  .filter((file) => statSync(join(siteDir, file)).isFile())
+  .sort();
 const whole = Buffer.concat(files.map((file) => readFileSync(join(siteDir, file))));
 const gzipped = files.map((file) => `${file} ${gzipSync(readFileSync(join(siteDir, file)), { level: 9 }).length} B`);
 

@@ -293,8 +293,16 @@ double TSoftExtended::Class() const {
   return Sig == 0 ? sign * 0.0 : sign;
 }
 
-TSoftExtended TSoftExtended::SpecialSum(const TSoftExtended& a, const TSoftExtended& b, bool bSign) {
+TSoftExtended TSoftExtended::SpecialSum(TSoftExtended a, TSoftExtended b, bool bSign) {
   return SpecialResult(a.Class() + std::copysign(b.Class(), bSign ? -1.0 : 1.0), a, b);
+}
+
+TSoftExtended TSoftExtended::SpecialProduct(TSoftExtended a, TSoftExtended b) {
+  return SpecialResult(a.Class() * b.Class(), a, b);
+}
+
+TSoftExtended TSoftExtended::SpecialQuotient(TSoftExtended a, TSoftExtended b) {
+  return SpecialResult(a.Class() / b.Class(), a, b);
 }
 
 TSoftExtended TSoftExtended::SpecialResult(double result, const TSoftExtended& a, const TSoftExtended& b) {
@@ -302,7 +310,7 @@ TSoftExtended TSoftExtended::SpecialResult(double result, const TSoftExtended& a
     // A NaN operand comes through, made quiet; otherwise the default NaN.
     for (const TSoftExtended* x : {&a, &b}) {
       if (x->IsNaN()) {
-        return {x->Sig | (uint64_t{1} << 62), SpecialExponent, x->Sign};
+        return {x->Sig | (uint64_t{1} << 62), SpecialExponent, x->Sign != 0};
       }
     }
     return NaN();

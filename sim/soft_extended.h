@@ -99,27 +99,33 @@ inline double SignedEstimate(TU128 a) {
   return static_cast<double>(static_cast<int64_t>(a.Hi)) * 0x1p64 + static_cast<double>(a.Lo);
 }
 
-// floor(x * 2^64 / d) and its remainder, for d >= 2^63 and x < d: a
-// quotient estimated in double precision (within a few thousand), corrected
-// once more in double precision by its remainder, then exactly.
+// floor(x * 2^64 / d) and its remainder, for d >= 2^63 and x < d. The
+// quotient is estimated in double precision from the top 53 bits of each
+// operand (signed conversions, one instruction each on every processor),
+// within 2^15; the remainder of that estimate, a signed number below 2^79,
+// gives a correction in double precision to within one; the remainder then
+// decides exactly.
 struct TQuotient {
   uint64_t Quotient;
   uint64_t Remainder;
 };
 inline TQuotient Divide(uint64_t x, uint64_t d) {
-  const double reciprocal = 1.0 / static_cast<double>(d);
-  const double estimate = static_cast<double>(x) * reciprocal * 0x1p64;
-  uint64_t q = estimate < 0x1p64 ? static_cast<uint64_t>(estimate) : ~uint64_t{0};
-  // r = x * 2^64 - q * d, a signed 128-bit number far below 2^127.
+  const double scale = 0x1p62 / static_cast<double>(static_cast<int64_t>(d >> 11)); // 2^73 / d
+  // A quarter of the quotient, at most 2^62 (1 + 2^-50): a signed
+  // conversion; held below 2^62 so that the quotient fits.
+  const uint64_t quarter = static_cast<uint64_t>(static_cast<int64_t>(static_cast<double>(static_cast<int64_t>(x >> 11)) * scale));
+  uint64_t q = (quarter < (uint64_t{1} << 62) ? quarter : (uint64_t{1} << 62) - 1) << 2;
+  // r = x * 2^64 - q * d, signed, |r| < 2^79.
   TU128 r = Sub(TU128{x, 0}, Multiply(q, d));
-  const int64_t step = static_cast<int64_t>(SignedEstimate(r) * reciprocal);
-  if (step > 0) {
-    q += static_cast<uint64_t>(step);
-    r = Sub(r, Multiply(static_cast<uint64_t>(step), d));
-  } else if (step < 0) {
-    q -= static_cast<uint64_t>(-step);
-    r = Add(r, Multiply(static_cast<uint64_t>(-step), d));
-  }
+  const int64_t rScaled = static_cast<int64_t>((r.Hi << 44) | (r.Lo >> 20)); // r / 2^20, rounded down
+  // floor(r / d) or next to it: |r / d| < 2^15, so that adding 2^16 makes the
+  // truncation a floor.
+  const double step = static_cast<double>(rScaled) * scale * 0x1p-53;
+  const int64_t whole = static_cast<int64_t>(step + 0x1p16) - 65536;
+  q += static_cast<uint64_t>(whole);
+  TU128 product = Multiply(static_cast<uint64_t>(whole), d); // whole * d + (whole < 0 ? 2^64 d : 0)
+  product.Hi -= d & static_cast<uint64_t>(whole >> 63);
+  r = Sub(r, product);
   while (TopBit(r)) {
     --q;
     r = Add(r, TU128{0, d});
@@ -206,7 +212,7 @@ public:
   // 63), the significand's top bit set, for every finite nonzero number (a
   // subnormal one too); zero has significand 0, infinity and NaN the exponent
   // SpecialExponent (infinity with significand 2^63).
-  bool Negative() const { return Sign; }
+  bool Negative() const { return Sign != 0; }
   int32_t Exponent() const { return Exp; }
   uint64_t Significand() const { return Sig; }
 
@@ -236,38 +242,38 @@ public:
     return static_cast<T>(Truncate(*this));
   }
 
-  friend TSoftExtended operator+(const TSoftExtended& x) { return x; }
-  friend TSoftExtended operator-(const TSoftExtended& x) {
-    TSoftExtended y = x;
-    y.Sign = !y.Sign;
-    return y;
+  // Operands by value: 16 bytes, two registers.
+  friend TSoftExtended operator+(TSoftExtended x) { return x; }
+  friend TSoftExtended operator-(TSoftExtended x) {
+    x.Sign ^= 1;
+    return x;
   }
-  friend TSoftExtended operator+(const TSoftExtended& a, const TSoftExtended& b) { return Sum(a, b, b.Sign); }
-  friend TSoftExtended operator-(const TSoftExtended& a, const TSoftExtended& b) { return Sum(a, b, !b.Sign); }
-  friend TSoftExtended operator*(const TSoftExtended& a, const TSoftExtended& b);
-  friend TSoftExtended operator/(const TSoftExtended& a, const TSoftExtended& b);
-  TSoftExtended& operator+=(const TSoftExtended& b) { return *this = *this + b; }
-  TSoftExtended& operator-=(const TSoftExtended& b) { return *this = *this - b; }
-  TSoftExtended& operator*=(const TSoftExtended& b) { return *this = *this * b; }
-  TSoftExtended& operator/=(const TSoftExtended& b) { return *this = *this / b; }
+  friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return Sum(a, b, b.Sign != 0); }
+  friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return Sum(a, b, b.Sign == 0); }
+  friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b);
+  friend TSoftExtended operator/(TSoftExtended a, TSoftExtended b);
+  TSoftExtended& operator+=(TSoftExtended b) { return *this = *this + b; }
+  TSoftExtended& operator-=(TSoftExtended b) { return *this = *this - b; }
+  TSoftExtended& operator*=(TSoftExtended b) { return *this = *this * b; }
+  TSoftExtended& operator/=(TSoftExtended b) { return *this = *this / b; }
 
   // Comparisons as on x87: -0 equals +0, a NaN is unordered (only != holds).
-  friend bool operator==(const TSoftExtended& a, const TSoftExtended& b) {
+  friend bool operator==(TSoftExtended a, TSoftExtended b) {
     if (a.IsNaN() || b.IsNaN()) {
       return false;
     }
     return (a.Sig == b.Sig && a.Exp == b.Exp && a.Sign == b.Sign) || (a.Sig == 0 && b.Sig == 0);
   }
-  friend bool operator!=(const TSoftExtended& a, const TSoftExtended& b) { return !(a == b); }
-  friend bool operator<(const TSoftExtended& a, const TSoftExtended& b) { return Below(a, b); }
-  friend bool operator>(const TSoftExtended& a, const TSoftExtended& b) { return Below(b, a); }
-  friend bool operator<=(const TSoftExtended& a, const TSoftExtended& b) { return Below(a, b) || a == b; }
-  friend bool operator>=(const TSoftExtended& a, const TSoftExtended& b) { return Below(b, a) || a == b; }
+  friend bool operator!=(TSoftExtended a, TSoftExtended b) { return !(a == b); }
+  friend bool operator<(TSoftExtended a, TSoftExtended b) { return Below(a, b); }
+  friend bool operator>(TSoftExtended a, TSoftExtended b) { return Below(b, a); }
+  friend bool operator<=(TSoftExtended a, TSoftExtended b) { return Below(a, b) || a == b; }
+  friend bool operator>=(TSoftExtended a, TSoftExtended b) { return Below(b, a) || a == b; }
 
   // Truncation toward zero to a 64-bit integer; out of range (|x| >= 2^63,
   // but for -2^63 itself), infinity and NaN give INT64_MIN, the x87's integer
   // indefinite.
-  static int64_t Truncate(const TSoftExtended& x) {
+  static int64_t Truncate(TSoftExtended x) {
     if (x.Exp < 0) {
       return 0; // zeros and |x| < 1
     }
@@ -280,7 +286,7 @@ public:
 
   // The nearest integer, halves away from zero; out of range (|x| >= 2^63
   // after rounding), infinity and NaN give INT64_MIN.
-  static int64_t RoundHalfAway(const TSoftExtended& x) {
+  static int64_t RoundHalfAway(TSoftExtended x) {
     if (x.Exp < -1) {
       return 0; // zeros and |x| < 1/2
     }
@@ -304,7 +310,7 @@ private:
   using TU128 = NSoftExtended::TU128;
 
   TSoftExtended(uint64_t significand, int32_t exponent, bool negative)
-      : Sig(significand), Exp(exponent), Sign(negative) {}
+      : Sig(significand), Exp(exponent), Sign(negative ? 1u : 0u) {}
 
   static TSoftExtended Zero(bool negative) { return {0, ZeroExponent, negative}; }
   static TSoftExtended Infinity(bool negative) { return {uint64_t{1} << 63, SpecialExponent, negative}; }
@@ -382,18 +388,14 @@ private:
   // The rounded value of sign x m x 2^(exponent - 127), m's top bit set;
   // rounds at bit 64 of m from its lower half (guard and sticky bits).
   static TSoftExtended Round(bool negative, int32_t exponent, TU128 m) {
-    if (exponent < MinExponent || exponent > MaxExponent) {
+    if (static_cast<uint32_t>(exponent - MinExponent) > static_cast<uint32_t>(MaxExponent - MinExponent)) {
       return RoundOutOfRange(negative, exponent, m);
     }
     constexpr uint64_t Half = uint64_t{1} << 63;
-    uint64_t sig = m.Hi;
-    if (m.Lo > Half || (m.Lo == Half && (sig & 1) != 0)) {
-      if (++sig == 0) {
-        sig = Half;
-        if (++exponent > MaxExponent) {
-          return Infinity(negative);
-        }
-      }
+    // Up when the lower half exceeds a half, or equals it and m.Hi is odd.
+    const uint64_t sig = m.Hi + (m.Lo > Half - (m.Hi & 1) ? 1u : 0u);
+    if (sig == 0) { // 2^64: the next power of two
+      return exponent == MaxExponent ? Infinity(negative) : TSoftExtended{Half, exponent + 1, negative};
     }
     return {sig, exponent, negative};
   }
@@ -403,45 +405,68 @@ private:
   static TSoftExtended RoundOutOfRange(bool negative, int32_t exponent, TU128 m);
 
   // a + (b with sign bSign).
-  static TSoftExtended Sum(const TSoftExtended& a, const TSoftExtended& b, bool bSign) {
-    if (a.IsSpecial() || b.IsSpecial()) {
+  static TSoftExtended Sum(TSoftExtended a, TSoftExtended b, bool bSign) {
+    // x the larger in magnitude; an infinity or a NaN is larger than any
+    // finite number, so that x is special when either is.
+    const bool aLarger = a.Exp > b.Exp || (a.Exp == b.Exp && a.Sig >= b.Sig);
+    const int32_t xExp = aLarger ? a.Exp : b.Exp;
+    if (xExp == SpecialExponent) {
       return SpecialSum(a, b, bSign);
     }
-    // x the larger in magnitude.
-    const bool aLarger = a.Exp > b.Exp || (a.Exp == b.Exp && a.Sig >= b.Sig);
-    const TSoftExtended& x = aLarger ? a : b;
-    const TSoftExtended& y = aLarger ? b : a;
-    const bool xSign = aLarger ? a.Sign : bSign;
-    const bool ySign = aLarger ? bSign : a.Sign;
-    // Both significands at bit 126, y's aligned to x's exponent.
-    const TU128 xm{x.Sig >> 1, x.Sig << 63};
-    const TU128 ym = NSoftExtended::ShiftRightSticky(TU128{y.Sig >> 1, y.Sig << 63}, static_cast<uint32_t>(x.Exp - y.Exp));
+    const uint64_t xSig = aLarger ? a.Sig : b.Sig;
+    const uint64_t ySig = aLarger ? b.Sig : a.Sig;
+    const int32_t yExp = aLarger ? b.Exp : a.Exp;
+    const bool xSign = aLarger ? a.Sign != 0 : bSign;
+    const bool ySign = aLarger ? bSign : a.Sign != 0;
+    if (ySig == 0) { // x + 0 = x; -0 + -0 = -0; +0 - +0 = +0
+      return xSig != 0 || xSign == ySign ? TSoftExtended{xSig, xExp, xSign} : Zero(false);
+    }
+    // x at {xSig, 0}, y below it shifted right by the exponent gap: exactly
+    // for a gap under 64; beyond that with its lost bits ORed into the lowest
+    // (a gap of 127 or more leaves only that sticky bit, which rounds as y
+    // itself does).
+    const uint32_t gap = static_cast<uint32_t>(xExp - yExp) < 127u ? static_cast<uint32_t>(xExp - yExp) : 127u;
+    uint64_t hi = 0;
+    uint64_t lo;
+    if (gap < 64) {
+      hi = ySig >> gap;
+      lo = (ySig << 1) << (63 - gap);
+    } else {
+      const uint64_t lost = (ySig << 1) << (127 - gap);
+      lo = (ySig >> (gap - 64)) | (lost != 0 ? 1u : 0u);
+    }
+    constexpr uint64_t Half = uint64_t{1} << 63;
     if (xSign == ySign) {
-      const TU128 s = NSoftExtended::Add(xm, ym);
-      if (NSoftExtended::TopBit(s)) {
-        return Round(xSign, x.Exp + 1, s);
+      const uint64_t sum = xSig + hi;
+      if (sum < hi) { // carried into 2^64: one bit down, the bit shifted out sticky
+        return Round(xSign, xExp + 1, TU128{Half | (sum >> 1), (sum << 63) | (lo >> 1) | (lo & 1)});
       }
-      if (x.Sig == 0) {
-        return Zero(xSign); // -0 + -0 = -0, +0 + +0 = +0
-      }
-      return Round(xSign, x.Exp, NSoftExtended::ShiftLeft(s, 1));
+      return Round(xSign, xExp, TU128{sum, lo});
     }
-    const TU128 d = NSoftExtended::Sub(xm, ym);
-    if (NSoftExtended::IsZero(d)) {
-      return Zero(false); // an exact zero difference is +0
+    const TU128 d = NSoftExtended::Sub(TU128{xSig, 0}, TU128{hi, lo});
+    if (d.Hi != 0) {
+      const int shift = NSoftExtended::LeadingZeros(d.Hi);
+      return Round(xSign, xExp - shift, TU128{(d.Hi << shift) | ((d.Lo >> 1) >> (63 - shift)), d.Lo << shift});
     }
-    const int shift = d.Hi != 0 ? NSoftExtended::LeadingZeros(d.Hi) : 64 + NSoftExtended::LeadingZeros(d.Lo);
-    return Round(xSign, x.Exp + 1 - shift, NSoftExtended::ShiftLeft(d, shift));
+    if (d.Lo != 0) {
+      const int shift = NSoftExtended::LeadingZeros(d.Lo);
+      return Round(xSign, xExp - 64 - shift, TU128{d.Lo << shift, 0});
+    }
+    return Zero(false); // an exact zero difference is +0
   }
 
-  // Sums with an infinity or a NaN.
-  static TSoftExtended SpecialSum(const TSoftExtended& a, const TSoftExtended& b, bool bSign);
-  // Products, quotients and roots with an infinity, a NaN or (quotients) a
-  // zero divisor: the same special value as double arithmetic gives.
+  // Sums with an infinity or a NaN (out of line, so that the common path
+  // keeps its registers).
+  static TSoftExtended SpecialSum(TSoftExtended a, TSoftExtended b, bool bSign);
+  // Products with an infinity or a NaN.
+  static TSoftExtended SpecialProduct(TSoftExtended a, TSoftExtended b);
+  // Quotients with an infinity, a NaN or a zero divisor.
+  static TSoftExtended SpecialQuotient(TSoftExtended a, TSoftExtended b);
+  // The special value double arithmetic gives for these operands' classes.
   static TSoftExtended SpecialResult(double result, const TSoftExtended& a, const TSoftExtended& b);
 
   // Whether a < b (false when either is a NaN).
-  static bool Below(const TSoftExtended& a, const TSoftExtended& b) {
+  static bool Below(TSoftExtended a, TSoftExtended b) {
     if (a.IsNaN() || b.IsNaN()) {
       return false;
     }
@@ -462,13 +487,13 @@ private:
 
   uint64_t Sig = 0;
   int32_t Exp = ZeroExponent;
-  bool Sign = false;
+  uint32_t Sign = 0; // 1 for negative (a whole word: the value fills two registers without padding)
 };
 
-inline TSoftExtended operator*(const TSoftExtended& a, const TSoftExtended& b) {
+inline TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
   const bool negative = a.Sign != b.Sign;
   if (a.IsSpecial() || b.IsSpecial()) {
-    return TSoftExtended::SpecialResult(a.Class() * b.Class(), a, b);
+    return TSoftExtended::SpecialProduct(a, b);
   }
   if (a.Sig == 0 || b.Sig == 0) {
     return TSoftExtended::Zero(negative);
@@ -480,28 +505,35 @@ inline TSoftExtended operator*(const TSoftExtended& a, const TSoftExtended& b) {
   return TSoftExtended::Round(negative, a.Exp + b.Exp, NSoftExtended::ShiftLeft(p, 1));
 }
 
-inline TSoftExtended operator/(const TSoftExtended& a, const TSoftExtended& b) {
+inline TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
   const bool negative = a.Sign != b.Sign;
   if (a.IsSpecial() || b.IsSpecial() || b.Sig == 0) {
-    return TSoftExtended::SpecialResult(a.Class() / b.Class(), a, b);
+    return TSoftExtended::SpecialQuotient(a, b);
   }
   if (a.Sig == 0) {
     return TSoftExtended::Zero(negative);
   }
   constexpr uint64_t Half = uint64_t{1} << 63;
-  if (a.Sig >= b.Sig) {
-    // The quotient of the significands lies in [1, 2): 1 + (a - b) / b.
-    const NSoftExtended::TQuotient q = NSoftExtended::Divide(a.Sig - b.Sig, b.Sig);
-    const uint64_t lower = (q.Quotient << 63) | (q.Remainder != 0 ? 1u : 0u);
-    return TSoftExtended::Round(negative, a.Exp - b.Exp, {Half | (q.Quotient >> 1), lower});
+  if (b.Sig == Half) { // a power of two: exact but for the range
+    return TSoftExtended::Round(negative, a.Exp - b.Exp, {a.Sig, 0});
   }
-  // In [1/2, 1): 64 bits from the division, the guard bit from the remainder.
-  const NSoftExtended::TQuotient q = NSoftExtended::Divide(a.Sig, b.Sig);
-  const uint64_t rest = b.Sig - q.Remainder; // the remainder's distance to a whole divisor
-  const bool guard = q.Remainder >= rest;
-  const bool sticky = guard ? q.Remainder != rest : q.Remainder != 0;
-  const uint64_t lower = (guard ? Half : 0) | (sticky ? 1u : 0u);
-  return TSoftExtended::Round(negative, a.Exp - b.Exp - 1, {q.Quotient, lower});
+  // A = a or 2a, whichever lies in [b, 2b): floor(A * 2^64 / b) = 2^64 + q
+  // holds the 64 bits of the significand and the guard bit; the remainder
+  // is sticky.
+  const bool below = a.Sig < b.Sig;
+  const uint64_t excess = below ? (a.Sig << 1) - b.Sig : a.Sig - b.Sig; // A - b, exact
+  const NSoftExtended::TQuotient q = NSoftExtended::Divide(excess, b.Sig);
+  const int32_t exponent = a.Exp - b.Exp - (below ? 1 : 0);
+  const uint64_t sig = Half | (q.Quotient >> 1);
+  if (static_cast<uint32_t>(exponent - TSoftExtended::MinExponent) <=
+      static_cast<uint32_t>(TSoftExtended::MaxExponent - TSoftExtended::MinExponent)) {
+    // Up when the guard bit is set and the rest is not exactly zero or the
+    // significand is odd. q <= 2^64 - 2 (A < 2b), so that rounding up never
+    // carries out of the significand.
+    const uint64_t up = (q.Quotient & 1) & ((q.Remainder != 0 ? 1u : 0u) | sig);
+    return {sig + up, exponent, negative};
+  }
+  return TSoftExtended::Round(negative, exponent, {sig, (q.Quotient << 63) | (q.Remainder != 0 ? 1u : 0u)});
 }
 
 inline TSoftExtended TSoftExtended::SquareRoot(const TSoftExtended& x) {
@@ -527,15 +559,15 @@ inline TSoftExtended TSoftExtended::SquareRoot(const TSoftExtended& x) {
 std::ostream& operator<<(std::ostream& out, const TSoftExtended& x);
 
 // Truncation toward zero to a 64-bit integer (the operand must fit).
-inline int64_t Trunc(const TSoftExtended& x) { return TSoftExtended::Truncate(x); }
+inline int64_t Trunc(TSoftExtended x) { return TSoftExtended::Truncate(x); }
 // The square root, correctly rounded.
-inline TSoftExtended Sqrt(const TSoftExtended& x) { return TSoftExtended::SquareRoot(x); }
+inline TSoftExtended Sqrt(TSoftExtended x) { return TSoftExtended::SquareRoot(x); }
 // The magnitude (the sign bit cleared).
-inline TSoftExtended Abs(const TSoftExtended& x) { return x.Negative() ? -x : x; }
+inline TSoftExtended Abs(TSoftExtended x) { return x.Negative() ? -x : x; }
 // Whether the sign bit is set (true for -0).
-inline bool SignBit(const TSoftExtended& x) { return x.Negative(); }
+inline bool SignBit(TSoftExtended x) { return x.Negative(); }
 // The nearest integer, halves away from zero (the operand must fit).
-inline int64_t RoundToInteger(const TSoftExtended& x) { return TSoftExtended::RoundHalfAway(x); }
+inline int64_t RoundToInteger(TSoftExtended x) { return TSoftExtended::RoundHalfAway(x); }
 // sign x significand x 2^exponent, exactly (significand < 2^64, the result
 // within the normal range).
 inline TSoftExtended MakeReal(bool negative, uint64_t significand, int exponent) {

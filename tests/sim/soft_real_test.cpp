@@ -484,6 +484,34 @@ TEST(SoftReal, ComparisonsMatchX87) {
   }
 }
 
+// Every pair of significands next to the ends of [2^63, 2^64), where the
+// quotient of the significands lies next to 1/2, 1 or 2 (the division's
+// estimates at their limits), with exponent gaps where the sum's alignment
+// changes its way (63 to 65 bits, and 126 to 128, past which only a sticky
+// bit is left).
+TEST(SoftReal, SignificandsAtTheEndsMatchX87) {
+  constexpr uint64_t Top = uint64_t{1} << 63;
+  const uint64_t significands[] = {Top, Top + 1, Top + 2, Top + 3, ~uint64_t{0}, ~uint64_t{0} - 1, ~uint64_t{0} - 2,
+                                   Top | (Top >> 1), (Top | (Top >> 1)) + 1};
+  TTally sums("sums at the alignment edges"), quotients("quotients next to 1/2, 1 and 2");
+  for (const uint64_t a : significands) {
+    for (const uint64_t b : significands) {
+      for (const bool negative : {false, true}) {
+        const long double x = Compose(false, a, 0), y = Compose(negative, b, 0);
+        const std::string operands = Hex(x) + ", " + Hex(y);
+        quotients.CheckBits(Soft(x) / Soft(y), x / y, operands);
+        for (const int gap : {0, 1, 2, 63, 64, 65, 66, 126, 127, 128, 129}) {
+          const long double z = Compose(negative, b, -gap);
+          const std::string pair = Hex(x) + ", " + Hex(z);
+          sums.CheckBits(Soft(x) + Soft(z), x + z, pair);
+          sums.CheckBits(Soft(x) - Soft(z), x - z, pair);
+          sums.CheckBits(Soft(z) - Soft(x), z - x, pair);
+        }
+      }
+    }
+  }
+}
+
 // The sign of zero, case by case, as the model meets it.
 TEST(SoftReal, SignOfZeroMatchesX87) {
   const long double p = 0.0L, m = -0.0L, three = 3.0L, x = HardFromBits(RealBits(TimeStep));

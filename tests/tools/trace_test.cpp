@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -13,20 +12,17 @@
 
 #include "sim/real.h"
 #include "sim/simulation_state.h"
+#include "tests/captured_output.h"
 #include "tools/trace/trace.h"
 
 namespace {
 
 std::vector<std::string> RunToLines(const TTraceOptions& options, const std::function<bool()>& afterStep = {}) {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
   const THeadlessControls controls(TScenarioSettings{});
-  EXPECT_EQ(RunTrace(controls, options, out, afterStep), TTraceStatus::Done);
-  std::fclose(out);
+  const std::string text =
+      CaptureOutput([&](std::FILE* out) { EXPECT_EQ(RunTrace(controls, options, out, afterStep), TTraceStatus::Done); });
   std::vector<std::string> lines;
-  std::istringstream stream(std::string(text, size));
-  std::free(text);
+  std::istringstream stream(text);
   for (std::string line; std::getline(stream, line);) {
     lines.push_back(line);
   }

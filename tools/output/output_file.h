@@ -36,3 +36,9 @@ inline bool IsFileNameEndingIn(std::string_view path, std::string_view ending) {
 // takes new files). Otherwise sets `error` to one line naming the option,
 // the file and the cause. The files themselves are written by TAtomicFile.
 bool CheckOutputFile(std::string_view option, const std::string& path, std::string& error);
+
+// Whether the write to stdout that just failed found its reader gone (| head
+// closed the pipe): EPIPE, or on Windows the pipe's own errors (the reader is
+// closing, gone, or not connected), which the C library reports as EINVAL.
+// No failure of the program's own; call it right after the failed write.
+bool LastWriteFoundReaderGone();

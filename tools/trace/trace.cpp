@@ -1,6 +1,6 @@
 #include "trace.h"
 
-#include <cerrno>
+#include "tools/output/output_file.h"
 
 const char TraceHeader[] =
     "frame,SimTime,WaterShift,CyclePhase1,CyclePhase2,CyclePhase3,CyclePhase4,PhotonPos1,PhotonPos2,PhotonPos3,"
@@ -26,7 +26,7 @@ int FormatTraceRow(char* buffer) {
 
 namespace {
 
-TTraceStatus WriteFailure() { return errno == EPIPE ? TTraceStatus::OutputClosed : TTraceStatus::OutputFailed; }
+TTraceStatus WriteFailure() { return LastWriteFoundReaderGone() ? TTraceStatus::OutputClosed : TTraceStatus::OutputFailed; }
 
 } // namespace
 

@@ -33,7 +33,7 @@
   playback: 'Wiedergabe',
   pause: 'Pause',
   play: 'Abspielen',
-  step: 'Einzelbild',
+  step: 'Schritt vor',
   speed: 'Tempo',
   'speed.1': '1 Schritt pro Bildwechsel (Zeitlupe)',
   'speed.n': '{count} Schritte pro Bildwechsel',

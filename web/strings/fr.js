@@ -33,7 +33,7 @@
   playback: 'Lecture',
   pause: 'Pause',
   play: 'Lecture',
-  step: 'Image suivante',
+  step: 'Avancer',
   speed: 'Cadence',
   'speed.1': '1 pas par rafraîchissement (ralenti)',
   'speed.n': '{count} pas par rafraîchissement',
