@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,12 +32,12 @@ int RunTraceCommand(const TCommandLine& line) {
     return 2;
   }
   // The views are drawn only after the steps that snapshots ask for.
-  TSnapshotTaker snapshots(line.Snapshots);
-  TTraceHooks hooks;
+  TSnapshotTaker snapshots(line.Scene, line.Snapshots);
+  std::function<bool()> afterStep;
   if (!line.Snapshots.empty()) {
-    hooks = {snapshots.Image1Port(), snapshots.Image2Port(), [&snapshots] { return snapshots.AfterStep(); }};
+    afterStep = [&snapshots] { return snapshots.AfterStep(); };
   }
-  switch (RunTrace(line.Scene, line.Trace, stdout, hooks)) {
+  switch (RunTrace(snapshots.Controls(), line.Trace, stdout, afterStep)) {
   case TTraceStatus::Done:
   case TTraceStatus::OutputClosed:
     return 0;
