@@ -8,26 +8,21 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "render/image_view_port.h"
+#include "render/headless_scene.h"
 #include "render/scene_renderer.h"
-#include "sim/scenario.h"
 
 namespace {
 
 // The window's two views, resized by the settings, with the model run a few
 // hundred frames into the defaults so the photons are spread over the ring.
 struct TBenchScene {
-  explicit TBenchScene(int32_t molecules) : Controls({molecules, 0, 40}, &Port1, &Port2) {
-    StartScenario(Controls, 0);
+  explicit TBenchScene(int32_t molecules) : Scene({molecules, 0, 40}) {
+    Scene.Start(0);
     RunFrames(400, [] { return true; });
-    DrawScene(Views); // makes both pictures: a one-time allocation, not a per-frame one
+    Scene.Draw(); // makes both pictures: a one-time allocation, not a per-frame one
   }
-  TImageView Image1{ViewLeft, Image1Top, InitialViewWidth, ViewHeight};
-  TImageView Image2{ViewLeft, Image2Top, InitialViewWidth, ViewHeight};
-  TImageViewPort Port1{Image1};
-  TImageViewPort Port2{Image2};
-  THeadlessControls Controls;
-  TSceneViews Views{&Image1, &Image2};
+  THeadlessScene Scene;
+  TSceneViews Views{&Scene.Upper(), &Scene.Lower()};
 };
 
 void ReportAllocations(benchmark::State& state, uint64_t before) {
@@ -62,7 +57,7 @@ void DrawSceneFrame(benchmark::State& state) {
   for (auto _ : state) {
     DrawScene(scene.Views);
     // Read-only, as the window reads the pictures.
-    benchmark::DoNotOptimize(scene.Image1.Picture()->Bits());
+    benchmark::DoNotOptimize(scene.Scene.Upper().Picture()->Bits());
     benchmark::ClobberMemory();
   }
   ReportAllocations(state, before);

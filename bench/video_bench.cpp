@@ -1,6 +1,7 @@
 // Pictures per second of fizeau-trace --video at its defaults (300 pictures,
-// every 40th of 12000 frames, 918 x 172) for each format, beside the rate at
-// which the model and the renderer alone make the same pictures, in one run:
+// every 40th of 12000 frames, 918 x 172, MP4 and WebM magnified to
+// 1836 x 344) for each format, beside the rate at which the model and the
+// renderer alone make the same pictures, in one run:
 //   build/bench/video_bench [folder for the clips, default /tmp]
 #include <unistd.h>
 
@@ -10,11 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "render/image_view_port.h"
-#include "render/scene_renderer.h"
-#include "sim/scenario.h"
+#include "render/headless_scene.h"
 #include "tools/cli/command_line.h"
-#include "tools/picture/snapshot_picture.h"
 #include "tools/video/video_command.h"
 
 namespace {
@@ -27,20 +25,13 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // The clip's pictures without encoding: steps, drawing and composing, as WriteClip does them.
-double ModelAndRendererSeconds(const TScenarioSettings& scene, const TTraceOptions& options) {
+double ModelAndRendererSeconds(const TScenarioSettings& settings, const TTraceOptions& options) {
   const auto start = std::chrono::steady_clock::now();
-  TImageView image1{ViewLeft, Image1Top, InitialViewWidth, ViewHeight};
-  TImageView image2{ViewLeft, Image2Top, InitialViewWidth, ViewHeight};
-  TImageViewPort port1{image1};
-  TImageViewPort port2{image2};
-  THeadlessControls controls(scene, &port1, &port2);
-  StartScenario(controls, options.FirstFrame);
-  RunFrames(options.Frames, [&] {
-    if ((SimulationState.FrameCounter - options.FirstFrame) % options.Every == 0) {
-      DrawScene(TSceneViews{&image1, &image2});
-      const TSnapshotPicture picture = ComposeSnapshot(image1, image2);
-      Sink = picture.Pixels[picture.Pixels.size() / 2];
-    }
+  THeadlessScene scene(settings);
+  scene.Start(options.FirstFrame);
+  RunEverySthFrame(options.Frames, options.Every, [&] {
+    const TScenePicture& picture = scene.DrawPicture();
+    Sink = picture.Pixels[picture.Pixels.size() / 2];
     return true;
   });
   return SecondsSince(start);

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The model gives the same bits everywhere: compares, byte for byte, what the
 # native build (x87 long double), the build with the software 80-bit real
-# (build-soft) and the ARM64 cross build (build-aarch64, run through
-# qemu-aarch64) print and draw:
+# (build-soft), the ARM64 cross build (build-aarch64, run through
+# qemu-aarch64) and the Windows cross build (build-windows, run under Wine in
+# its private prefix) print and draw:
 #   - model_digest: every field of the state after every frame and both views'
 #     pictures, over a sample of settings (every molecule count, frame and
 #     water speeds spread over 0..99, the corners);
 #   - fizeau-trace: CSV traces and .ppm snapshots for a table of cases.
-# Expects the three builds made (scripts/test.sh makes them).
+# Expects the four builds made (scripts/test.sh makes them).
 #
 #   scripts/check-exact.sh
 set -euo pipefail
@@ -17,11 +18,13 @@ cd "$root"
 native=(build/tools/fizeau-trace)
 soft=(build-soft/tools/fizeau-trace)
 arm=(qemu-aarch64 build-aarch64/tools/fizeau-trace)
+windows=(build-windows/wine-run build-windows/tools/fizeau-trace.exe)
 for binary in build/tools/fizeau-trace build-soft/tools/fizeau-trace build-aarch64/tools/fizeau-trace \
+              build-windows/tools/fizeau-trace.exe \
               build/tests/exact/model_digest build-soft/tests/exact/model_digest \
-              build-aarch64/tests/exact/model_digest; do
+              build-aarch64/tests/exact/model_digest build-windows/tests/exact/model_digest.exe; do
   if [ ! -x "$binary" ]; then
-    echo "check-exact: $binary is missing; build the default, soft and aarch64 presets first" >&2
+    echo "check-exact: $binary is missing; build the default, soft, aarch64 and windows presets first" >&2
     exit 1
   fi
 done
@@ -31,13 +34,13 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 passed=0
 
-# Runs one fizeau-trace case in all three builds and compares stdout and the
+# Runs one fizeau-trace case in all four builds and compares stdout and the
 # snapshot; the case's arguments follow its name.
 check_case() {
   local name=$1
   shift
   local kind output
-  for kind in native soft arm; do
+  for kind in native soft arm windows; do
     mkdir -p "$work/$kind"
     local -n command=$kind
     output=$("${command[@]}" "$@" --snapshot "$snapshot_frame:$work/$kind/$name.ppm" >"$work/$kind/$name.csv" 2>&1 &&
@@ -48,7 +51,7 @@ check_case() {
       return
     fi
   done
-  for kind in soft arm; do
+  for kind in soft arm windows; do
     for file in "$name.csv" "$name.ppm"; do
       if ! cmp -s "$work/native/$file" "$work/$kind/$file"; then
         echo "check-exact: $name: $file differs between the native and the $kind build" >&2
@@ -90,13 +93,14 @@ for row in "${cases[@]}"; do
   # shellcheck disable=SC2086
   check_case "$name" $options
 done
-echo "check-exact: fizeau-trace: $passed of ${#cases[@]} cases byte-identical (CSV and .ppm) in the native, soft and ARM64 builds"
+echo "check-exact: fizeau-trace: $passed of ${#cases[@]} cases byte-identical (CSV and .ppm) in the native, soft, ARM64 and Windows builds"
 
 build/tests/exact/model_digest >"$work/digest-native.txt"
 build-soft/tests/exact/model_digest >"$work/digest-soft.txt"
 qemu-aarch64 build-aarch64/tests/exact/model_digest >"$work/digest-arm.txt"
+build-windows/wine-run build-windows/tests/exact/model_digest.exe >"$work/digest-windows.txt"
 settings=$(wc -l <"$work/digest-native.txt")
-for kind in soft arm; do
+for kind in soft arm windows; do
   if ! cmp -s "$work/digest-native.txt" "$work/digest-$kind.txt"; then
     echo "check-exact: the model or the pictures differ between the native and the $kind build:" >&2
     diff "$work/digest-native.txt" "$work/digest-$kind.txt" | head -n 6 >&2 || true

@@ -37,6 +37,8 @@ if [ "$purpose" = test ]; then
   packages+=(ffmpeg)
   # The ARM64 cross build and the emulator that runs it.
   packages+=(g++-aarch64-linux-gnu qemu-user)
+  # The Windows cross build (mingw-w64, posix threads) and Wine, which runs it.
+  packages+=(g++-mingw-w64-x86-64-posix wine64)
 fi
 
 . "$root/scripts/install-missing.sh"

@@ -3,8 +3,9 @@
 # whole test suite (offscreen GUI tests and a real-window smoke test under its
 # own Xvfb included), then the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a short fuzz run of the spin edit's text rule,
-# the suite again with the software 80-bit real and on ARM64 under emulation,
-# byte-for-byte comparisons of the three, and the Debian package's checks.
+# the suite again with the software 80-bit real, on ARM64 under emulation and
+# on Windows under Wine, byte-for-byte comparisons of the four, and the Debian
+# package's checks.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -43,7 +44,11 @@ echo "== ARM64: cross build without Qt, its suites run through qemu-aarch64"
 "$root/scripts/setup.sh" --for test --preset aarch64
 ctest --preset aarch64 -j 2
 
-echo "== the same bits everywhere: native, software real and ARM64 compared"
+echo "== Windows: cross build with mingw-w64 without Qt, its suites run under Wine"
+"$root/scripts/setup.sh" --for test --preset windows
+ctest --preset windows -j 2
+
+echo "== the same bits everywhere: native, software real, ARM64 and Windows compared"
 "$root/scripts/check-exact.sh"
 
 echo "== the Debian package: built, checked, installed, run and removed again"

@@ -23,8 +23,10 @@ std::string GeneralFormat(int digits) { return "%." + std::to_string(digits) + "
 #if FIZEAU_REAL_IS_SOFT
 
 #include <limits>
+#include <optional>
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
+#include <boost/multiprecision/cpp_int.hpp>
 
 namespace {
 
@@ -41,15 +43,6 @@ TValue BoostValue(Real x) {
   }
   const TValue magnitude = ldexp(TValue(x.Significand()), x.Exponent() - 63);
   return x.Negative() ? TValue(-magnitude) : magnitude;
-}
-
-// The precision of a "%...<digits>Lg" format, or -1 for any other format.
-int GeneralDigits(const char* format) {
-  const char* point = std::strchr(format, '.');
-  if (point == nullptr || std::strstr(format, "Lg") == nullptr) {
-    return -1;
-  }
-  return std::atoi(point + 1);
 }
 
 // "%.<digits>Lg" from Boost's correctly rounded scientific digits, for
@@ -110,6 +103,148 @@ std::string FormatWithBoost(const TValue& x, int digits) {
     text += suffix;
   }
   return negative ? "-" + text : text;
+}
+
+// The one long double conversion of a printf format,
+// "%[-+ 0][width][.precision]L(f|g)", and the text around it.
+struct TRealConversion {
+  std::string Before;  // the text before it, "%%" read as '%'
+  std::string After;   // the text after it, likewise
+  bool Left = false;   // '-': padded on the right
+  bool Plus = false;   // '+': a plus sign before a positive value
+  bool Space = false;  // ' ': a space there instead
+  bool Zeros = false;  // '0': padded with zeros after the sign
+  int Width = 0;       // the least number of characters
+  int Precision = 6;   // digits after the point (f) or significant digits (g)
+  bool General = false; // 'g', else 'f'
+};
+
+// The text of a format outside its conversion: "%%" as '%'. False for any other '%'.
+bool AppendLiteral(std::string& out, const char*& p, const char* end) {
+  while (p < end) {
+    if (*p == '%') {
+      if (p + 1 >= end || p[1] != '%') {
+        return false;
+      }
+      ++p;
+    }
+    out += *p++;
+  }
+  return true;
+}
+
+// The format's conversion, or nothing when it has another form ('#', '*', a
+// conversion other than Lf and Lg, or not exactly one).
+std::optional<TRealConversion> ParseRealConversion(const char* format) {
+  TRealConversion conversion;
+  const char* p = format;
+  const char* end = format + std::strlen(format);
+  const char* percent = p;
+  while (percent < end && !(percent[0] == '%' && (percent + 1 >= end || percent[1] != '%'))) {
+    percent += percent[0] == '%' ? 2 : 1;
+  }
+  if (percent >= end || !AppendLiteral(conversion.Before, p, percent)) {
+    return std::nullopt;
+  }
+  p = percent + 1;
+  for (;; ++p) {
+    if (*p == '-') {
+      conversion.Left = true;
+    } else if (*p == '+') {
+      conversion.Plus = true;
+    } else if (*p == ' ') {
+      conversion.Space = true;
+    } else if (*p == '0') {
+      conversion.Zeros = true;
+    } else {
+      break;
+    }
+  }
+  const auto number = [&p] {
+    int value = 0;
+    while (*p >= '0' && *p <= '9' && value < 10000) {
+      value = value * 10 + (*p++ - '0');
+    }
+    return value;
+  };
+  conversion.Width = number();
+  if (*p == '.') {
+    ++p;
+    conversion.Precision = number();
+  }
+  if (p[0] != 'L' || (p[1] != 'f' && p[1] != 'g')) {
+    return std::nullopt;
+  }
+  conversion.General = p[1] == 'g';
+  p += 2;
+  if (!AppendLiteral(conversion.After, p, end)) {
+    return std::nullopt;
+  }
+  return conversion;
+}
+
+// "%.<precision>Lf" of the magnitude of x, exactly: its significand times a
+// power of two scaled by 10^precision in whole numbers, rounded to nearest,
+// ties to even, as printf rounds.
+std::string FixedDigits(const TSoftExtended& x, int precision) {
+  using boost::multiprecision::cpp_int;
+  cpp_int scaled = cpp_int(x.Significand()) * boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(precision));
+  const int shift = x.Exponent() - 63;
+  if (x.Significand() == 0) {
+    scaled = 0;
+  } else if (shift >= 0) {
+    scaled <<= shift;
+  } else {
+    const auto down = static_cast<unsigned>(-shift);
+    cpp_int quotient = scaled >> down;
+    const cpp_int remainder = scaled - (quotient << down);
+    const cpp_int half = cpp_int(1) << (down - 1);
+    if (remainder > half || (remainder == half && (quotient & 1) != 0)) {
+      ++quotient;
+    }
+    scaled = quotient;
+  }
+  std::string digits = scaled.str();
+  const auto fraction = static_cast<size_t>(precision);
+  if (digits.size() <= fraction) {
+    digits.insert(0, fraction + 1 - digits.size(), '0');
+  }
+  if (fraction > 0) {
+    digits.insert(digits.size() - fraction, 1, '.');
+  }
+  return digits;
+}
+
+// The format applied to x from exact digits (Boost's), or nothing for a
+// format it does not handle and for infinities and NaNs.
+std::optional<std::string> PrintExactly(const char* format, const TSoftExtended& x) {
+  const std::optional<TRealConversion> conversion = ParseRealConversion(format);
+  if (!conversion || (RealBits(x).SignExponent & 0x7fff) == 0x7fff) {
+    return std::nullopt;
+  }
+  std::string digits;
+  if (conversion->General) {
+    digits = FormatWithBoost(BoostValue(x), std::max(conversion->Precision, 1));
+    if (!digits.empty() && digits[0] == '-') {
+      digits.erase(0, 1);
+    }
+  } else {
+    digits = FixedDigits(x, conversion->Precision);
+  }
+  const std::string sign = x.Negative() ? "-" : conversion->Plus ? "+" : conversion->Space ? " " : "";
+  const size_t length = sign.size() + digits.size();
+  const size_t width = static_cast<size_t>(conversion->Width);
+  std::string field;
+  if (length >= width) {
+    field = sign + digits;
+  } else if (conversion->Left) {
+    field = sign + digits + std::string(width - length, ' ');
+  } else if (conversion->Zeros) {
+    field = sign + std::string(width - length, '0') + digits;
+  } else {
+    field = std::string(width - length, ' ') + sign + digits;
+  }
+  return conversion->Before + field + conversion->After;
 }
 
 } // namespace
@@ -187,13 +322,14 @@ TSoftExtended TSoftExtended::SpecialResult(double result, const TSoftExtended& a
 }
 
 int PrintReal(char* buffer, size_t size, const char* format, Real x) {
-  const int digits = GeneralDigits(format);
-  if (!LongDoubleHoldsExtended && digits > 0 && std::strcmp(format, GeneralFormat(digits).c_str()) == 0) {
-    const std::string text = FormatWithBoost(BoostValue(x), digits);
-    return std::snprintf(buffer, size, "%s", text.c_str());
+  if (!LongDoubleHoldsExtended) {
+    if (const std::optional<std::string> text = PrintExactly(format, x)) {
+      return std::snprintf(buffer, size, "%s", text->c_str());
+    }
   }
   // Exact where long double holds every 80-bit value (x87, or a 128-bit
-  // quad); elsewhere the nearest long double.
+  // quad); elsewhere, for a format the exact path does not read, the nearest
+  // long double.
   const TRealBits bits = RealBits(x);
   long double magnitude = 0;
   if (bits.Significand != 0) {
@@ -206,6 +342,7 @@ std::ostream& operator<<(std::ostream& out, const TSoftExtended& x) { return out
 
 // Exposed for the check of the text against printf on a machine that has both.
 std::string FormatRealWithBoost(Real x, int digits) { return FormatWithBoost(BoostValue(x), digits); }
+std::string PrintRealWithBoost(const char* format, Real x) { return PrintExactly(format, x).value_or("(no exact path)"); }
 
 #else
 

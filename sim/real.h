@@ -88,8 +88,9 @@ Real RealFromBits(TRealBits bits);
 std::string FormatReal(Real x, int digits = 21);
 
 // snprintf of one real with a format that has exactly one long double
-// conversion ("%.21Lg", "%+.6Lf%%"), of the exact value, so that the text does
-// not depend on the platform. Returns what snprintf returns.
+// conversion, "%[-+ 0][width][.precision]Lf" or "...Lg" ("%.21Lg",
+// "%+.6Lf%%"), of the exact value, so that the text does not depend on the
+// platform. Returns what snprintf returns.
 int PrintReal(char* buffer, size_t size, const char* format, Real x);
 // The same as a string.
 std::string PrintReal(const char* format, Real x);

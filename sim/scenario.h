@@ -82,3 +82,26 @@ void RunFrames(int64_t count, AfterStep&& afterStep) {
     SimulationState.FrameCounter += 1;
   }
 }
+
+// Runs `count` frames as RunFrames does, calling afterEachStep() after every
+// step and then atPicked() after the steps of every `every`-th frame (every
+// >= 1), the first one included: frames F, F + every, F + 2 * every, ... for
+// the FrameCounter F the run starts with. Stops early when either returns false.
+template <class AtPicked, class AfterEachStep>
+void RunEverySthFrame(int64_t count, int64_t every, AtPicked&& atPicked, AfterEachStep&& afterEachStep) {
+  int64_t stepsToPicked = 0; // 0: the step that just ran is picked
+  RunFrames(count, [&] {
+    if (!afterEachStep()) {
+      return false;
+    }
+    const bool picked = stepsToPicked == 0;
+    stepsToPicked = picked ? every - 1 : stepsToPicked - 1;
+    return !picked || atPicked();
+  });
+}
+
+// The same without a call after every step.
+template <class AtPicked>
+void RunEverySthFrame(int64_t count, int64_t every, AtPicked&& atPicked) {
+  RunEverySthFrame(count, every, atPicked, [] { return true; });
+}

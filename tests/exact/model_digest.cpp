@@ -11,6 +11,11 @@
 #include <cstring>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "render/image_view_port.h"
 #include "render/scene_renderer.h"
 #include "sim/scenario.h"
@@ -109,6 +114,10 @@ int64_t FramesFor(const TSample& sample, int64_t cycles, int64_t limit) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The same bytes as elsewhere: no \r before each \n.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   if (argc > 2 || (argc == 2 && !quick)) {
     std::fprintf(stderr, "usage: model_digest [--quick]\n");

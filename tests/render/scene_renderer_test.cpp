@@ -8,6 +8,7 @@
 
 #include "expected_picture.h"
 #include "../sim/real_assertions.h"
+#include "render/headless_scene.h"
 #include "render/image_view_port.h"
 #include "sim/propagation.h"
 #include "sim/scenario.h"
@@ -98,19 +99,15 @@ TEST_F(DrawSceneTest, FourMoleculesOnTheRingAtRest) {
 // leaves the lattice and the lower view's photons at 0, as in the hand-worked
 // frame, but moves the upper view's photons with the water to 917.77968.
 TEST_F(DrawSceneTest, DefaultsAtStartUpDrawTheHandWorkedFrame) {
-  Image1.SetLeft(2);
-  Image2.SetLeft(2);
-  TImageViewPort port1(Image1);
-  TImageViewPort port2(Image2);
-  THeadlessControls controls(TScenarioSettings{}, &port1, &port2);
-  StartScenario(controls, 0);
+  THeadlessScene scene; // the views where the window puts them, 2 pixels from the left
+  scene.Start(0);
   RunFrames(1, [&] {
-    Draw();
+    scene.Draw();
     return true;
   });
 
-  EXPECT_EQ(Image1.Left(), 0);
-  EXPECT_EQ(Image2.Width(), 918);
+  EXPECT_EQ(scene.Upper().Left(), 0);
+  EXPECT_EQ(scene.Lower().Width(), 918);
   TExpectedPicture upper = FourMoleculeUpperView();
   TExpectedPicture lower = FourMoleculeLowerView();
   for (const int32_t row : {Forward, Backward}) {
@@ -118,8 +115,8 @@ TEST_F(DrawSceneTest, DefaultsAtStartUpDrawTheHandWorkedFrame) {
     upper.Dash(917, row, ColorRed).Dash(229, row, ColorBlack).Dash(458, row, ColorRed).Dash(688, row, ColorBlack);
   }
   PaintFourMoleculeDashes(lower);
-  EXPECT_TRUE(PictureIs(Image1.Canvas(), upper));
-  EXPECT_TRUE(PictureIs(Image2.Canvas(), lower));
+  EXPECT_TRUE(PictureIs(scene.Upper().Canvas(), upper));
+  EXPECT_TRUE(PictureIs(scene.Lower().Canvas(), lower));
 }
 
 // At frame speed 50 % the views narrow to 795 columns; the pictures keep the

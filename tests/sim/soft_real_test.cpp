@@ -29,6 +29,8 @@ static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "the differential te
 // Defined in sim/real.cpp in builds with the software type: "%.<digits>Lg"
 // from Boost's digits, the path of platforms whose long double is narrower.
 std::string FormatRealWithBoost(Real x, int digits);
+// Likewise: PrintReal's exact path for a format with one Lf or Lg conversion.
+std::string PrintRealWithBoost(const char* format, Real x);
 
 namespace {
 
@@ -570,6 +572,53 @@ TEST(SoftReal, TextMatchesPrintf) {
       boost.Check(soft == hard, operand, soft, std::string(hard));
       const std::string formatted = FormatReal(Soft(x), digits);
       viaLongDouble.Check(formatted == hard, operand, formatted, std::string(hard));
+    }
+  }
+}
+
+// The exact path of PrintReal for the measure report's fixed-point columns
+// and any one Lf or Lg conversion with flags and width, against printf on
+// the x87 type: ties at the last printed digit (odd multiples of half its
+// unit, exact in binary) and their neighbours, huge and tiny magnitudes,
+// subnormals, signed zeros, and '+', ' ', '-', '0' with widths.
+TEST(SoftReal, FixedAndFlaggedTextMatchesPrintf) {
+  TTally exact("PrintRealWithBoost");
+  const auto check = [&](const char* format, long double x) {
+    char hard[8192];
+    std::snprintf(hard, sizeof hard, format, x);
+    exact.Check(PrintRealWithBoost(format, Soft(x)) == hard, Hex(x) + " in " + format,
+                PrintRealWithBoost(format, Soft(x)), std::string(hard));
+  };
+  const char* const formats[] = {"%.4Lf",  "%.6Lf",     "%+.6Lf",   "%+.5Lf%%", "%.0Lf",      "%.1Lf",
+                                 "%.2Lf",  "%.9Lf",     "%.25Lf",   "%Lf",      "%12.4Lf",    "%-12.4Lf|",
+                                 "%012.4Lf", "% .3Lf",  "%+012.3Lf", "x=%.6Lf, %%", "%.6Lg", "%+.12Lg",
+                                 "%14.6Lg", "%-+14.6Lg|", "%014.6Lg", "%.0Lg", "%.21Lg"};
+  const long double fixedCases[] = {0.0L, -0.0L, 0.5L, 1.5L, 2.5L, -2.5L, 0.125L, 0.375L, -0.625L, 0.03125L,
+                                    0.09375L, 1e-30L, -1e-30L, 0.00005L, 0.99999995L, 9.5L, 1e30L, -1.5e300L,
+                                    0x1p80L, 0x1p-16445L, -0x1p-16400L, 1234567.0078125L, 0x1.fffffffffffffffep63L};
+  for (const char* format : formats) {
+    for (const long double x : fixedCases) {
+      check(format, x);
+    }
+  }
+  // Ties at the last printed digit of "%.<p>Lf": odd multiples of 2^-(p+1)
+  // end in a 5 in decimal place p + 1; then their neighbours either side.
+  TRandom r(9);
+  const char* const byPrecision[] = {"%.0Lf", "%.1Lf", "%.2Lf", "%.3Lf", "%.4Lf", "%.5Lf", "%.6Lf"};
+  for (int i = 0; i < 3000; ++i) {
+    const int precision = r.Range(0, 6);
+    const uint64_t odd = (r.Next() >> r.Range(1, 62)) | 1;
+    const long double tie = std::ldexp(static_cast<long double>(odd), -(precision + 1)) * (r.Coin() ? -1 : 1);
+    for (const long double x : {tie, std::nextafter(tie, 0.0L), std::nextafter(tie, tie * 2)}) {
+      check(byPrecision[precision], x);
+    }
+  }
+  // The values the model and the report print, and any others.
+  const char* const report[] = {"%.4Lf", "%.6Lf", "%+.6Lf", "%+.5Lf%%", "%.6Lg"};
+  for (uint64_t i = 0; i < PairCount() / 100; ++i) {
+    const long double x = r.Coin() ? ModelValue(r) : AnyValue(r, -70, 70);
+    for (const char* format : report) {
+      check(format, x);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "option_refusals.h"
+#include "tools/output/output_file.h"
 
 namespace {
 
@@ -19,6 +20,24 @@ TEST(SnapshotOptions, RepeatableInTheOrderGivenAtTheEdgesOfTheRun) {
   EXPECT_EQ(options->Snapshots[1].File, "first.ppm");
   EXPECT_EQ(options->Snapshots[2].File, "dir/with:colon.png");
   EXPECT_TRUE(Parse({}, error)->Snapshots.empty());
+}
+
+// The name needs something before its ending, after the last folder
+// separator of the system: a backslash is one on Windows only.
+TEST(SnapshotOptions, FileNameAfterTheLastFolder) {
+#ifdef _WIN32
+  const bool windows = true;
+#else
+  const bool windows = false;
+#endif
+  const struct {
+    const char* Path;
+    bool Named;
+  } cases[] = {{"a.ppm", true}, {"dir/a.PPM", true}, {".ppm", false}, {"dir/.ppm", false},
+               {"dir\\a.ppm", true}, {"dir\\.ppm", !windows}, {"C:\\Bilder\\.ppm", !windows}};
+  for (const auto& row : cases) {
+    EXPECT_EQ(IsFileNameEndingIn(row.Path, ".ppm"), row.Named) << row.Path;
+  }
 }
 
 #define SNAPSHOT_TAKES "fizeau-trace: --snapshot takes FRAME:FILE, a frame number and a file name ending in .png or .ppm"

@@ -12,8 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "render/image_view_port.h"
-#include "render/scene_renderer.h"
+#include "render/headless_scene.h"
 #include "sim/scenario.h"
 #include "tools/picture/snapshot_taker.h"
 #include "tools/trace/trace.h"
@@ -22,12 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the trace and counts the rows it prints after the header.
-long RowsPrinted(const TTraceOptions& options, const TTraceHooks& hooks, TTraceStatus expected) {
+// Runs the trace with the taker's snapshots and counts the rows it prints after the header.
+long RowsPrinted(const TTraceOptions& options, TSnapshotTaker& taker, TTraceStatus expected) {
   char* text = nullptr;
   size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  EXPECT_EQ(RunTrace(TScenarioSettings{}, options, out, hooks), expected);
+  EXPECT_EQ(RunTrace(taker.Controls(), options, out, [&] { return taker.AfterStep(); }), expected);
   std::fclose(out);
   const long lines = std::count(text, text + size, '\n');
   std::free(text);
@@ -40,10 +39,9 @@ protected:
   SnapshotTest() : Folder(fs::path(testing::TempDir()) / ("snapshot_test_" + std::to_string(::getpid()))) {
     fs::remove_all(Folder);
     fs::create_directories(Folder);
-    THeadlessControls controls(TScenarioSettings{}, &Port1, &Port2);
-    StartScenario(controls, 0);
+    Scene.Start(0);
     RunFrames(1, [&] {
-      DrawScene(TSceneViews{&Image1, &Image2});
+      Scene.Draw();
       return true;
     });
   }
@@ -60,7 +58,7 @@ protected:
     ASSERT_EQ(image.height(), 172);
     int wrong = 0;
     for (int y = 0; y < 172; ++y) {
-      const TCanvas& picture = (y < 86 ? Image1 : Image2).Canvas();
+      const TCanvas& picture = (y < 86 ? Scene.Upper() : Scene.Lower()).Canvas();
       for (int x = 0; x < width; ++x) {
         wrong += static_cast<TColor>(image.pixel(x, y)) != picture.Pixel(x, y % 86) ? 1 : 0;
       }
@@ -69,16 +67,13 @@ protected:
   }
 
   fs::path Folder;
-  TImageView Image1{2, 35, 918, 86};
-  TImageView Image2{2, 139, 918, 86};
-  TImageViewPort Port1{Image1};
-  TImageViewPort Port2{Image2};
+  THeadlessScene Scene;
 };
 
 TEST_F(SnapshotTest, WritesBothViewsOneAboveTheOtherAsPngOrPpm) {
   std::string error;
-  ASSERT_TRUE(WriteSnapshot(Image1, Image2, (Folder / "frame.png").string(), error)) << error;
-  ASSERT_TRUE(WriteSnapshot(Image1, Image2, (Folder / "frame.PPM").string(), error)) << error;
+  ASSERT_TRUE(WriteSnapshot(Scene.Compose(), (Folder / "frame.png").string(), error)) << error;
+  ASSERT_TRUE(WriteSnapshot(Scene.Compose(), (Folder / "frame.PPM").string(), error)) << error;
   ExpectImageShowsViews(Folder / "frame.png", 918);
   ExpectImageShowsViews(Folder / "frame.PPM", 918);
 
@@ -91,11 +86,11 @@ TEST_F(SnapshotTest, WritesBothViewsOneAboveTheOtherAsPngOrPpm) {
 
 // A narrowed view shows only the leftmost columns of its 918-column picture.
 TEST_F(SnapshotTest, TakesTheViewsCurrentWidth) {
-  Image1.SetWidth(795);
-  Image2.SetWidth(795);
+  Scene.Upper().SetWidth(795);
+  Scene.Lower().SetWidth(795);
   std::string error;
-  ASSERT_TRUE(WriteSnapshot(Image1, Image2, (Folder / "narrow.png").string(), error)) << error;
-  EXPECT_EQ(Image1.Canvas().Width(), 918);
+  ASSERT_TRUE(WriteSnapshot(Scene.Compose(), (Folder / "narrow.png").string(), error)) << error;
+  EXPECT_EQ(Scene.Upper().Canvas().Width(), 918);
   ExpectImageShowsViews(Folder / "narrow.png", 795);
 }
 
@@ -106,7 +101,7 @@ TEST_F(SnapshotTest, FailsWithOneLineAndLeavesNoFile) {
       fs::create_directory(file);
     }
     std::string error;
-    EXPECT_FALSE(WriteSnapshot(Image1, Image2, file.string(), error)) << file;
+    EXPECT_FALSE(WriteSnapshot(Scene.Compose(), file.string(), error)) << file;
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
@@ -122,17 +117,15 @@ TEST_F(SnapshotTest, TraceRunWritesTheFramesAskedFor) {
   options.Frames = 4;
   const std::vector<TSnapshotRequest> snapshots = {
       {3, (Folder / "three.png").string()}, {1, (Folder / "one.ppm").string()}, {3, (Folder / "three.ppm").string()}};
-  TSnapshotTaker taker(snapshots);
-  const TTraceHooks hooks{taker.Image1Port(), taker.Image2Port(), [&] { return taker.AfterStep(); }};
-  EXPECT_EQ(RowsPrinted(options, hooks, TTraceStatus::Done), 4);
+  TSnapshotTaker taker(TScenarioSettings{}, snapshots);
+  EXPECT_EQ(RowsPrinted(options, taker, TTraceStatus::Done), 4);
 
   // The same frames drawn by hand into this fixture's views.
   for (const int64_t frame : {1, 3}) {
-    THeadlessControls controls(TScenarioSettings{}, &Port1, &Port2);
-    StartScenario(controls, 0);
+    Scene.Start(0);
     RunFrames(frame + 1, [&] {
       if (SimulationState.FrameCounter == frame) {
-        DrawScene(TSceneViews{&Image1, &Image2});
+        Scene.Draw();
       }
       return true;
     });
@@ -148,9 +141,9 @@ TEST_F(SnapshotTest, TraceRunWritesTheFramesAskedFor) {
 TEST_F(SnapshotTest, TraceRunStopsAtAFailedSnapshot) {
   TTraceOptions options;
   options.Frames = 10;
-  TSnapshotTaker taker({{2, (Folder / "ok.png").string()}, {5, (Folder / "missing" / "no.png").string()}});
-  const TTraceHooks hooks{taker.Image1Port(), taker.Image2Port(), [&] { return taker.AfterStep(); }};
-  EXPECT_EQ(RowsPrinted(options, hooks, TTraceStatus::SnapshotFailed), 5); // frames 0 to 4
+  TSnapshotTaker taker(TScenarioSettings{},
+                       {{2, (Folder / "ok.png").string()}, {5, (Folder / "missing" / "no.png").string()}});
+  EXPECT_EQ(RowsPrinted(options, taker, TTraceStatus::SnapshotFailed), 5); // frames 0 to 4
   EXPECT_NE(taker.Error().find("no.png"), std::string::npos) << taker.Error();
   EXPECT_TRUE(fs::exists(Folder / "ok.png"));
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 1);

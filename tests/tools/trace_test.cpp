@@ -1,24 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "sim/real.h"
+#include "sim/simulation_state.h"
+#include "tests/captured_output.h"
 #include "tools/trace/trace.h"
 
 namespace {
 
-std::vector<std::string> RunToLines(const TTraceOptions& options) {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  EXPECT_EQ(RunTrace(TScenarioSettings{}, options, out), TTraceStatus::Done);
-  std::fclose(out);
+std::vector<std::string> RunToLines(const TTraceOptions& options, const std::function<bool()>& afterStep = {}) {
+  const THeadlessControls controls(TScenarioSettings{});
+  const std::string text =
+      CaptureOutput([&](std::FILE* out) { EXPECT_EQ(RunTrace(controls, options, out, afterStep), TTraceStatus::Done); });
   std::vector<std::string> lines;
-  std::istringstream stream(std::string(text, size));
-  std::free(text);
+  std::istringstream stream(text);
   for (std::string line; std::getline(stream, line);) {
     lines.push_back(line);
   }
@@ -47,19 +51,48 @@ TEST(Trace, DefaultsPrintTheFirstStepExactly) {
   EXPECT_EQ(Fields(lines.back())[0], "3333");
 }
 
-TEST(Trace, RowsReadBackToTheSameExtendedValues) {
+// The x87 memory format of a long double read from text.
+TRealBits LongDoubleBits(long double x) {
+  static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "reading back needs the x87 long double");
+  unsigned char bytes[sizeof x];
+  std::memcpy(bytes, &x, sizeof x);
+  TRealBits bits{};
+  std::memcpy(&bits.Significand, bytes, 8);
+  bits.SignExponent = static_cast<uint16_t>(bytes[8] | (bytes[9] << 8));
+  return bits;
+}
+
+// Each real of a row, read back by strtold, has the very bits of the state
+// it was printed from (taken after the same step, as the row is).
+TEST(Trace, RowsReadBackToTheStatesBits) {
   TTraceOptions options;
+  options.FirstFrame = 1;
   options.Frames = 500;
   options.Every = 97;
-  for (const std::string& line : RunToLines(options)) {
-    if (line == TraceHeader) {
-      continue;
+  std::map<int64_t, std::vector<TRealBits>> states;
+  const auto lines = RunToLines(options, [&] {
+    const TSimulationState& s = SimulationState;
+    std::vector<TRealBits>& bits = states[s.FrameCounter];
+    bits.push_back(RealBits(s.SimTime));
+    bits.push_back(RealBits(s.WaterShift));
+    for (const auto* track : {&s.CyclePhase, &s.PhotonPos, &s.OppositePos}) {
+      for (const Real& value : *track) {
+        bits.push_back(RealBits(value));
+      }
     }
-    for (const std::string& field : Fields(line)) {
-      const long double value = std::strtold(field.c_str(), nullptr);
-      char again[64];
-      std::snprintf(again, sizeof again, "%.21Lg", value);
-      EXPECT_EQ(field, again);
+    return true;
+  });
+  ASSERT_EQ(lines.size(), 1u + 6u); // frames 1, 98, ..., 486
+  for (size_t row = 1; row < lines.size(); ++row) {
+    const auto fields = Fields(lines[row]);
+    ASSERT_EQ(fields.size(), 15u);
+    const std::vector<TRealBits>& state = states.at(std::stoll(fields[0]));
+    for (size_t column = 1; column < fields.size(); ++column) {
+      char* end = nullptr;
+      const long double value = std::strtold(fields[column].c_str(), &end);
+      EXPECT_EQ(*end, '\0') << fields[column];
+      const TRealBits read = LongDoubleBits(value);
+      EXPECT_EQ(read, state[column - 1]) << "row " << row << " column " << column << ": " << fields[column];
     }
   }
 }

@@ -11,13 +11,14 @@ probe() {
 }
 
 # The defaults (in a GIF, the fastest to write): 300 pictures of 918 x 172
-# in 10 s, silent when stderr is no terminal. MP4 and WebM: 30 pictures, 1 s.
+# in 10 s, silent when stderr is no terminal. MP4 and WebM: 30 pictures, 1 s,
+# each picture pixel 2 x 2.
 for clip in clip.gif clip.mp4 clip.webm; do
   args=(--video "$clip")
   want="gif 918 172 30/1 10.000000 300"
   case $clip in
-    *.mp4) args+=(--frames 1200); want="h264 918 172 30/1 1.000000 30" ;;
-    *.webm) args+=(--frames 1200); want="vp9 918 172 30/1 1.000000 30" ;;
+    *.mp4) args+=(--frames 1200); want="h264 1836 344 30/1 1.000000 30" ;;
+    *.webm) args+=(--frames 1200); want="vp9 1836 344 30/1 1.000000 30" ;;
   esac
   "$trace" "${args[@]}" >out 2>err
   status=$?
@@ -59,6 +60,11 @@ expect_error fps-0 --video clip.mp4 --fps 0
 expect_error fps-241 --video clip.mp4 --fps 241
 expect_error gif-fps-51 --video clip.gif --fps 51
 expect_error fps-without-video --fps 30
+expect_error video-scale-0 --video clip.mp4 --video-scale 0
+expect_error video-scale-5 --video clip.gif --video-scale=5
+expect_error video-scale-half --video clip.webm --video-scale 1.5
+expect_error video-scale-odd-mp4 --video clip.mp4 --video-scale 3
+expect_error video-scale-without-video --video-scale 2
 expect_error every-0 --video clip.mp4 --every 0
 expect_error with-snapshot --video clip.mp4 --snapshot 0:a.ppm
 expect_error with-measure --video clip.mp4 --measure

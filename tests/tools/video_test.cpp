@@ -10,6 +10,7 @@ extern "C" {
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@ extern "C" {
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/simulation_state.h"
@@ -136,9 +138,60 @@ double Psnr(const TPicture& decoded, const TPicture& snapshot) {
   return mean == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
+// The picture with every pixel drawn as a scale x scale square.
+TPicture Magnified(const TPicture& picture, int scale) {
+  TPicture big{picture.Width * scale, picture.Height * scale, {}};
+  big.Pixels.reserve(static_cast<size_t>(big.Width) * static_cast<size_t>(big.Height));
+  for (int y = 0; y < big.Height; ++y) {
+    for (int x = 0; x < big.Width; ++x) {
+      big.Pixels.push_back(picture.At(x / scale, y / scale));
+    }
+  }
+  return big;
+}
+
+// How far the decoded pixels that are red in `snapshot` stray from pure red:
+// the largest difference in red, green or blue of any one of them and of
+// their mean colour, and how many there are.
+struct TRedDeviation {
+  int Worst = 0;
+  double OfMean = 0;
+  int Count = 0;
+};
+
+TRedDeviation RedDeviation(const TPicture& decoded, const TPicture& snapshot) {
+  TRedDeviation result;
+  double sums[3] = {};
+  for (int y = 0; y < snapshot.Height; ++y) {
+    for (int x = 0; x < snapshot.Width; ++x) {
+      if (snapshot.At(x, y) != ColorRed) {
+        continue;
+      }
+      ++result.Count;
+      for (int channel = 0; channel < 3; ++channel) {
+        const int shift = 16 - 8 * channel;
+        const int value = static_cast<int>((decoded.At(x, y) >> shift) & 0xff);
+        sums[channel] += value;
+        result.Worst = std::max(result.Worst, std::abs(value - static_cast<int>((ColorRed >> shift) & 0xff)));
+      }
+    }
+  }
+  for (int channel = 0; channel < 3 && result.Count > 0; ++channel) {
+    const double want = static_cast<double>((ColorRed >> (16 - 8 * channel)) & 0xff);
+    result.OfMean = std::max(result.OfMean, std::abs(sums[channel] / result.Count - want));
+  }
+  return result;
+}
+
 size_t FilesIn(const fs::path& folder) {
   return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
 }
+
+// How far a decoded red may stray from pure red in red, green or blue: the
+// mean of a picture's red pixels, and any one of them (the codecs are lossy:
+// about 35 and 65 at 2 x 2, against 105 and 155 at 1:1).
+constexpr double RedMeanTolerance = 45;
+constexpr int RedPixelTolerance = 90;
 
 // A clip of one format and setting, and the snapshots of its frames.
 struct TClipCase {
@@ -146,8 +199,10 @@ struct TClipCase {
   const char* File;
   int32_t FrameSpeed;    // percent; 50 makes the views 795 pixels wide
   int32_t Fps;
-  int32_t EncodedWidth;  // 795 is odd: H.264 and VP9 get a white column more
-  bool Exact;            // GIF: every pixel as in the snapshot
+  int32_t Scale;         // --video-scale; 0: the format's default
+  int32_t Magnified;     // pixels per picture pixel in the clip, across and down
+  int32_t EncodedWidth;  // an odd width: H.264 and VP9 get a white column more
+  bool Exact;            // GIF: every pixel as in the (magnified) snapshot
   double Tick;           // seconds: the container's clock, which rounds the duration
 };
 
@@ -170,10 +225,10 @@ protected:
     for (int64_t frame = clip.FirstFrame; frame < clip.FirstFrame + clip.Frames; frame += clip.Every) {
       requests.push_back({frame, (Folder / ("frame" + std::to_string(frame) + ".ppm")).string()});
     }
-    TSnapshotTaker taker(requests);
-    const TTraceHooks hooks{taker.Image1Port(), taker.Image2Port(), [&] { return taker.AfterStep(); }};
+    TSnapshotTaker taker(scene, requests);
     std::FILE* rows = std::fopen("/dev/null", "w");
-    EXPECT_EQ(RunTrace(scene, clip, rows, hooks), TTraceStatus::Done) << taker.Error();
+    EXPECT_EQ(RunTrace(taker.Controls(), clip, rows, [&] { return taker.AfterStep(); }), TTraceStatus::Done)
+        << taker.Error();
     std::fclose(rows);
     std::vector<TPicture> pictures;
     for (const TSnapshotRequest& request : requests) {
@@ -198,7 +253,7 @@ TEST_P(VideoClip, ShowsTheSnapshotOfEachFrameAtThePaceAsked) {
   options.FirstFrame = 1;
   options.Frames = 400;
   options.Every = 40;
-  const TVideoOptions video{(Folder / row.File).string(), row.Fps};
+  const TVideoOptions video{(Folder / row.File).string(), row.Fps, row.Scale};
   ASSERT_EQ(ClipPictureCount(options), 10);
   std::string error;
   int64_t lastTold = 0;
@@ -219,22 +274,38 @@ TEST_P(VideoClip, ShowsTheSnapshotOfEachFrameAtThePaceAsked) {
   for (size_t i = 0; i < clip.Pictures.size(); ++i) {
     const TPicture& decoded = clip.Pictures[i];
     ASSERT_EQ(decoded.Width, row.EncodedWidth);
-    ASSERT_EQ(decoded.Height, 172);
+    ASSERT_EQ(decoded.Height, 172 * row.Magnified);
+    const TPicture snapshot = Magnified(snapshots[i], row.Magnified);
     if (row.Exact) {
-      EXPECT_EQ(decoded.Pixels, snapshots[i].Pixels) << "picture " << i;
+      EXPECT_EQ(decoded.Pixels, snapshot.Pixels) << "picture " << i;
     } else {
-      EXPECT_GE(Psnr(decoded, snapshots[i]), 35.0) << "picture " << i;
+      EXPECT_GE(Psnr(decoded, snapshot), 35.0) << "picture " << i;
+    }
+    // A red photon stays red: at 2 x 2 each picture pixel has chroma of its
+    // own (at 1:1, 4:2:0 averages a one- or two-pixel red dash with its
+    // white and black neighbours, to about (150, 30, 45) on the mean, some
+    // pixels (100, 40, 55)).
+    const TRedDeviation red = RedDeviation(decoded, snapshot);
+    EXPECT_GT(red.Count, 0) << "picture " << i;
+    if (row.Exact) {
+      EXPECT_EQ(red.Worst, 0) << "picture " << i;
+    } else if (row.Magnified % 2 == 0) {
+      EXPECT_LE(red.OfMean, RedMeanTolerance) << "picture " << i;
+      EXPECT_LE(red.Worst, RedPixelTolerance) << "picture " << i;
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, VideoClip,
-                         testing::Values(TClipCase{"Gif", "clip.gif", 0, 10, 918, true, 0.01},
-                                         TClipCase{"GifOddWidth", "clip.GIF", 50, 15, 795, true, 0.01},
-                                         TClipCase{"Mp4", "clip.mp4", 0, 30, 918, false, 0.001},
-                                         TClipCase{"Mp4OddWidth", "clip.mp4", 50, 24, 796, false, 0.001},
-                                         TClipCase{"WebM", "clip.webm", 0, 30, 918, false, 0.001},
-                                         TClipCase{"WebMOddWidth", "clip.webm", 50, 25, 796, false, 0.001}),
+                         testing::Values(TClipCase{"Gif", "clip.gif", 0, 10, 0, 1, 918, true, 0.01},
+                                         TClipCase{"GifOddWidth", "clip.GIF", 50, 15, 0, 1, 795, true, 0.01},
+                                         TClipCase{"GifScale3", "clip.gif", 0, 10, 3, 3, 2754, true, 0.01},
+                                         TClipCase{"Mp4", "clip.mp4", 0, 30, 0, 2, 1836, false, 0.001},
+                                         TClipCase{"Mp4OddWidth", "clip.mp4", 50, 24, 0, 2, 1590, false, 0.001},
+                                         TClipCase{"Mp4OddWidthScale4", "clip.mp4", 50, 24, 4, 4, 3180, false, 0.001},
+                                         TClipCase{"Mp4OddWidthScale1", "clip.mp4", 50, 24, 1, 1, 796, false, 0.001},
+                                         TClipCase{"WebM", "clip.webm", 0, 30, 0, 2, 1836, false, 0.001},
+                                         TClipCase{"WebMOddWidth", "clip.webm", 50, 25, 0, 2, 1590, false, 0.001}),
                          [](const testing::TestParamInfo<TClipCase>& row) { return std::string(row.param.Name); });
 
 // A clip that is not finished (an error or an early return on the way)
@@ -248,7 +319,7 @@ TEST(VideoWriter, LeavesNoFileUnlessFinished) {
   for (const char* name : {"a.mp4", "a.webm", "a.gif"}) {
     {
       TVideoWriter writer;
-      ASSERT_TRUE(writer.Open((folder / name).string(), 20, 10, 30, error)) << error;
+      ASSERT_TRUE(writer.Open((folder / name).string(), 20, 10, 1, 30, error)) << error;
       ASSERT_TRUE(writer.AddPicture(white.data(), 20, error)) << error;
       EXPECT_TRUE(fs::exists(writer.TemporaryFile()));
       EXPECT_EQ(fs::path(writer.TemporaryFile()).parent_path(), folder);
@@ -257,7 +328,7 @@ TEST(VideoWriter, LeavesNoFileUnlessFinished) {
   }
   // The temporary file cannot be made: nothing is written, the cause is told.
   TVideoWriter writer;
-  EXPECT_FALSE(writer.Open((folder / "missing" / "a.mp4").string(), 20, 10, 30, error));
+  EXPECT_FALSE(writer.Open((folder / "missing" / "a.mp4").string(), 20, 10, 1, 30, error));
   EXPECT_EQ(error, "No such file or directory");
   EXPECT_TRUE(fs::is_empty(folder));
   fs::remove_all(folder);

@@ -3,11 +3,19 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "command_line.h"
 #include "tools/measure/measure_command.h"
+#include "tools/output/utf8_path.h"
 #include "tools/picture/snapshot_options.h"
 #include "tools/picture/snapshot_taker.h"
 #include "tools/trace/trace.h"
@@ -24,12 +32,12 @@ int RunTraceCommand(const TCommandLine& line) {
     return 2;
   }
   // The views are drawn only after the steps that snapshots ask for.
-  TSnapshotTaker snapshots(line.Snapshots);
-  TTraceHooks hooks;
+  TSnapshotTaker snapshots(line.Scene, line.Snapshots);
+  std::function<bool()> afterStep;
   if (!line.Snapshots.empty()) {
-    hooks = {snapshots.Image1Port(), snapshots.Image2Port(), [&snapshots] { return snapshots.AfterStep(); }};
+    afterStep = [&snapshots] { return snapshots.AfterStep(); };
   }
-  switch (RunTrace(line.Scene, line.Trace, stdout, hooks)) {
+  switch (RunTrace(snapshots.Controls(), line.Trace, stdout, afterStep)) {
   case TTraceStatus::Done:
   case TTraceStatus::OutputClosed:
     return 0;
@@ -45,11 +53,11 @@ int RunTraceCommand(const TCommandLine& line) {
   return 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The program after the platform's set-up; `arguments` without the program's
+// name, each UTF-8 text (on Linux: the bytes as given). Returns the exit code.
+int RunFizeauTrace(std::span<const char* const> arguments) {
   std::string error;
-  const auto line = ParseCommandLine(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0), error);
+  const auto line = ParseCommandLine(arguments, error);
   if (!line) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
@@ -62,10 +70,6 @@ int main(int argc, char** argv) {
     std::printf("fizeau-trace %s\n", FIZEAU_VERSION);
     return 0;
   }
-  // A reader that goes away (| head) shows up as a failed write, not a signal.
-#ifdef SIGPIPE
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
   if (line->Measure.Enabled) {
     return RunMeasureCommand(line->Scene, line->Measure);
   }
@@ -74,3 +78,36 @@ int main(int argc, char** argv) {
   }
   return RunTraceCommand(*line);
 }
+
+} // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over in UTF-16 (wmain, linked with -municode):
+// read as UTF-8 they reach the file system unchanged in any script, where
+// main's ANSI code page would lose every letter outside it.
+int wmain(int argc, wchar_t** argv) {
+  // Binary streams: the same bytes as on Linux, no \r before each \n.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  std::vector<std::string> texts;
+  for (int i = 1; i < argc; ++i) {
+    std::optional<std::string> text = Utf8FromWide(argv[i]);
+    if (!text) {
+      std::fprintf(stderr, "fizeau-trace: argument %d is no valid Unicode text\n", i);
+      return 2;
+    }
+    texts.push_back(std::move(*text));
+  }
+  std::vector<const char*> arguments;
+  for (const std::string& text : texts) {
+    arguments.push_back(text.c_str());
+  }
+  return RunFizeauTrace(arguments);
+}
+#else
+int main(int argc, char** argv) {
+  // A reader that goes away (| head) shows up as a failed write, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  return RunFizeauTrace(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+}
+#endif

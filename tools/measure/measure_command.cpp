@@ -18,6 +18,7 @@
 #include "measure/measure_report.h"
 #include "measure_plot.h"
 #include "tools/common/progress_line.h"
+#include "tools/output/output_file.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int RunMeasureCommand(const TScenarioSettings& scene, const TMeasureOptions& opt
                   : MeasureTableText(settings, results, options.Wide ? TTableForm::Wide : TTableForm::Narrow);
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
   // A reader that went away (| head) is no failure.
-  if (!written && errno != EPIPE) {
+  if (!written && !LastWriteFoundReaderGone()) {
     std::fprintf(stderr, "fizeau-trace: cannot write the output: %s\n", std::strerror(errno));
     status = 1;
   }

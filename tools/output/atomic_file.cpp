@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include "atomic_file_system.h"
+#include "utf8_path.h"
 
 #include <filesystem>
 #include <random>
@@ -14,16 +15,16 @@ namespace fs = std::filesystem;
 // may lead nowhere yet: the file is then made there); `target` itself when
 // it is no link or cannot be read as one.
 std::string FollowLinks(const std::string& target, std::string& error) {
-  fs::path path(target);
+  fs::path path = PathFromUtf8(target);
   // As many as the kernel follows in one path before it gives up with ELOOP.
   for (int hop = 0; hop < 40; ++hop) {
     std::error_code failed;
     if (!fs::is_symlink(fs::symlink_status(path, failed))) {
-      return path.string();
+      return Utf8FromPath(path);
     }
     const fs::path next = fs::read_symlink(path, failed);
     if (failed) {
-      return path.string();
+      return Utf8FromPath(path);
     }
     path = next.is_absolute() ? next : path.parent_path() / next;
   }
@@ -33,8 +34,8 @@ std::string FollowLinks(const std::string& target, std::string& error) {
 
 // The folder a file is made in: "." for a bare name.
 std::string FolderOf(const std::string& file) {
-  const fs::path folder = fs::path(file).parent_path();
-  return folder.empty() ? "." : folder.string();
+  const fs::path folder = PathFromUtf8(file).parent_path();
+  return folder.empty() ? "." : Utf8FromPath(folder);
 }
 
 // A short file name that no other writer picks: "fizeau-" and eight random
@@ -81,9 +82,9 @@ bool TAtomicFile::Open(const std::string& target, std::string& error) {
   const std::string file = FollowLinks(target, error);
   const std::string folder = FolderOf(file);
   // Beside the target, so that the rename stays on one file system.
-  const fs::path prefix = fs::path(file).parent_path();
+  const fs::path prefix = PathFromUtf8(file).parent_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary = (prefix / TemporaryName()).string();
+    const std::string temporary = Utf8FromPath(prefix / TemporaryName());
     switch (AtomicFileSystem::CreateListed(temporary, file, Slot, Handle, error)) {
     case AtomicFileSystem::TCreated::Made:
       Target = file;

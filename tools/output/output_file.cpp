@@ -2,6 +2,12 @@
 
 #include "atomic_file.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cerrno>
+
 std::string QuotedArgument(std::string_view text, size_t limit) {
   std::string quoted = "'";
   for (const char c : text.substr(0, limit)) {
@@ -23,4 +29,16 @@ bool CheckOutputFile(std::string_view option, const std::string& path, std::stri
   error = "fizeau-trace: " + std::string(option) + " cannot write " + quoted(path) + ": " +
           (check.Fault == TTargetFault::NoFolder ? "no directory " + quoted(check.Folder) : check.Cause);
   return false;
+}
+
+bool LastWriteFoundReaderGone() {
+  if (errno == EPIPE) {
+    return true;
+  }
+#ifdef _WIN32
+  const DWORD cause = GetLastError();
+  return cause == ERROR_NO_DATA || cause == ERROR_BROKEN_PIPE || cause == ERROR_PIPE_NOT_CONNECTED;
+#else
+  return false;
+#endif
 }

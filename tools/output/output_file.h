@@ -25,9 +25,14 @@ inline bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix)
 
 // Whether `path` names a file with the given ending (lower case ASCII, matched
 // in any case) and something before it: "a.png" and "dir/a.PNG" do, ".png"
-// and "dir/.png" do not. The one rule for every file fizeau-trace writes.
+// and "dir/.png" do not (on Windows "dir\.png" neither: a backslash
+// separates folders there too). The one rule for every file fizeau-trace writes.
 inline bool IsFileNameEndingIn(std::string_view path, std::string_view ending) {
+#ifdef _WIN32
+  const std::string_view name = path.substr(path.find_last_of("/\\") + 1);
+#else
   const std::string_view name = path.substr(path.find_last_of('/') + 1);
+#endif
   return name.size() > ending.size() && EndsWithIgnoringCase(name, ending);
 }
 
@@ -36,3 +41,9 @@ inline bool IsFileNameEndingIn(std::string_view path, std::string_view ending) {
 // takes new files). Otherwise sets `error` to one line naming the option,
 // the file and the cause. The files themselves are written by TAtomicFile.
 bool CheckOutputFile(std::string_view option, const std::string& path, std::string& error);
+
+// Whether the write to stdout that just failed found its reader gone (| head
+// closed the pipe): EPIPE, or on Windows the pipe's own errors (the reader is
+// closing, gone, or not connected), which the C library reports as EINVAL.
+// No failure of the program's own; call it right after the failed write.
+bool LastWriteFoundReaderGone();

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "snapshot_picture.h"
+#include "render/scene_picture.h"
 
 // Whether this build of fizeau-trace can write PNG files (snapshots, plots).
 bool CanWritePng();
 
 // The picture as a PNG file's bytes. On failure returns false and sets
 // `error` to the cause.
-bool EncodePng(const TSnapshotPicture& picture, std::string& bytes, std::string& error);
+bool EncodePng(const TScenePicture& picture, std::string& bytes, std::string& error);

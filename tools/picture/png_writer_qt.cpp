@@ -7,7 +7,7 @@
 
 bool CanWritePng() { return true; }
 
-bool EncodePng(const TSnapshotPicture& picture, std::string& bytes, std::string& error) {
+bool EncodePng(const TScenePicture& picture, std::string& bytes, std::string& error) {
   // Wraps the pixels without a copy: 0xffRRGGBB is Format_RGB32.
   const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
                      static_cast<qsizetype>(picture.Width) * 4, QImage::Format_RGB32);

@@ -2,14 +2,13 @@
 
 #include "tools/output/atomic_file.h"
 #include "png_writer.h"
-#include "snapshot_picture.h"
+#include "ppm_writer.h"
 
-bool WriteSnapshot(const TImageView& upper, const TImageView& lower, const std::string& file, std::string& error) {
+bool WriteSnapshot(const TScenePicture& picture, const std::string& file, std::string& error) {
   if (!IsSnapshotFileName(file)) {
     error = "cannot write " + file + ": the name must end in .png or .ppm";
     return false;
   }
-  const TSnapshotPicture picture = ComposeSnapshot(upper, lower);
   if (picture.Pixels.empty()) {
     error = "cannot write " + file + ": the views are empty";
     return false;

@@ -5,9 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "render/scene_picture.h"
 #include "tools/output/output_file.h"
-
-class TImageView;
 
 // One --snapshot FRAME:FILE of fizeau-trace.
 struct TSnapshotRequest {
@@ -24,12 +23,9 @@ inline bool IsSnapshotFileName(std::string_view file) {
 // Whether the snapshot's file name ends in ".png", in any case (else it is PPM).
 inline bool IsPngSnapshotFile(std::string_view file) { return IsFileNameEndingIn(file, ".png"); }
 
-// Writes one image of W x (upper height + lower height) pixels, W being the
-// wider of the two views' current widths: the upper view's leftmost columns of
-// its picture on top, the lower view's below (86 + 86 = 172 rows in the
-// window). What a view does not cover, or covers without picture, is white.
+// Writes the composed picture of both views (ComposeScene) as one image,
 // PNG or binary PPM by the file's extension. The image goes to a temporary
 // file in the same folder that replaces `file` only when complete, so a
 // failure leaves no partial file. On failure returns false and sets `error`
 // to one line naming the file and the cause.
-bool WriteSnapshot(const TImageView& upper, const TImageView& lower, const std::string& file, std::string& error);
+bool WriteSnapshot(const TScenePicture& picture, const std::string& file, std::string& error);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "render/scene_renderer.h"
 #include "sim/simulation_state.h"
 
-TSnapshotTaker::TSnapshotTaker(std::vector<TSnapshotRequest> requests) : Requests(std::move(requests)) {
+TSnapshotTaker::TSnapshotTaker(const TScenarioSettings& settings, std::vector<TSnapshotRequest> requests)
+    : Requests(std::move(requests)), Scene(settings) {
   std::stable_sort(Requests.begin(), Requests.end(),
                    [](const TSnapshotRequest& a, const TSnapshotRequest& b) { return a.Frame < b.Frame; });
 }
@@ -19,9 +19,9 @@ bool TSnapshotTaker::AfterStep() {
   if (Next == Requests.size() || Requests[Next].Frame != frame) {
     return true;
   }
-  DrawScene(TSceneViews{&Image1, &Image2});
+  const TScenePicture& picture = Scene.DrawPicture();
   for (; Next < Requests.size() && Requests[Next].Frame == frame; ++Next) {
-    if (!WriteSnapshot(Image1, Image2, Requests[Next].File, LastError)) {
+    if (!WriteSnapshot(picture, Requests[Next].File, LastError)) {
       return false;
     }
   }

@@ -1,24 +1,22 @@
-// The views of fizeau-trace's snapshots: the window's two image views without
-// a window, drawn and written only after the steps that snapshots ask for.
+// The snapshots of fizeau-trace: the headless scene, drawn and written only
+// after the steps that snapshots ask for.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "render/image_view_port.h"
-#include "sim/view_layout.h"
+#include "render/headless_scene.h"
 #include "snapshot.h"
-#include "toolkit/image_view.h"
 
 class TSnapshotTaker {
 public:
-  explicit TSnapshotTaker(std::vector<TSnapshotRequest> requests);
+  TSnapshotTaker(const TScenarioSettings& settings, std::vector<TSnapshotRequest> requests);
   TSnapshotTaker(const TSnapshotTaker&) = delete;
   TSnapshotTaker& operator=(const TSnapshotTaker&) = delete;
 
-  // The two views as the settings see them: ApplySettings resizes these.
-  TViewPort* Image1Port() { return &Port1; }
-  TViewPort* Image2Port() { return &Port2; }
+  // The scene's controls, for the run to start the model with: the settings
+  // then resize the views that are drawn.
+  const THeadlessControls& Controls() const { return Scene.SceneControls(); }
 
   // After a step: when snapshots ask for the FrameCounter it ran with, draws
   // the scene once and writes each of them. Returns false at the first
@@ -29,9 +27,6 @@ public:
 private:
   std::vector<TSnapshotRequest> Requests; // by frame; files of one frame in the order given
   size_t Next = 0;                        // the first request not yet written
-  TImageView Image1{ViewLeft, Image1Top, InitialViewWidth, ViewHeight}; // the window's upper view
-  TImageView Image2{ViewLeft, Image2Top, InitialViewWidth, ViewHeight}; // the window's lower view
-  TImageViewPort Port1{Image1};
-  TImageViewPort Port2{Image2};
+  THeadlessScene Scene;
   std::string LastError;
 };

@@ -1,7 +1,6 @@
 #include "trace.h"
 
-#include <cerrno>
-
+#include "tools/output/output_file.h"
 
 const char TraceHeader[] =
     "frame,SimTime,WaterShift,CyclePhase1,CyclePhase2,CyclePhase3,CyclePhase4,PhotonPos1,PhotonPos2,PhotonPos3,"
@@ -27,36 +26,41 @@ int FormatTraceRow(char* buffer) {
 
 namespace {
 
-TTraceStatus WriteFailure() { return errno == EPIPE ? TTraceStatus::OutputClosed : TTraceStatus::OutputFailed; }
+TTraceStatus WriteFailure() { return LastWriteFoundReaderGone() ? TTraceStatus::OutputClosed : TTraceStatus::OutputFailed; }
 
 } // namespace
 
-TTraceStatus RunTrace(const TScenarioSettings& scene, const TTraceOptions& options, std::FILE* out,
-                      const TTraceHooks& hooks) {
+TTraceStatus RunTrace(const THeadlessControls& controls, const TTraceOptions& options, std::FILE* out,
+                      const std::function<bool()>& afterStep) {
   if (std::fprintf(out, "%s\n", TraceHeader) < 0) {
     return WriteFailure();
   }
-  THeadlessControls controls(scene, hooks.Image1, hooks.Image2);
   StartScenario(controls, options.FirstFrame);
   TTraceStatus status = TTraceStatus::Done;
   char row[TraceRowCapacity];
-  RunFrames(options.Frames, [&] {
-    if (hooks.TakeSnapshots && !hooks.TakeSnapshots()) {
-      status = TTraceStatus::SnapshotFailed;
-      return false;
-    }
-    if ((SimulationState.FrameCounter - options.FirstFrame) % options.Every != 0) {
-      return true;
-    }
+  const auto printRow = [&] {
     const int length = FormatTraceRow(row);
     if (std::fwrite(row, 1, static_cast<size_t>(length), out) != static_cast<size_t>(length)) {
       status = WriteFailure();
       return false;
     }
     return true;
-  });
+  };
+  const auto takeSnapshots = [&] {
+    if (afterStep && !afterStep()) {
+      status = TTraceStatus::SnapshotFailed;
+      return false;
+    }
+    return true;
+  };
+  RunEverySthFrame(options.Frames, options.Every, printRow, takeSnapshots);
   if (status == TTraceStatus::Done && std::fflush(out) != 0) {
     status = WriteFailure();
   }
   return status;
+}
+
+TTraceStatus RunTrace(const TScenarioSettings& scene, const TTraceOptions& options, std::FILE* out) {
+  const THeadlessControls controls(scene);
+  return RunTrace(controls, options, out);
 }

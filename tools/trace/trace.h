@@ -17,22 +17,17 @@ extern const char TraceHeader[];
 // be written.
 enum class TTraceStatus { Done, OutputClosed, OutputFailed, SnapshotFailed };
 
-// What a run does besides printing rows: the snapshots' views for the
-// settings to resize instead of the headless ones, and a call after each
-// step, before its row, that takes the snapshots of that frame and stops the
-// run by returning false when one cannot be written.
-struct TTraceHooks {
-  TViewPort* Image1 = nullptr;
-  TViewPort* Image2 = nullptr;
-  std::function<bool()> TakeSnapshots;
-};
+// Starts the model as a start-up does with `controls`' settings (and their
+// views), sets FrameCounter to the first frame, then runs the frames and
+// writes the header and the rows to `out`. After each step, before its row,
+// calls afterStep (when given: the snapshots of that frame), which stops the
+// run by returning false. Stops at the first failed write (OutputClosed,
+// OutputFailed) or when afterStep returns false (SnapshotFailed).
+TTraceStatus RunTrace(const THeadlessControls& controls, const TTraceOptions& options, std::FILE* out,
+                      const std::function<bool()>& afterStep = {});
 
-// Applies the scene's settings as a start-up does, sets FrameCounter to the
-// first frame, then runs the frames and writes the header and the rows to
-// `out`. Stops at the first failed write (OutputClosed, OutputFailed) or when
-// TakeSnapshots returns false (SnapshotFailed).
-TTraceStatus RunTrace(const TScenarioSettings& scene, const TTraceOptions& options, std::FILE* out,
-                      const TTraceHooks& hooks = {});
+// The same with controls of its own for the scene's settings.
+TTraceStatus RunTrace(const TScenarioSettings& scene, const TTraceOptions& options, std::FILE* out);
 
 // Writes one row for the current state: the frame counter the step ran with,
 // then the reals of the header, each as printf's "%.21Lg". Returns the length

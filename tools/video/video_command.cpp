@@ -6,11 +6,7 @@
 
 #include "tools/output/output_file.h"
 #include "tools/common/progress_line.h"
-#include "render/image_view_port.h"
-#include "render/scene_renderer.h"
-#include "sim/scenario.h"
-#include "sim/view_layout.h"
-#include "tools/picture/snapshot_picture.h"
+#include "render/headless_scene.h"
 #include "video_writer.h"
 
 namespace {
@@ -42,32 +38,22 @@ private:
 
 bool WriteClip(const TScenarioSettings& scene, const TTraceOptions& trace, const TVideoOptions& video,
                std::string& error, const TClipProgress& progress) {
-  // The window's two views, as the snapshots have them.
-  TImageView image1{ViewLeft, Image1Top, InitialViewWidth, ViewHeight};
-  TImageView image2{ViewLeft, Image2Top, InitialViewWidth, ViewHeight};
-  TImageViewPort port1{image1};
-  TImageViewPort port2{image2};
-  THeadlessControls controls(scene, &port1, &port2);
-  StartScenario(controls, trace.FirstFrame);
-
+  THeadlessScene headless(scene);
+  headless.Start(trace.FirstFrame);
   const int64_t total = ClipPictureCount(trace);
   int64_t written = 0;
   int32_t width = 0;
   int32_t height = 0;
   TVideoWriter writer;
   bool ok = true;
-  RunFrames(trace.Frames, [&] {
-    if ((SimulationState.FrameCounter - trace.FirstFrame) % trace.Every != 0) {
-      return true;
-    }
-    DrawScene(TSceneViews{&image1, &image2});
-    const TSnapshotPicture picture = ComposeSnapshot(image1, image2);
+  RunEverySthFrame(trace.Frames, trace.Every, [&] {
+    const TScenePicture& picture = headless.DrawPicture();
     // The clip takes the size of its first picture; the views keep their size for the run.
-    if (written == 0 && !writer.Open(video.File, picture.Width, picture.Height, video.Fps, error)) {
-      ok = false;
-      return false;
-    }
     if (written == 0) {
+      if (!writer.Open(video.File, picture.Width, picture.Height, ClipScale(video), video.Fps, error)) {
+        ok = false;
+        return false;
+      }
       width = picture.Width;
       height = picture.Height;
     } else if (picture.Width != width || picture.Height != height) {

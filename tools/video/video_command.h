@@ -14,7 +14,8 @@ using TClipProgress = std::function<void(int64_t written, int64_t total)>;
 
 // Starts the scene as the trace does and writes, after the step of each frame
 // FirstFrame + i * Every of the run, the snapshot picture of both views to
-// video.File at video.Fps pictures per second. The file appears only when
+// video.File at video.Fps pictures per second, each pixel magnified to
+// ClipScale(video) x ClipScale(video). The file appears only when
 // complete. On failure returns false and sets `error` to the cause (without
 // the file's name); no file is left behind.
 bool WriteClip(const TScenarioSettings& scene, const TTraceOptions& trace, const TVideoOptions& video,

@@ -6,9 +6,11 @@ namespace {
 
 constexpr std::string_view VideoAccepts = "a file name ending in .mp4, .webm or .gif";
 
-constexpr TIntegerOption<TVideoOptions> FpsOption[] = {
+constexpr TIntegerOption<TVideoOptions> IntegerOptions[] = {
     {"--fps", 1, 240, "an integer from 1 to 240", &TVideoOptions::Fps},
+    {"--video-scale", 1, MaxVideoScale, "an integer from 1 to 4", &TVideoOptions::Scale},
 };
+static_assert(MaxVideoScale == 4, "the text of --video-scale's range");
 
 } // namespace
 
@@ -23,13 +25,20 @@ std::optional<TVideoFormat> VideoFormatOf(std::string_view file) {
   return std::nullopt;
 }
 
+int32_t ClipScale(const TVideoOptions& video) {
+  if (video.Scale != 0) {
+    return video.Scale;
+  }
+  return VideoFormatOf(video.File) == TVideoFormat::Gif ? 1 : 2;
+}
+
 int64_t ClipPictureCount(const TTraceOptions& trace) {
   return trace.Frames / trace.Every + (trace.Frames % trace.Every != 0 ? 1 : 0);
 }
 
 TOptionRead ReadVideoOption(TArgumentReader& reader, TVideoOptions& video, std::string& error) {
   if (reader.Name() != "--video") {
-    return ReadIntegerOption<TVideoOptions>(reader, FpsOption, video, error);
+    return ReadIntegerOption<TVideoOptions>(reader, IntegerOptions, video, error);
   }
   const std::optional<std::string_view> value = reader.Value(VideoAccepts, error);
   if (!value) {
@@ -46,9 +55,11 @@ TOptionRead ReadVideoOption(TArgumentReader& reader, TVideoOptions& video, std::
 bool CheckVideoOptions(const TVideoOptions& video, std::span<const std::string> given, TTraceOptions& trace,
                        std::string& error) {
   if (video.File.empty()) {
-    if (IsOptionGiven(given, "--fps")) {
-      error = "fizeau-trace: --fps works only with --video";
-      return false;
+    for (const std::string_view option : {"--fps", "--video-scale"}) {
+      if (IsOptionGiven(given, option)) {
+        error = "fizeau-trace: " + std::string(option) + " works only with --video";
+        return false;
+      }
     }
     return true;
   }
@@ -61,6 +72,11 @@ bool CheckVideoOptions(const TVideoOptions& video, std::span<const std::string> 
   if (*VideoFormatOf(video.File) == TVideoFormat::Gif && video.Fps > MaxGifFps) {
     error = "fizeau-trace: --fps of a GIF is at most " + std::to_string(MaxGifFps) +
             " (its pictures last whole hundredths of a second, at least 2), not " + std::to_string(video.Fps);
+    return false;
+  }
+  if (*VideoFormatOf(video.File) != TVideoFormat::Gif && video.Scale > 1 && video.Scale % 2 != 0) {
+    error = "fizeau-trace: --video-scale of an MP4 or WebM clip is 1, 2 or 4 (its colour covers 2 x 2 pixels), not " +
+            std::to_string(video.Scale);
     return false;
   }
   if (!IsOptionGiven(given, "--every")) {

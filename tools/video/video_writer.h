@@ -16,12 +16,14 @@ public:
   TVideoWriter(const TVideoWriter&) = delete;
   TVideoWriter& operator=(const TVideoWriter&) = delete;
 
-  // Starts a clip of width x height pictures (each at least 1), `fps` pictures
-  // per second, in a TAtomicFile for `file` (whose ending picks the format;
-  // it must pass VideoFormatOf). MP4 and WebM round an odd width or
+  // Starts a clip of width x height pictures (each at least 1), every pixel
+  // drawn as a scale x scale square (1..MaxVideoScale), `fps` pictures per
+  // second, in a TAtomicFile for `file` (whose ending picks the format; it
+  // must pass VideoFormatOf). MP4 and WebM round an odd encoded width or
   // height up to even with a white border on the right or bottom. On failure
   // returns false and sets `error` to the cause (without the file's name).
-  bool Open(const std::string& file, int32_t width, int32_t height, int32_t fps, std::string& error);
+  bool Open(const std::string& file, int32_t width, int32_t height, int32_t scale, int32_t fps,
+            std::string& error);
 
   // Encodes the next picture: Open's height rows of its width pixels, row y
   // starting at pixels + y * stride. The GIF keeps the picture's colours
