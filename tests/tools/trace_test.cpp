@@ -51,9 +51,10 @@ TEST(Trace, DefaultsPrintTheFirstStepExactly) {
   EXPECT_EQ(Fields(lines.back())[0], "3333");
 }
 
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+
 // The x87 memory format of a long double read from text.
 TRealBits LongDoubleBits(long double x) {
-  static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "reading back needs the x87 long double");
   unsigned char bytes[sizeof x];
   std::memcpy(bytes, &x, sizeof x);
   TRealBits bits{};
@@ -96,6 +97,15 @@ TEST(Trace, RowsReadBackToTheStatesBits) {
     }
   }
 }
+
+#else
+
+TEST(Trace, RowsReadBackToTheStatesBits) {
+  GTEST_SKIP() << "strtold reads the x87 format only where long double is that format; "
+                  "elsewhere the exactness check compares the text with an x87 build's";
+}
+
+#endif
 
 TEST(Trace, EveryCountsFromTheFirstFrame) {
   TTraceOptions options;
