@@ -998,6 +998,10 @@
       measureFailed(String(error));
       return;
     }
+    // The fastest water takes longest (its slowest track crawls against it):
+    // handed out first, it runs beside the others instead of after them.
+    const order = settings.waterSpeeds.map((water, index) => index)
+      .sort((a, b) => settings.waterSpeeds[b] - settings.waterSpeeds[a] || a - b);
     // running: the index of each water speed being measured -> the fraction done.
     const run = { workers, url, settings, results: [], header: '', next: 0, done: 0, running: new Map(),
       started: performance.now() };
@@ -1022,7 +1026,7 @@
         if (run.next >= count) {
           return;
         }
-        index = run.next++;
+        index = order[run.next++];
         run.running.set(index, 0);
         worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed,
           waterSpeeds: [settings.waterSpeeds[index]] });
