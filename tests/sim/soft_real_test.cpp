@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "sim/real.h"
@@ -491,8 +492,12 @@ TEST(SoftReal, ComparisonsMatchX87) {
 // bit is left).
 TEST(SoftReal, SignificandsAtTheEndsMatchX87) {
   constexpr uint64_t Top = uint64_t{1} << 63;
+  // With the halves of the long division's digits at their ends too: a lower
+  // half of zero or all ones under an upper half of 2^31 or 2^32 - 1, where
+  // a digit's first estimate is furthest off.
   const uint64_t significands[] = {Top, Top + 1, Top + 2, Top + 3, ~uint64_t{0}, ~uint64_t{0} - 1, ~uint64_t{0} - 2,
-                                   Top | (Top >> 1), (Top | (Top >> 1)) + 1};
+                                   Top | (Top >> 1), (Top | (Top >> 1)) + 1, Top | 0xffffffffu, Top + (uint64_t{1} << 32),
+                                   (Top + (uint64_t{1} << 32)) | 0xffffffffu, ~uint64_t{0} << 32, (~uint64_t{0} << 32) + 1};
   TTally sums("sums at the alignment edges"), quotients("quotients next to 1/2, 1 and 2");
   for (const uint64_t a : significands) {
     for (const uint64_t b : significands) {
@@ -507,6 +512,29 @@ TEST(SoftReal, SignificandsAtTheEndsMatchX87) {
           sums.CheckBits(Soft(x) - Soft(z), x - z, pair);
           sums.CheckBits(Soft(z) - Soft(x), z - x, pair);
         }
+      }
+    }
+  }
+}
+
+// The product from 32-bit partial products (WebAssembly's path) against the
+// compiler's 128-bit type, on random operands and the halves' ends.
+TEST(SoftReal, ProductFromHalvesMatchesWideProduct) {
+  __extension__ typedef unsigned __int128 TWide;
+  const uint64_t ends[] = {0, 1, 0xffffffffu, uint64_t{1} << 32, (uint64_t{1} << 32) + 1, uint64_t{1} << 63,
+                           ~uint64_t{0} << 32, ~uint64_t{0} - 1, ~uint64_t{0}};
+  TRandom r(9);
+  uint64_t differ = 0;
+  const uint64_t n = PairCount();
+  for (uint64_t i = 0; i < n + std::size(ends) * std::size(ends); ++i) {
+    const uint64_t a = i < n ? r.Next() : ends[(i - n) / std::size(ends)];
+    const uint64_t b = i < n ? r.Next() >> r.Range(0, 63) : ends[(i - n) % std::size(ends)];
+    const NSoftExtended::TU128 p = NSoftExtended::MultiplyHalves(a, b);
+    const TWide wide = static_cast<TWide>(a) * b;
+    if (p.Hi != static_cast<uint64_t>(wide >> 64) || p.Lo != static_cast<uint64_t>(wide)) {
+      ADD_FAILURE_AT(__FILE__, __LINE__) << std::hex << a << " * " << b;
+      if (++differ == 10) {
+        break;
       }
     }
   }
