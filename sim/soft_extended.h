@@ -104,18 +104,52 @@ inline double SignedEstimate(TU128 a) {
   return static_cast<double>(static_cast<int64_t>(a.Hi)) * 0x1p64 + static_cast<double>(a.Lo);
 }
 
-// floor(x * 2^64 / d) and its remainder, for d >= 2^63 and x < d: long
-// division in two 32-bit digits (Knuth's algorithm D), each digit estimated
-// by one 64-bit hardware division by the divisor's upper half (a 32-bit
-// number) and corrected against its lower half: the estimate is at most two
-// too large, and the digit's remainder settles it exactly. Measured faster
-// than a reciprocal estimate in double precision here (the same natively on
-// x86-64, twice as fast on WebAssembly).
+// A quotient of significands and its remainder.
 struct TQuotient {
   uint64_t Quotient;
   uint64_t Remainder;
 };
-inline TQuotient Divide(uint64_t x, uint64_t d) {
+
+// floor(x * 2^64 / d) and its remainder, for d >= 2^63 and x < d. The
+// quotient is estimated in double precision from the top 53 bits of each
+// operand (signed conversions, one instruction each on every processor),
+// within 2^15; the remainder of that estimate, a signed number below 2^79,
+// gives a correction in double precision to within one; the remainder then
+// decides exactly.
+inline TQuotient DivideByEstimate(uint64_t x, uint64_t d) {
+  const double scale = 0x1p62 / static_cast<double>(static_cast<int64_t>(d >> 11)); // 2^73 / d
+  // A quarter of the quotient, at most 2^62 (1 + 2^-50): a signed
+  // conversion; held below 2^62 so that the quotient fits.
+  const uint64_t quarter = static_cast<uint64_t>(static_cast<int64_t>(static_cast<double>(static_cast<int64_t>(x >> 11)) * scale));
+  uint64_t q = (quarter < (uint64_t{1} << 62) ? quarter : (uint64_t{1} << 62) - 1) << 2;
+  // r = x * 2^64 - q * d, signed, |r| < 2^79.
+  TU128 r = Sub(TU128{x, 0}, Multiply(q, d));
+  const int64_t rScaled = static_cast<int64_t>((r.Hi << 44) | (r.Lo >> 20)); // r / 2^20, rounded down
+  // floor(r / d) or next to it: |r / d| < 2^15, so that adding 2^16 makes the
+  // truncation a floor.
+  const double step = static_cast<double>(rScaled) * scale * 0x1p-53;
+  const int64_t whole = static_cast<int64_t>(step + 0x1p16) - 65536;
+  q += static_cast<uint64_t>(whole);
+  TU128 product = Multiply(static_cast<uint64_t>(whole), d); // whole * d + (whole < 0 ? 2^64 d : 0)
+  product.Hi -= d & static_cast<uint64_t>(whole >> 63);
+  r = Sub(r, product);
+  while (TopBit(r)) {
+    --q;
+    r = Add(r, TU128{0, d});
+  }
+  while (r.Hi != 0 || r.Lo >= d) {
+    ++q;
+    r = Sub(r, TU128{0, d});
+  }
+  return {q, r.Lo};
+}
+
+// The same by long division in two 32-bit digits (Knuth's algorithm D),
+// each digit estimated by one 64-bit hardware division by the divisor's
+// upper half (a 32-bit number) and corrected against its lower half: the
+// estimate is at most two too large, and the digit's remainder settles it
+// exactly.
+inline TQuotient DivideByDigits(uint64_t x, uint64_t d) {
   constexpr uint64_t Digit = uint64_t{1} << 32;
   const uint64_t dHi = d >> 32;
   const uint64_t dLo = d & (Digit - 1);
@@ -141,6 +175,18 @@ inline TQuotient Divide(uint64_t x, uint64_t d) {
     }
   }
   return {(upper << 32) | lower, (middle << 32) - lower * d};
+}
+
+// floor(x * 2^64 / d) and its remainder, for d >= 2^63 and x < d, by the
+// way that measures faster: on WebAssembly by digits (twice as fast there:
+// its 64-bit products are four partial products, its conversions checked),
+// elsewhere by the estimate (a tenth faster on x86-64 than the digits).
+inline TQuotient Divide(uint64_t x, uint64_t d) {
+#if defined(__wasm__)
+  return DivideByDigits(x, d);
+#else
+  return DivideByEstimate(x, d);
+#endif
 }
 
 // floor(sqrt(n)) and n minus its square, for 2^126 <= n < 2^128: a root

@@ -540,6 +540,38 @@ TEST(SoftReal, ProductFromHalvesMatchesWideProduct) {
   }
 }
 
+// The quotient of significands by 32-bit digits (WebAssembly's path) against
+// the estimate's (this build's, held to the x87 unit above), on random
+// operands and at the digits' ends: divisors whose halves are 2^31, 2^32 - 1
+// or 0 and dividends next to the divisor or to zero.
+TEST(SoftReal, QuotientByDigitsMatchesQuotientByEstimate) {
+  constexpr uint64_t Top = uint64_t{1} << 63;
+  const uint64_t halves[] = {0, 1, 2, 0x7fffffffu, 0x80000000u, 0xfffffffeu, 0xffffffffu};
+  TRandom r(10);
+  uint64_t differ = 0;
+  const uint64_t n = PairCount();
+  for (uint64_t i = 0; i < n + std::size(halves) * std::size(halves) * 8; ++i) {
+    uint64_t d, x;
+    if (i < n) {
+      d = Top | r.Next();
+      x = r.Coin() ? r.Next() % d : d - 1 - (r.Next() >> r.Range(1, 63));
+    } else {
+      const uint64_t k = i - n;
+      d = Top | (halves[k / 8 % std::size(halves)] << 32) | halves[k / 8 / std::size(halves)];
+      const uint64_t near[] = {0, 1, d >> 1, d - 2, d - 1, d - (d >> 32), (d >> 1) + 1, d - 3};
+      x = near[k % 8];
+    }
+    const NSoftExtended::TQuotient digits = NSoftExtended::DivideByDigits(x, d);
+    const NSoftExtended::TQuotient estimate = NSoftExtended::DivideByEstimate(x, d);
+    if (digits.Quotient != estimate.Quotient || digits.Remainder != estimate.Remainder) {
+      ADD_FAILURE_AT(__FILE__, __LINE__) << std::hex << x << " * 2^64 / " << d;
+      if (++differ == 10) {
+        break;
+      }
+    }
+  }
+}
+
 // The sign of zero, case by case, as the model meets it.
 TEST(SoftReal, SignOfZeroMatchesX87) {
   const long double p = 0.0L, m = -0.0L, three = 3.0L, x = HardFromBits(RealBits(TimeStep));
