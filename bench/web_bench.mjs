@@ -74,5 +74,10 @@ if (soft) {
   console.log(`native soft real / module alone: ${(soft[1] / rows[1][1]).toFixed(2)}; ` +
     `native soft real / page: ${(soft[1] / rows[0][1]).toFixed(2)}`);
 }
+const x87 = rows.find(([name]) => name.startsWith('native x87'));
+if (x87) {
+  console.log(`module alone / native x87 real: ${((100 * rows[1][1]) / x87[1]).toFixed(1)} %; ` +
+    `page / native x87 real: ${((100 * rows[0][1]) / x87[1]).toFixed(1)} %`);
+}
 console.log(`site: ${(whole.length / 1024).toFixed(0)} kB, ${(gzipSync(whole, { level: 9 }).length / 1024).toFixed(0)} kB ` +
   `with gzip (${gzipped.join(', ')})`);

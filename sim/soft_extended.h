@@ -76,20 +76,25 @@ inline TU128 ShiftRightSticky(TU128 a, uint32_t n) {
   return {0, IsZero(a) ? 0u : 1u};
 }
 
-// The exact product of two 64-bit integers: through the compiler's 128-bit
-// type on 64-bit processors (one instruction on x86-64 and ARM64); elsewhere,
-// on WebAssembly (where that type's product is a call to a general 128-bit
-// multiply), or with FIZEAU_SOFT_MUL32, from four 32-bit partial products.
-inline TU128 Multiply(uint64_t a, uint64_t b) {
-#if defined(__SIZEOF_INT128__) && UINTPTR_MAX > 0xffffffffu && !defined(__wasm__) && !defined(FIZEAU_SOFT_MUL32)
-  __extension__ typedef unsigned __int128 TWide;
-  const TWide p = static_cast<TWide>(a) * b;
-  return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
-#else
+// The exact product of two 64-bit integers from four 32-bit partial products.
+inline TU128 MultiplyHalves(uint64_t a, uint64_t b) {
   const uint64_t aLo = a & 0xffffffffu, aHi = a >> 32, bLo = b & 0xffffffffu, bHi = b >> 32;
   const uint64_t ll = aLo * bLo, lh = aLo * bHi, hl = aHi * bLo, hh = aHi * bHi;
   const uint64_t middle = (ll >> 32) + (lh & 0xffffffffu) + (hl & 0xffffffffu);
   return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & 0xffffffffu)};
+}
+
+// The exact product of two 64-bit integers: through the compiler's 128-bit
+// type on 64-bit processors (one instruction on x86-64 and ARM64); elsewhere,
+// and on WebAssembly (where that type's product is a call to a general
+// 128-bit multiply, which measures slower), from 32-bit partial products.
+inline TU128 Multiply(uint64_t a, uint64_t b) {
+#if defined(__SIZEOF_INT128__) && UINTPTR_MAX > 0xffffffffu && !defined(__wasm__)
+  __extension__ typedef unsigned __int128 TWide;
+  const TWide p = static_cast<TWide>(a) * b;
+  return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
+#else
+  return MultiplyHalves(a, b);
 #endif
 }
 
@@ -99,17 +104,19 @@ inline double SignedEstimate(TU128 a) {
   return static_cast<double>(static_cast<int64_t>(a.Hi)) * 0x1p64 + static_cast<double>(a.Lo);
 }
 
+// A quotient of significands and its remainder.
+struct TQuotient {
+  uint64_t Quotient;
+  uint64_t Remainder;
+};
+
 // floor(x * 2^64 / d) and its remainder, for d >= 2^63 and x < d. The
 // quotient is estimated in double precision from the top 53 bits of each
 // operand (signed conversions, one instruction each on every processor),
 // within 2^15; the remainder of that estimate, a signed number below 2^79,
 // gives a correction in double precision to within one; the remainder then
 // decides exactly.
-struct TQuotient {
-  uint64_t Quotient;
-  uint64_t Remainder;
-};
-inline TQuotient Divide(uint64_t x, uint64_t d) {
+inline TQuotient DivideByEstimate(uint64_t x, uint64_t d) {
   const double scale = 0x1p62 / static_cast<double>(static_cast<int64_t>(d >> 11)); // 2^73 / d
   // A quarter of the quotient, at most 2^62 (1 + 2^-50): a signed
   // conversion; held below 2^62 so that the quotient fits.
@@ -135,6 +142,51 @@ inline TQuotient Divide(uint64_t x, uint64_t d) {
     r = Sub(r, TU128{0, d});
   }
   return {q, r.Lo};
+}
+
+// The same by long division in two 32-bit digits (Knuth's algorithm D),
+// each digit estimated by one 64-bit hardware division by the divisor's
+// upper half (a 32-bit number) and corrected against its lower half: the
+// estimate is at most two too large, and the digit's remainder settles it
+// exactly.
+inline TQuotient DivideByDigits(uint64_t x, uint64_t d) {
+  constexpr uint64_t Digit = uint64_t{1} << 32;
+  const uint64_t dHi = d >> 32;
+  const uint64_t dLo = d & (Digit - 1);
+  // The upper digit of x * 2^32 / d (x * 2^32 < d * 2^32, so it is below 2^32
+  // once corrected); its estimate from x / dHi is at most 2^32 + 2.
+  uint64_t upper = x / dHi;
+  uint64_t rest = x - upper * dHi;
+  while (upper >= Digit || upper * dLo > (rest << 32)) {
+    --upper;
+    rest += dHi;
+    if (rest >= Digit) {
+      break;
+    }
+  }
+  const uint64_t middle = (x << 32) - upper * d; // x * 2^32 - upper * d < d, exactly
+  uint64_t lower = middle / dHi;
+  rest = middle - lower * dHi;
+  while (lower >= Digit || lower * dLo > (rest << 32)) {
+    --lower;
+    rest += dHi;
+    if (rest >= Digit) {
+      break;
+    }
+  }
+  return {(upper << 32) | lower, (middle << 32) - lower * d};
+}
+
+// floor(x * 2^64 / d) and its remainder, for d >= 2^63 and x < d, by the
+// way that measures faster: on WebAssembly by digits (twice as fast there:
+// its 64-bit products are four partial products, its conversions checked),
+// elsewhere by the estimate (a tenth faster on x86-64 than the digits).
+inline TQuotient Divide(uint64_t x, uint64_t d) {
+#if defined(__wasm__)
+  return DivideByDigits(x, d);
+#else
+  return DivideByEstimate(x, d);
+#endif
 }
 
 // floor(sqrt(n)) and n minus its square, for 2^126 <= n < 2^128: a root

@@ -9,9 +9,9 @@ std::u16string Units(const std::string& digits) { return std::u16string(digits.b
 } // namespace
 
 TTextSpinEdit::TTextSpinEdit(int32_t minValue, int32_t maxValue, int32_t value)
-    : Model(minValue, maxValue), Current(Units(Model.TextOfSet(value))) {}
+    : Model(minValue, maxValue), Current(Units(Model.TextOfSet(value))), CurrentValue(Model.Read(Current)) {}
 
-int32_t TTextSpinEdit::Value() const { return Model.Read(Current); }
+int32_t TTextSpinEdit::Value() const { return CurrentValue; }
 
 void TTextSpinEdit::SetValue(int32_t value) { Replace(Units(Model.TextOfSet(value))); }
 
@@ -34,6 +34,7 @@ void TTextSpinEdit::Replace(std::u16string_view text) {
     return;
   }
   Current.assign(text);
+  CurrentValue = Model.Read(Current);
   if (OnChange) {
     OnChange();
   }

@@ -49,4 +49,6 @@ private:
 
   TSpinEditModel Model;
   std::u16string Current;
+  // Model.Read(Current), read once a change (the animation asks every frame).
+  int32_t CurrentValue;
 };

@@ -1,6 +1,8 @@
 #include "web_page.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 #include "render/animation_frame.h"
@@ -28,22 +30,55 @@ TAddressFrame ReadAddressFrame(std::u16string_view text) {
   return {negative ? 0 : LastAddressFrame, TFrameReading::OutOfRange};
 }
 
+namespace {
+
+// Pixels 0xAARRGGBB as the bytes R, G, B, 255 (a canvas's ImageData). On a
+// little-endian machine that is red and blue swapped in each word, done two
+// pixels at a time.
+void WriteRgba(const TColor* from, int32_t count, uint8_t* out) {
+  int32_t x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t Green = 0x0000ff000000ff00u;
+    constexpr uint64_t Blue = 0x000000ff000000ffu;
+    constexpr uint64_t Alpha = 0xff000000ff000000u;
+    for (; x + 2 <= count; x += 2) {
+      uint64_t pair;
+      std::memcpy(&pair, from + x, sizeof pair);
+      pair = Alpha | (pair & Green) | ((pair & Blue) << 16) | ((pair >> 16) & Blue);
+      std::memcpy(out, &pair, sizeof pair);
+      out += sizeof pair;
+    }
+  }
+  for (; x < count; ++x) {
+    const TColor color = from[x];
+    out[0] = static_cast<uint8_t>(color >> 16);
+    out[1] = static_cast<uint8_t>(color >> 8);
+    out[2] = static_cast<uint8_t>(color);
+    out[3] = 255;
+    out += 4;
+  }
+}
+
+} // namespace
+
 void TRgbaPresenter::PresentPicture() {
   const TCanvas* picture = View.Picture();
   ShownWidth = std::max(View.Width(), 0);
   ShownHeight = std::max(View.Height(), 0);
   Rgba.resize(static_cast<size_t>(ShownWidth) * static_cast<size_t>(ShownHeight) * 4);
-  const int32_t pictureWidth = picture != nullptr ? picture->Width() : 0;
-  const int32_t pictureHeight = picture != nullptr ? picture->Height() : 0;
+  // Where the view is larger than its picture, the rest shows white.
+  const int32_t width = picture != nullptr ? std::min(picture->Width(), ShownWidth) : 0;
+  const int32_t height = picture != nullptr ? std::min(picture->Height(), ShownHeight) : 0;
+  static const TColor White[1] = {ColorWhite};
   uint8_t* out = Rgba.data();
   for (int32_t y = 0; y < ShownHeight; ++y) {
-    const TColor* row = y < pictureHeight ? picture->ScanLine(y) : nullptr;
-    for (int32_t x = 0; x < ShownWidth; ++x) {
-      const TColor color = row != nullptr && x < pictureWidth ? row[x] : ColorWhite;
-      *out++ = static_cast<uint8_t>(color >> 16);
-      *out++ = static_cast<uint8_t>(color >> 8);
-      *out++ = static_cast<uint8_t>(color);
-      *out++ = 255;
+    if (y < height) {
+      WriteRgba(picture->ScanLine(y), width, out);
+      out += static_cast<size_t>(width) * 4;
+    }
+    for (int32_t x = y < height ? width : 0; x < ShownWidth; ++x) {
+      WriteRgba(White, 1, out);
+      out += 4;
     }
   }
   Changed = true;

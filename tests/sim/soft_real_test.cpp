@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "sim/real.h"
@@ -491,8 +492,12 @@ TEST(SoftReal, ComparisonsMatchX87) {
 // bit is left).
 TEST(SoftReal, SignificandsAtTheEndsMatchX87) {
   constexpr uint64_t Top = uint64_t{1} << 63;
+  // With the halves of the long division's digits at their ends too: a lower
+  // half of zero or all ones under an upper half of 2^31 or 2^32 - 1, where
+  // a digit's first estimate is furthest off.
   const uint64_t significands[] = {Top, Top + 1, Top + 2, Top + 3, ~uint64_t{0}, ~uint64_t{0} - 1, ~uint64_t{0} - 2,
-                                   Top | (Top >> 1), (Top | (Top >> 1)) + 1};
+                                   Top | (Top >> 1), (Top | (Top >> 1)) + 1, Top | 0xffffffffu, Top + (uint64_t{1} << 32),
+                                   (Top + (uint64_t{1} << 32)) | 0xffffffffu, ~uint64_t{0} << 32, (~uint64_t{0} << 32) + 1};
   TTally sums("sums at the alignment edges"), quotients("quotients next to 1/2, 1 and 2");
   for (const uint64_t a : significands) {
     for (const uint64_t b : significands) {
@@ -507,6 +512,61 @@ TEST(SoftReal, SignificandsAtTheEndsMatchX87) {
           sums.CheckBits(Soft(x) - Soft(z), x - z, pair);
           sums.CheckBits(Soft(z) - Soft(x), z - x, pair);
         }
+      }
+    }
+  }
+}
+
+// The product from 32-bit partial products (WebAssembly's path) against the
+// compiler's 128-bit type, on random operands and the halves' ends.
+TEST(SoftReal, ProductFromHalvesMatchesWideProduct) {
+  __extension__ typedef unsigned __int128 TWide;
+  const uint64_t ends[] = {0, 1, 0xffffffffu, uint64_t{1} << 32, (uint64_t{1} << 32) + 1, uint64_t{1} << 63,
+                           ~uint64_t{0} << 32, ~uint64_t{0} - 1, ~uint64_t{0}};
+  TRandom r(9);
+  uint64_t differ = 0;
+  const uint64_t n = PairCount();
+  for (uint64_t i = 0; i < n + std::size(ends) * std::size(ends); ++i) {
+    const uint64_t a = i < n ? r.Next() : ends[(i - n) / std::size(ends)];
+    const uint64_t b = i < n ? r.Next() >> r.Range(0, 63) : ends[(i - n) % std::size(ends)];
+    const NSoftExtended::TU128 p = NSoftExtended::MultiplyHalves(a, b);
+    const TWide wide = static_cast<TWide>(a) * b;
+    if (p.Hi != static_cast<uint64_t>(wide >> 64) || p.Lo != static_cast<uint64_t>(wide)) {
+      ADD_FAILURE_AT(__FILE__, __LINE__) << std::hex << a << " * " << b;
+      if (++differ == 10) {
+        break;
+      }
+    }
+  }
+}
+
+// The quotient of significands by 32-bit digits (WebAssembly's path) against
+// the estimate's (this build's, held to the x87 unit above), on random
+// operands and at the digits' ends: divisors whose halves are 2^31, 2^32 - 1
+// or 0 and dividends next to the divisor or to zero.
+TEST(SoftReal, QuotientByDigitsMatchesQuotientByEstimate) {
+  constexpr uint64_t Top = uint64_t{1} << 63;
+  const uint64_t halves[] = {0, 1, 2, 0x7fffffffu, 0x80000000u, 0xfffffffeu, 0xffffffffu};
+  TRandom r(10);
+  uint64_t differ = 0;
+  const uint64_t n = PairCount();
+  for (uint64_t i = 0; i < n + std::size(halves) * std::size(halves) * 8; ++i) {
+    uint64_t d, x;
+    if (i < n) {
+      d = Top | r.Next();
+      x = r.Coin() ? r.Next() % d : d - 1 - (r.Next() >> r.Range(1, 63));
+    } else {
+      const uint64_t k = i - n;
+      d = Top | (halves[k / 8 % std::size(halves)] << 32) | halves[k / 8 / std::size(halves)];
+      const uint64_t near[] = {0, 1, d >> 1, d - 2, d - 1, d - (d >> 32), (d >> 1) + 1, d - 3};
+      x = near[k % 8];
+    }
+    const NSoftExtended::TQuotient digits = NSoftExtended::DivideByDigits(x, d);
+    const NSoftExtended::TQuotient estimate = NSoftExtended::DivideByEstimate(x, d);
+    if (digits.Quotient != estimate.Quotient || digits.Remainder != estimate.Remainder) {
+      ADD_FAILURE_AT(__FILE__, __LINE__) << std::hex << x << " * 2^64 / " << d;
+      if (++differ == 10) {
+        break;
       }
     }
   }
