@@ -156,6 +156,8 @@ test(`random input for ${seconds} s from seed ${seed}`, { timeout: (seconds + 24
           input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: next }));
         }, value);
       }
+      // Seven steps of one (the step size may be anything the run chose).
+      await page.select('#step-size', '1');
       for (let i = 0; i < 7; i++) await page.click('#step');
       frame = 7;
       await waitForFrame(page, frame);
