@@ -124,51 +124,44 @@ bool WithoutWriteBits(const struct stat& status) { return (status.st_mode & 0222
 namespace AtomicFileSystem {
 
 TTargetCheck CheckFile(const std::string& target, const std::string& folder) {
-  TTargetCheck check;
-  check.Folder = folder;
-  const auto refuse = [&check](TTargetFault fault, std::string cause) {
-    check.Fault = fault;
-    check.Cause = std::move(cause);
-    return check;
-  };
   struct stat status {};
   if (stat(target.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) {
-      return refuse(TTargetFault::IsFolder, "it is a directory");
+      return Refused(folder, TTargetFault::IsFolder, "it is a directory");
     }
     if (!S_ISREG(status.st_mode)) {
-      return refuse(TTargetFault::NotAFile, "it is not a regular file");
+      return Refused(folder, TTargetFault::NotAFile, "it is not a regular file");
     }
     if (WithoutWriteBits(status)) {
-      return refuse(TTargetFault::ReadOnlyFile, "the file is read-only");
+      return Refused(folder, TTargetFault::ReadOnlyFile, "the file is read-only");
     }
     if (access(target.c_str(), W_OK) != 0) {
-      return refuse(errno == EACCES ? TTargetFault::ReadOnlyFile : TTargetFault::System, std::strerror(errno));
+      return Refused(folder, errno == EACCES ? TTargetFault::ReadOnlyFile : TTargetFault::System, std::strerror(errno));
     }
   } else if (errno != ENOENT && errno != ENOTDIR) {
-    return refuse(TTargetFault::System, std::strerror(errno));
+    return Refused(folder, TTargetFault::System, std::strerror(errno));
   }
   struct stat folderStatus {};
   if (stat(folder.c_str(), &folderStatus) != 0) {
-    return refuse(TTargetFault::NoFolder, std::strerror(errno));
+    return Refused(folder, TTargetFault::NoFolder, std::strerror(errno));
   }
   if (!S_ISDIR(folderStatus.st_mode)) {
-    return refuse(TTargetFault::NoFolder, std::strerror(ENOTDIR));
+    return Refused(folder, TTargetFault::NoFolder, std::strerror(ENOTDIR));
   }
   if (WithoutWriteBits(folderStatus)) {
-    return refuse(TTargetFault::ReadOnlyFolder, "the directory is read-only");
+    return Refused(folder, TTargetFault::ReadOnlyFolder, "the directory is read-only");
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    return refuse(errno == EACCES ? TTargetFault::ReadOnlyFolder : TTargetFault::System, std::strerror(errno));
+    return Refused(folder, errno == EACCES ? TTargetFault::ReadOnlyFolder : TTargetFault::System, std::strerror(errno));
   }
   // A name the folder cannot hold (stat says so only when the file exists).
   const size_t slash = target.find_last_of('/');
   const size_t nameLength = slash == std::string::npos ? target.size() : target.size() - slash - 1;
   const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
   if (nameMax > 0 && nameLength > static_cast<size_t>(nameMax)) {
-    return refuse(TTargetFault::System, std::strerror(ENAMETOOLONG));
+    return Refused(folder, TTargetFault::System, std::strerror(ENAMETOOLONG));
   }
-  return check;
+  return Writable(folder);
 }
 
 TCreated CreateListed(const std::string& temporary, const std::string& target, int& slot, intptr_t& handle,

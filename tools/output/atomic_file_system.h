@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "atomic_file.h"
 
@@ -13,6 +14,13 @@ namespace AtomicFileSystem {
 
 // CheckTarget's verdict on `target` (no symbolic link) in `folder`.
 TTargetCheck CheckFile(const std::string& target, const std::string& folder);
+
+// CheckFile's two kinds of verdict: the file can be written in `folder`, or
+// it is refused for `fault`, `cause` saying why in the system's words.
+inline TTargetCheck Writable(const std::string& folder) { return {TTargetFault::None, folder, {}}; }
+inline TTargetCheck Refused(const std::string& folder, TTargetFault fault, std::string cause) {
+  return {fault, folder, std::move(cause)};
+}
 
 // How CreateListed went.
 enum class TCreated {

@@ -70,43 +70,36 @@ size_t NameLength(const std::wstring& path) {
 namespace AtomicFileSystem {
 
 TTargetCheck CheckFile(const std::string& target, const std::string& folder) {
-  TTargetCheck check;
-  check.Folder = folder;
-  const auto refuse = [&check](TTargetFault fault, std::string cause) {
-    check.Fault = fault;
-    check.Cause = std::move(cause);
-    return check;
-  };
   const std::wstring wideTarget = WideOf(target);
   // The longest name NTFS, FAT and exFAT hold.
   if (NameLength(wideTarget) > 255) {
-    return refuse(TTargetFault::System, std::strerror(ENAMETOOLONG));
+    return Refused(folder, TTargetFault::System, std::strerror(ENAMETOOLONG));
   }
   const DWORD attributes = GetFileAttributesW(wideTarget.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return refuse(TTargetFault::IsFolder, "it is a directory");
+      return Refused(folder, TTargetFault::IsFolder, "it is a directory");
     }
     if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
-      return refuse(TTargetFault::NotAFile, "it is not a regular file");
+      return Refused(folder, TTargetFault::NotAFile, "it is not a regular file");
     }
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      return refuse(TTargetFault::ReadOnlyFile, "the file is read-only");
+      return Refused(folder, TTargetFault::ReadOnlyFile, "the file is read-only");
     }
   } else if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND) {
-    return refuse(TTargetFault::System, LastErrorText());
+    return Refused(folder, TTargetFault::System, LastErrorText());
   }
   const DWORD folderAttributes = GetFileAttributesW(WideOf(folder).c_str());
   if (folderAttributes == INVALID_FILE_ATTRIBUTES) {
-    return refuse(TTargetFault::NoFolder, std::strerror(ENOENT));
+    return Refused(folder, TTargetFault::NoFolder, std::strerror(ENOENT));
   }
   if ((folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    return refuse(TTargetFault::NoFolder, std::strerror(ENOTDIR));
+    return Refused(folder, TTargetFault::NoFolder, std::strerror(ENOTDIR));
   }
   // A folder's read-only attribute means nothing on Windows (Explorer sets it
   // on customised folders); a folder that takes no new files says so when
   // the temporary file is made.
-  return check;
+  return Writable(folder);
 }
 
 TCreated CreateListed(const std::string& temporary, const std::string& /*target*/, int& slot, intptr_t& handle,
