@@ -23,6 +23,22 @@ if [ "$(head -c 15 narrow.ppm)" != "$(printf 'P6\n795 172\n255\n')" ]; then
 fi
 rm -f -- *
 
+# --labels: the same views under a strip of 74 rows, as wide as the views or
+# the ring at rest, whichever is wider.
+"$trace" --frames 3 --snapshot 2:plain.ppm --snapshot 2:labelled.ppm --labels >out 2>err
+if [ $? != 0 ] || [ -s err ] || [ "$(head -c 15 labelled.ppm)" != "$(printf 'P6\n918 246\n255\n')" ] ||
+   ! cmp -s <(tail -c $((918 * 172 * 3)) labelled.ppm) <(tail -c $((918 * 172 * 3)) plain.ppm); then
+  fail "labels: not 918 x 246 with the views of the plain snapshot below"
+fi
+"$trace" --frame-speed 99 --frames 1 --labels --snapshot 0:short.ppm >out 2>err
+if [ "$(head -c 15 short.ppm)" != "$(printf 'P6\n918 246\n255\n')" ]; then
+  fail "labels above short views: not 918 wide"
+fi
+rm -f -- *
+expect_error labels-alone --labels
+expect_error labels-with-a-value --labels=1 --snapshot 0:a.ppm
+expect_error labels-with-measure --measure --labels
+
 expect_error frame-after-run --frames 3 --snapshot 3:a.png
 expect_error frame-before-run --first-frame 1 --snapshot 0:a.png
 expect_error missing-value --snapshot

@@ -14,6 +14,7 @@
 
 #include "render/headless_scene.h"
 #include "sim/scenario.h"
+#include "tools/picture/labelled_picture.h"
 #include "tools/picture/snapshot_taker.h"
 #include "tools/trace/trace.h"
 
@@ -146,6 +147,43 @@ TEST_F(SnapshotTest, TraceRunStopsAtAFailedSnapshot) {
   EXPECT_NE(taker.Error().find("no.png"), std::string::npos) << taker.Error();
   EXPECT_TRUE(fs::exists(Folder / "ok.png"));
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 1);
+}
+
+// With --labels: the views as before, under the strip; its text is drawn
+// (dark pixels on each line of it), and beside views the frame speed has
+// shortened the strip keeps its width, white beside them.
+TEST_F(SnapshotTest, LabelledPicturesStandUnderTheirStrip) {
+  for (const int32_t frameSpeed : {0, 99}) {
+    const TScenarioSettings settings(4, frameSpeed, 40);
+    TSnapshotTaker plain(settings, {{2, (Folder / "plain.ppm").string()}});
+    TSnapshotTaker labelled(settings, {{2, (Folder / "labelled.png").string()}}, true);
+    TTraceOptions options;
+    options.Frames = 3;
+    RowsPrinted(options, plain, TTraceStatus::Done);
+    RowsPrinted(options, labelled, TTraceStatus::Done);
+    const QImage views(QString::fromStdString((Folder / "plain.ppm").string()));
+    const QImage image(QString::fromStdString((Folder / "labelled.png").string()));
+    ASSERT_EQ(image.width(), std::max(views.width(), LabelMinimumWidth));
+    ASSERT_EQ(image.height(), LabelStripHeight + 172);
+    int wrong = 0;
+    for (int y = 0; y < 172; ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb want = x < views.width() ? views.pixel(x, y) : qRgb(255, 255, 255);
+        wrong += image.pixel(x, LabelStripHeight + y) != want ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "frame speed " << frameSpeed;
+    for (const TLabelText& text : LayOutLabelStrip(LabelSceneOf(settings, 2), views.width()).Texts) {
+      int dark = 0;
+      const int left = text.Align == TLabelAlign::Left ? text.X : text.X - text.Width;
+      for (int y = text.Baseline - text.Size / 2; y < text.Baseline; ++y) {
+        for (int x = left; x < left + text.Width; ++x) {
+          dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        }
+      }
+      EXPECT_GT(dark, 20) << text.Key;
+    }
+  }
 }
 
 TEST(SnapshotFileName, KnowsPngAndPpmInAnyCase) {

@@ -42,6 +42,13 @@ if [ "$(ls -A | grep -c -v -x -e out -e err -e probe.err)" != 3 ]; then
 fi
 rm -f -- *
 
+# --labels: each picture under the strip, 74 rows more.
+"$trace" --video labelled.gif --frames 80 --labels >out 2>err
+if [ $? != 0 ] || [ -s err ] || [ "$(probe labelled.gif stream=width,height | tr '\n' ' ')" != "918 246 " ]; then
+  fail "labels: the clip is not 918 x 246"
+fi
+rm -f -- *
+
 # A colon in the name is no protocol of FFmpeg's: the file is written where asked.
 mkdir http:
 "$trace" --video http://a:b.mp4 --frames 80 >out 2>err

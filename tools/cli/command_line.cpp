@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view UsageTemplate =
     "usage: fizeau-trace [--molecules N] [--frame-speed P] [--water-speed P] [--frames K]\n"
     "                    [--first-frame 0|1] [--every S] [--snapshot FRAME:FILE]...\n"
-    "                    [--refractive-index N] [--relativistic]\n"
+    "                    [--labels] [--refractive-index N] [--relativistic]\n"
     "\n"
     "Runs the light-in-moving-water model without a window and prints one CSV row\n"
     "per printed frame: the frame counter, SimTime, WaterShift, and for the four\n"
@@ -40,6 +40,10 @@ constexpr std::string_view UsageTemplate =
     "                    after the step of frame FRAME (a frame of the run) write\n"
     "                    both views as the window shows them, one above the other,\n"
     "                    to FILE (.png or .ppm); may be given more than once\n"
+    "  --labels          draw each snapshot (and each picture of --video) under a\n"
+    "                    strip of 74 pixels that says the settings, the step, each\n"
+    "                    view's water and each row's light, with or against the\n"
+    "                    water (needs the build with Qt)\n"
     "  --help            print this help and exit\n"
     "  --version         print the version and exit\n"
     "\n"
@@ -64,7 +68,8 @@ constexpr std::string_view UsageTemplate =
     "\n"
     "       fizeau-trace --video FILE [--molecules N] [--frame-speed P] [--water-speed P]\n"
     "                    [--first-frame 0|1] [--frames K] [--every S] [--fps R]\n"
-    "                    [--video-scale N] [--refractive-index N] [--relativistic]\n"
+    "                    [--video-scale N] [--labels] [--refractive-index N]\n"
+    "                    [--relativistic]\n"
     "\n"
     "Writes both views of frames F, F + S, F + 2S, ... (K frames of the model in\n"
     "all) as a clip at R pictures per second, each picture as --snapshot draws it.\n"
@@ -121,6 +126,9 @@ TOptionRead ReadOption(TArgumentReader& reader, TCommandLine& line, std::string&
     read = ReadSnapshotOption(reader, line.Snapshots, error);
   }
   if (read == TOptionRead::NotMine) {
+    read = ReadLabelsOption(reader, line.Labels, error);
+  }
+  if (read == TOptionRead::NotMine) {
     read = ReadMeasureOption(reader, line.Measure, error);
   }
   if (read == TOptionRead::NotMine) {
@@ -160,7 +168,8 @@ std::optional<TCommandLine> ParseCommandLine(std::span<const char* const> args, 
   }
   if (!CheckMeasureOptions(line.Measure, reader.OptionsGiven(), error) ||
       !CheckVideoOptions(line.Video, reader.OptionsGiven(), line.Trace, error) ||
-      !CheckSnapshotFrames(line.Snapshots, line.Trace.FirstFrame, line.Trace.Frames, error)) {
+      !CheckSnapshotFrames(line.Snapshots, line.Trace.FirstFrame, line.Trace.Frames, error) ||
+      !CheckLabelsOption(line.Labels, !line.Snapshots.empty() || !line.Video.File.empty(), error)) {
     return std::nullopt;
   }
   return line;

@@ -20,6 +20,7 @@ struct TCommandLine {
   TScenarioSettings Scene;                 // --molecules, --frame-speed, --water-speed
   TTraceOptions Trace;                     // the frames run and printed (also a clip's)
   std::vector<TSnapshotRequest> Snapshots; // --snapshot FRAME:FILE, repeatable, each frame inside the run
+  bool Labels = false;                     // --labels: snapshots and clip pictures under their header strip
   TVideoOptions Video;                     // --video FILE, --fps R: the frames as a clip instead of the trace
   TMeasureOptions Measure;                 // --measure and its options: Fresnel drag instead of the trace
 };

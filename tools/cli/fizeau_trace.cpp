@@ -32,7 +32,7 @@ int RunTraceCommand(const TCommandLine& line) {
     return 2;
   }
   // The views are drawn only after the steps that snapshots ask for.
-  TSnapshotTaker snapshots(line.Scene, line.Snapshots);
+  TSnapshotTaker snapshots(line.Scene, line.Snapshots, line.Labels);
   std::function<bool()> afterStep;
   if (!line.Snapshots.empty()) {
     afterStep = [&snapshots] { return snapshots.AfterStep(); };
@@ -74,7 +74,7 @@ int RunFizeauTrace(std::span<const char* const> arguments) {
     return RunMeasureCommand(line->Scene, line->Measure);
   }
   if (!line->Video.File.empty()) {
-    return RunVideoCommand(line->Scene, line->Trace, line->Video);
+    return RunVideoCommand(line->Scene, line->Trace, line->Video, line->Labels);
   }
   return RunTraceCommand(*line);
 }

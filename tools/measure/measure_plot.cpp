@@ -4,12 +4,12 @@
 #include "measure/measure_report.h"
 #include "tools/output/atomic_file.h"
 #include "tools/output/output_file.h"
+#include "tools/picture/gui_application.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,36 +25,6 @@
 #include <memory>
 
 namespace {
-
-// Qt's own notes (no runtime directory set, and the like) would be noise on
-// the tool's stderr; its errors still pass.
-QtMessageHandler PreviousMessageHandler = nullptr;
-
-void PassOnlyErrors(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type != QtCriticalMsg && type != QtFatalMsg) {
-    return;
-  }
-  if (PreviousMessageHandler != nullptr) {
-    PreviousMessageHandler(type, context, message);
-  } else {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-  }
-}
-
-// Starts the Qt GUI layer that fonts and painting need, unless one runs. A
-// picture needs no display, so without a platform chosen it uses the offscreen one.
-std::unique_ptr<QGuiApplication> StartGuiApplication() {
-  if (QGuiApplication::instance() != nullptr) {
-    return nullptr;
-  }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  static int argc = 1;
-  static char name[] = "fizeau-trace";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 // Where things go, in pixels.
 const QRectF PlotArea(95, 90, 790, 540);
@@ -470,10 +440,7 @@ bool CheckPlotPath(const std::string& path, std::string& error) { return CheckOu
 bool WriteMeasurePlot(const std::string& path, const TMeasureSettings& settings,
                       const std::vector<TWaterSpeedMeasurement>& results, std::string& error) {
   // Quiet from before Qt starts until after it has shut down.
-  struct TQuietQt {
-    TQuietQt() { PreviousMessageHandler = qInstallMessageHandler(PassOnlyErrors); }
-    ~TQuietQt() { qInstallMessageHandler(PreviousMessageHandler); }
-  } quiet;
+  const TQuietQt quiet;
   const std::unique_ptr<QGuiApplication> application = StartGuiApplication();
   const QImage image = DrawPlot(settings, results);
   // Encoded in memory, then written whole or not at all.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "labelled_picture.h"
 #include "png_writer.h"
 
 namespace {
@@ -40,6 +41,29 @@ TOptionRead ReadSnapshotOption(TArgumentReader& reader, std::vector<TSnapshotReq
   }
   snapshots.push_back(*request);
   return TOptionRead::Read;
+}
+
+TOptionRead ReadLabelsOption(TArgumentReader& reader, bool& labels, std::string& error) {
+  if (reader.Name() != "--labels") {
+    return TOptionRead::NotMine;
+  }
+  if (!reader.NoValue(error)) {
+    return TOptionRead::Refused;
+  }
+  labels = true;
+  return TOptionRead::Read;
+}
+
+bool CheckLabelsOption(bool labels, bool pictures, std::string& error) {
+  if (labels && !pictures) {
+    error = "fizeau-trace: --labels works only with --snapshot or --video (it labels their pictures)";
+    return false;
+  }
+  if (labels && !CanDrawLabels()) {
+    error = "fizeau-trace: --labels needs the build with Qt, which draws the labels' text; this one has none";
+    return false;
+  }
+  return true;
 }
 
 bool CheckSnapshotFrames(const std::vector<TSnapshotRequest>& snapshots, int64_t firstFrame, int64_t frames,

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-
-TSnapshotTaker::TSnapshotTaker(const TScenarioSettings& settings, std::vector<TSnapshotRequest> requests)
-    : Requests(std::move(requests)), Scene(settings) {
+TSnapshotTaker::TSnapshotTaker(const TScenarioSettings& settings, std::vector<TSnapshotRequest> requests, bool labels)
+    : Requests(std::move(requests)), Scene(settings), Settings(settings), Labels(labels) {
   std::stable_sort(Requests.begin(), Requests.end(),
                    [](const TSnapshotRequest& a, const TSnapshotRequest& b) { return a.Frame < b.Frame; });
 }
@@ -18,9 +17,17 @@ bool TSnapshotTaker::AfterStep() {
   if (Next == Requests.size() || Requests[Next].Frame != frame) {
     return true;
   }
-  const TScenePicture& picture = Scene.DrawPicture();
+  const TScenePicture* picture = &Scene.DrawPicture();
+  if (Labels) {
+    std::string error;
+    picture = Labeller.Label(*picture, LabelSceneOf(Settings, frame), error);
+    if (picture == nullptr) {
+      LastError = "cannot write " + Requests[Next].File + ": " + error;
+      return false;
+    }
+  }
   for (; Next < Requests.size() && Requests[Next].Frame == frame; ++Next) {
-    if (!WriteSnapshot(picture, Requests[Next].File, LastError)) {
+    if (!WriteSnapshot(*picture, Requests[Next].File, LastError)) {
       return false;
     }
   }

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "labelled_picture.h"
 #include "render/headless_scene.h"
 #include "snapshot.h"
 
 class TSnapshotTaker {
 public:
-  TSnapshotTaker(const TScenarioSettings& settings, std::vector<TSnapshotRequest> requests);
+  // With `labels`, each picture under its header strip (--labels).
+  TSnapshotTaker(const TScenarioSettings& settings, std::vector<TSnapshotRequest> requests, bool labels = false);
   TSnapshotTaker(const TSnapshotTaker&) = delete;
   TSnapshotTaker& operator=(const TSnapshotTaker&) = delete;
 
@@ -29,5 +31,8 @@ private:
   std::vector<TSnapshotRequest> Requests; // by frame; files of one frame in the order given
   size_t Next = 0;                        // the first request not yet written
   THeadlessScene Scene;
+  TScenarioSettings Settings;
+  bool Labels;
+  TPictureLabeller Labeller;
   std::string LastError;
 };

@@ -7,6 +7,7 @@
 #include "tools/output/output_file.h"
 #include "tools/common/progress_line.h"
 #include "render/headless_scene.h"
+#include "tools/picture/labelled_picture.h"
 #include "video_writer.h"
 
 namespace {
@@ -37,8 +38,9 @@ private:
 } // namespace
 
 bool WriteClip(const TScenarioSettings& scene, const TTraceOptions& trace, const TVideoOptions& video,
-               std::string& error, const TClipProgress& progress) {
+               std::string& error, const TClipProgress& progress, bool labels) {
   THeadlessScene headless(scene);
+  TPictureLabeller labeller;
   headless.Start(trace.FirstFrame);
   const int64_t total = ClipPictureCount(trace);
   int64_t written = 0;
@@ -47,7 +49,15 @@ bool WriteClip(const TScenarioSettings& scene, const TTraceOptions& trace, const
   TVideoWriter writer;
   bool ok = true;
   RunEverySthFrame(headless.State(), trace.Frames, trace.Every, [&] {
-    const TScenePicture& picture = headless.DrawPicture();
+    const TScenePicture* drawn = &headless.DrawPicture();
+    if (labels) {
+      drawn = labeller.Label(*drawn, LabelSceneOf(scene, headless.State().FrameCounter), error);
+      if (drawn == nullptr) {
+        ok = false;
+        return false;
+      }
+    }
+    const TScenePicture& picture = *drawn;
     // The clip takes the size of its first picture; the views keep their size for the run.
     if (written == 0) {
       if (!writer.Open(video.File, picture.Width, picture.Height, ClipScale(video), video.Fps, error)) {
@@ -74,7 +84,8 @@ bool WriteClip(const TScenarioSettings& scene, const TTraceOptions& trace, const
   return ok && writer.Finish(error);
 }
 
-int RunVideoCommand(const TScenarioSettings& scene, const TTraceOptions& trace, const TVideoOptions& video) {
+int RunVideoCommand(const TScenarioSettings& scene, const TTraceOptions& trace, const TVideoOptions& video,
+                    bool labels) {
   std::string error;
   if (!CheckOutputFile("--video", video.File, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -82,7 +93,7 @@ int RunVideoCommand(const TScenarioSettings& scene, const TTraceOptions& trace, 
   }
   TClipProgressLine line(isatty(fileno(stderr)) == 1, video.File);
   const bool written =
-      WriteClip(scene, trace, video, error, [&](int64_t done, int64_t total) { line.Show(done, total); });
+      WriteClip(scene, trace, video, error, [&](int64_t done, int64_t total) { line.Show(done, total); }, labels);
   line.Clear();
   if (!written) {
     std::fprintf(stderr, "fizeau-trace: --video cannot write %s: %s\n",

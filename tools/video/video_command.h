@@ -16,12 +16,14 @@ using TClipProgress = std::function<void(int64_t written, int64_t total)>;
 // FirstFrame + i * Every of the run, the snapshot picture of both views to
 // video.File at video.Fps pictures per second, each pixel magnified to
 // ClipScale(video) x ClipScale(video). The file appears only when
-// complete. On failure returns false and sets `error` to the cause (without
-// the file's name); no file is left behind.
+// complete; with `labels` each picture stands under its header strip
+// (TPictureLabeller). On failure returns false and sets `error` to the cause
+// (without the file's name); no file is left behind.
 bool WriteClip(const TScenarioSettings& scene, const TTraceOptions& trace, const TVideoOptions& video,
-               std::string& error, const TClipProgress& progress = {});
+               std::string& error, const TClipProgress& progress = {}, bool labels = false);
 
 // Checks the target, writes the clip (telling progress on stderr when it is
 // a terminal) and returns the exit code: 0, 1 when writing failed, 2 for a
 // target that cannot be written or a build without FFmpeg. Prints nothing on stdout.
-int RunVideoCommand(const TScenarioSettings& scene, const TTraceOptions& trace, const TVideoOptions& video);
+int RunVideoCommand(const TScenarioSettings& scene, const TTraceOptions& trace, const TVideoOptions& video,
+                    bool labels = false);

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-int RunVideoCommand(const TScenarioSettings&, const TTraceOptions&, const TVideoOptions&) {
+int RunVideoCommand(const TScenarioSettings&, const TTraceOptions&, const TVideoOptions&, bool) {
   std::fprintf(stderr, "fizeau-trace: --video needs FFmpeg's libraries, which this fizeau-trace was built without\n");
   return 2;
 }
