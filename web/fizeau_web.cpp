@@ -5,8 +5,11 @@
 // Texts travel as UTF-16 code units through one shared buffer.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
+#include "render/label_strip.h"
 #include "web_page.h"
 
 #ifdef __EMSCRIPTEN__
@@ -177,3 +180,44 @@ FIZEAU_EXPORT double FizeauTrackRecordStride(int32_t track) {
   const TTrackFollower* follower = Page().Follower(track);
   return follower != nullptr ? static_cast<double>(follower->RecordStride()) : 1;
 }
+
+namespace {
+
+std::string LabelStripText;
+
+} // namespace
+
+// The header strip of "Save labelled picture" above views `width` pixels
+// wide, for the page's scene at the step shown (LayOutLabelStrip, the strip
+// fizeau-trace --labels draws), as UTF-8 lines at FizeauLabelStripBytes;
+// returns their length in bytes. Tab-separated lines: "strip", width,
+// height, font family, smallest size; then per line across "rule", top,
+// left, right, colour (#rrggbb); then per text "text", key, x, baseline,
+// width, pixel size, bold (0/1), align (left/right), the English text and
+// each name=value of its template.
+FIZEAU_EXPORT int32_t FizeauLabelStrip(int32_t width) {
+  TWebPage& page = Page();
+  const auto value = [&](int index) { return page.Field(index) != nullptr ? page.Field(index)->Value() : 0; };
+  const TLabelScene scene{value(0), value(1), value(2), page.ModelOptions(), std::max<int64_t>(page.ShownFrame(), 0)};
+  const TLabelStrip strip = LayOutLabelStrip(scene, width);
+  std::string& out = LabelStripText;
+  out = "strip\t" + std::to_string(strip.Width) + '\t' + std::to_string(strip.Height) + '\t' +
+        std::string(LabelFontFamily) + '\t' + std::to_string(LabelMinimumSize) + '\n';
+  for (const TLabelRule& rule : strip.Rules) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%06x", static_cast<unsigned>(rule.Color & 0xffffffu));
+    out += "rule\t" + std::to_string(rule.Top) + '\t' + std::to_string(rule.Left) + '\t' + std::to_string(rule.Right) +
+           '\t' + colour + '\n';
+  }
+  for (const TLabelText& text : strip.Texts) {
+    out += "text\t" + text.Key + '\t' + std::to_string(text.X) + '\t' + std::to_string(text.Baseline) + '\t' +
+           std::to_string(text.Width) + '\t' + std::to_string(text.Size) + '\t' + (text.Bold ? "1" : "0") + '\t' +
+           (text.Align == TLabelAlign::Right ? "right" : "left") + '\t' + text.Text;
+    for (const TLabelValue& item : text.Values) {
+      out += '\t' + item.Name + '=' + item.Text;
+    }
+    out += '\n';
+  }
+  return static_cast<int32_t>(out.size());
+}
+FIZEAU_EXPORT const char* FizeauLabelStripBytes() { return LabelStripText.data(); }

@@ -14,7 +14,12 @@
     paused: { type: 'flag', default: false }, // opens paused
     lang: { type: 'text', default: null }, // a language code; else the last choice or the browser's
     large: { type: 'switch', default: null }, // the projector setting; else the last choice
+    sheet: { type: 'text', default: null }, // a printable sheet to open: worksheet, answers or notes
+    embed: { type: 'flag', default: false }, // only the views, close-ups and controls, for another site's frame
   };
+  // The page's own words the address bar keeps while they hold (an open
+  // sheet, the embed), by name; links to the scene leave them out.
+  const kept = new Map();
   // Every input's word is of type 'text': what goes into its field as typed.
 
   const query = new URLSearchParams(location.search);
@@ -84,12 +89,26 @@
     if (Fizeau.model.inputs.length === 0) {
       return; // the model is not there (yet)
     }
+    let address = sceneAddress(!Fizeau.playback.playing);
+    for (const [name, value] of kept) {
+      address += '&' + (value === true ? name : name + '=' + encodeURIComponent(value));
+    }
     try {
-      history.replaceState(null, '', sceneAddress(!Fizeau.playback.playing));
+      history.replaceState(null, '', address);
     } catch (error) {
       // Some browsers refuse this for pages opened from a file; the link still works.
     }
   }
 
-  Fizeau.address = { words, frameAsked, sceneAddress, update };
+  // The address bar keeps the word `name` (value true: the bare word; null: none).
+  function keep(name, value) {
+    if (value === null || value === false) {
+      kept.delete(name);
+    } else {
+      kept.set(name, value);
+    }
+    update();
+  }
+
+  Fizeau.address = { words, frameAsked, sceneAddress, update, keep };
 })(self.Fizeau = self.Fizeau || {});

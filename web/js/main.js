@@ -58,6 +58,7 @@
     showStatus(asked.note);
     Fizeau.closeups.start();
     Fizeau.takeaway.wire();
+    Fizeau.sheets.wire();
     for (const element of document.querySelectorAll('input, button, select')) {
       element.disabled = false;
     }
@@ -68,7 +69,8 @@
     });
     // Someone who asks for less motion gets a still first frame; Play starts it.
     const reduced = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
-    Fizeau.playback.start(asked.frame, scene.paused || reduced);
+    Fizeau.playback.start(asked.frame, scene.paused || reduced || scene.sheet !== null);
+    Fizeau.sheets.start(scene.sheet);
   }
 
   Fizeau.main = { fail };

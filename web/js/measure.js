@@ -131,6 +131,7 @@
 
   function finish(current) {
     measured = current;
+    document.dispatchEvent(new CustomEvent('fizeau-measured'));
     const { settings } = current;
     const seconds = ((performance.now() - current.started) / 1000).toFixed(1);
     stop();
@@ -144,6 +145,7 @@
 
   function failed(error) {
     stop();
+    document.dispatchEvent(new CustomEvent('fizeau-measure-failed', { detail: String(error) }));
     showLast();
     sayMeasure('measureFailed', { error: String(error).replace(/[.\s]+$/, '') });
   }
@@ -151,6 +153,7 @@
   function cancel() {
     if (run !== null) {
       stop();
+      document.dispatchEvent(new CustomEvent('fizeau-measure-failed', { detail: 'cancelled' }));
       showLast();
       sayMeasure('measureCancelled');
     }
@@ -276,5 +279,9 @@
     Fizeau.strings.onLanguage(sayAgain);
   }
 
-  Fizeau.measure = { wire };
+  // start(all) measures the scene as Measure (all: "Measure all water
+  // speeds") does; the document hears "fizeau-measured" when it is done, or
+  // "fizeau-measure-failed". last() is the last complete measurement:
+  // { settings, results, header }, or null.
+  Fizeau.measure = { wire, start, last: () => measured };
 })(self.Fizeau = self.Fizeau || {});

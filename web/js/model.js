@@ -180,6 +180,15 @@
     startWorkers,
     // Another instance of the module, with a model of its own (as each worker has).
     newInstance: () => instantiate(compiled, {}),
+    // The header strip of a labelled picture above views `width` pixels wide,
+    // for the scene at the step shown, as the module lays it out (the strip
+    // of fizeau-trace --labels): its lines of tab-separated words.
+    labelStrip: (width) => {
+      const length = M._FizeauLabelStrip(width);
+      return new TextDecoder().decode(new Uint8Array(M.HEAPU8.buffer, M._FizeauLabelStripBytes(), length).slice());
+    },
+    // Fresnel's drag coefficient 1 - 1/n^2 of the page's model.
+    fresnelCoefficient: () => M._FizeauFresnelCoefficient(Math.round(M._FizeauRefractiveIndex() * 1000)),
   };
   Fizeau.model = model;
 })(self.Fizeau = self.Fizeau || {});
