@@ -5,7 +5,8 @@
 # Debian's browser and downloads none; axe-core and Lighthouse as pinned
 # there), then runs the browser tests against the native fizeau-trace of
 # build/ (made first by the test command): the page's behaviour and pictures,
-# its access and languages (with one Lighthouse run), offline use, and a
+# its access and languages (with one Lighthouse run), offline use, the
+# teacher's kit (printed sheets, QR codes, labelled picture, pupils' CSV), and a
 # random-input run of FIZEAU_RANDOM_ACTIONS (300) from FIZEAU_RANDOM_SEED.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,8 +20,10 @@ cd "$root"
   exit 1
 }
 
-# npm may come with the machine's node instead of Debian's package.
-packages=(chromium)
+# npm may come with the machine's node instead of Debian's package. The
+# teacher's kit reads its printed sheets back with poppler's tools and its
+# QR codes with zbar's decoder.
+packages=(chromium poppler-utils zbar-tools)
 command -v npm >/dev/null || packages+=(npm)
 # shellcheck source=install-missing.sh
 . "$root/scripts/install-missing.sh"
@@ -35,4 +38,4 @@ fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 export FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace"
 node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/teaching.test.mjs tests/web/access.test.mjs \
-  tests/web/offline.test.mjs tests/web/random.test.mjs
+  tests/web/offline.test.mjs tests/web/teacher.test.mjs tests/web/random.test.mjs

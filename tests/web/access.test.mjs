@@ -74,6 +74,16 @@ async function pasteInto(page, id, text) {
 
 const message = (page) => page.$eval('#message', (element) => element.textContent);
 
+// The teacher's printable sheets: the button that opens each, and its kind.
+const SHEETS = [['worksheet', 'worksheet'], ['answer-key', 'answers'], ['teacher-notes', 'notes']];
+
+// Opens a sheet and waits until it is built (the answer key after its measurement).
+async function openSheet(page, button, kind) {
+  await page.click(`#${button}`);
+  await page.waitForFunction((want) => document.getElementById('sheet').dataset.ready === want,
+    { timeout: 120000, polling: 100 }, kind);
+}
+
 describe('strings files', () => {
   test('every language has every key of English, with the same {names} and markup, none empty', () => {
     const names = (text) => (text.match(/\{\w+\}/gu) ?? []).sort();
@@ -151,6 +161,24 @@ describe('strings files', () => {
         await look('measuring all water speeds');
         await page.click('#measure-cancel');
         await look('measuring cancelled');
+        // The teacher's kit: each sheet, the QR code shown large, the
+        // labelled picture, the pupils' data and the embed code copied.
+        for (const [button, kind] of SHEETS) {
+          await openSheet(page, button, kind);
+          await look(`sheet ${kind}`);
+          await page.click('#sheet-back');
+        }
+        await page.click('#qr-large');
+        await look('QR code large');
+        await page.keyboard.press('Escape');
+        await page.click('#save-labelled');
+        await downloaded();
+        await look('labelled picture saved');
+        await page.click('#download-pupil-data');
+        await downloaded();
+        await look('pupils\' data saved');
+        await page.click('#copy-embed');
+        await look('embed code copied');
       }
       await openScene(page, `lang=${language}&frame=abc&paused`, 0);
       await look('address frame no number');
@@ -298,6 +326,14 @@ describe('axe-core', () => {
         await page.waitForFunction(() => !document.getElementById('measure-table').hidden &&
           document.getElementById('measure-progress').hidden, { timeout: 120000, polling: 100 });
         await check(`${language} measured`);
+        for (const [button, kind] of SHEETS) {
+          await openSheet(page, button, kind);
+          await check(`${language} sheet ${kind}`);
+          await page.click('#sheet-back');
+        }
+        await page.click('#qr-large');
+        await check(`${language} QR code large`);
+        await page.keyboard.press('Escape');
       }
     }
     await openScene(page, 'lang=en&large&paused', 0);

@@ -46,7 +46,11 @@ const TEXTS = ['', '0', '1', '2', '5', '42', '99', '100', '-1', '-99999999999', 
 const KEYS = ['Space', 'k', 's', '.', '-', '+', '=', 'l', '?', 'Escape', 'Tab', 'Enter', 'ArrowUp', 'ArrowDown',
   'PageUp', 'PageDown', 'Home', 'End', 'Backspace', 'Delete', 'a', '1', '9', '0'];
 const FIELDS = ['molecules', 'frame-speed', 'water-speed'];
-const KEYS_OF_ADDRESS = ['molecules', 'frame-speed', 'water-speed', 'frame', 'paused', 'lang', 'large', 'x'];
+const KEYS_OF_ADDRESS = ['molecules', 'frame-speed', 'water-speed', 'frame', 'paused', 'lang', 'large', 'sheet', 'embed',
+  'x'];
+// The teacher's kit's controls, pressed whether they show or not.
+const TEACHER_CONTROLS = ['worksheet', 'answer-key', 'teacher-notes', 'sheet-print', 'sheet-back', 'qr-large', 'close-qr',
+  'copy-embed', 'save-plot', 'save-labelled', 'download-pupil-data'];
 
 function randomQuery(random) {
   const parts = [];
@@ -54,7 +58,8 @@ function randomQuery(random) {
     const key = random.pick(KEYS_OF_ADDRESS);
     const value = key === 'frame' ? random.pick(['0', '1', '250', '1500', '-3', 'x', '99999999999999999999'])
       : key === 'lang' ? random.pick([...LANGUAGES, 'xx', 'DE', ''])
-        : random.pick(TEXTS.concat(['', '0']));
+        : key === 'sheet' ? random.pick(['worksheet', 'answers', 'notes', 'x', ''])
+          : random.pick(TEXTS.concat(['', '0']));
     parts.push(random.next() < 0.2 ? key : `${key}=${encodeURIComponent(value)}`);
   }
   if (random.next() < 0.1) parts.push('molecules=' + 'x'.repeat(5000));
@@ -111,9 +116,12 @@ function plan(start, count) {
       add(`language ${language}`, (page) => page.select('#lang', language));
     } else if (kind < 93) {
       add('large', (page) => page.$eval('#large', (box) => box.click()));
-    } else if (kind < 97) {
+    } else if (kind < 95) {
       const value = random.pick(['1', '20', '300', 'max']);
       add(`speed ${value}`, (page) => page.select('#speed', value).catch(() => {}));
+    } else if (kind < 98) {
+      const id = random.pick(TEACHER_CONTROLS);
+      add(`press ${id}`, (page) => page.$eval(`#${id}`, (control) => control.click()));
     } else {
       const query = randomQuery(random);
       add(`open ${query.slice(0, 200)}`, (page, url) => page.goto(url + query));
@@ -124,7 +132,14 @@ function plan(start, count) {
 
 test(`${actions} random actions from seed ${seed}`, { timeout: (actions / 5 + 300) * 1000 }, async () => {
   const planned = plan(seed, actions);
+  assert.ok(planned.some(({ text }) => text.startsWith('press ')), 'the run presses the teacher\'s controls');
   const { page, record } = await openPage(browser, { width: 1024, height: 768 });
+  // No print dialog and no downloads: the run presses Print and Save too.
+  await page.evaluateOnNewDocument(() => {
+    window.print = () => {};
+  });
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'deny' });
   const done = [];
   let action = '';
   try {
@@ -142,7 +157,11 @@ test(`${actions} random actions from seed ${seed}`, { timeout: (actions / 5 + 30
     // picture for what its fields show.
     action = 'final check';
     await page.keyboard.press('Escape');
-    await page.evaluate(() => document.activeElement?.blur?.());
+    await page.evaluate(() => {
+      document.querySelector('dialog[open]')?.close();
+      Fizeau.sheets?.close();
+      document.activeElement?.blur?.();
+    });
     await page.$eval('h1', (heading) => heading.click());
     assert.deepEqual(record.errors, []);
     const answered = await Promise.race([

@@ -26,7 +26,11 @@
     const made = document.createElement(tag);
     for (const [name, value] of Object.entries(options)) {
       if (name === 'text') made.textContent = value;
-      else if (name === 'html') made.innerHTML = value; // the page's own strings only
+      else if (name === 'html') {
+        // A string with its markup, by key (the page's own strings only), marked as the page marks such texts.
+        made.innerHTML = t(value);
+        made.dataset.html = value;
+      }
       else if (name === 'className') made.className = value;
       else made.setAttribute(name, value);
     }
@@ -238,12 +242,12 @@
     });
     plan.append(body);
     sheet.push(element('h2', { text: t('notes.plan') }), plan);
-    sheet.push(element('h2', { text: t('notes.controls') }), element('p', { html: t('notes.controlsText') }),
-      element('p', { html: t('notes.columnsText') }));
+    sheet.push(element('h2', { text: t('notes.controls') }), element('p', { html: 'notes.controlsText' }),
+      element('p', { html: 'notes.columnsText' }));
     sheet.push(element('h2', { text: t('notes.skips') }), element('p', { text: t('notes.skipsText') }));
     sheet.push(element('h2', { text: t('notes.frame') }), element('p', { text: t('notes.frameText') }));
     sheet.push(element('h2', { text: t('notes.misconceptions') }),
-      element('ul', {}, ...[1, 2, 3].map((i) => element('li', { html: t(`notes.mis${i}`) }))));
+      element('ul', {}, ...[1, 2, 3].map((i) => element('li', { html: `notes.mis${i}` }))));
     sheet.push(element('h2', { text: t('notes.physics') }), element('p', { text: t('notes.physicsText') }));
     return sheet;
   }

@@ -344,12 +344,20 @@
     say(['teach.pupilSaved', { file: name }]);
   }
 
-  function describeQr() {
+  // The drag plot of "Measure all water speeds" as a PNG of 1280 x 720.
+  function savePlot() {
+    const measured = Fizeau.measure.last();
+    if (measured === null || !measured.settings.all) {
+      say(['teach.plotNone']);
+    }
+  }
+
+  // The QR codes' names, in the page's language, with or without the model.
+  function nameQr() {
     $('qr').alt = t('teach.qrAlt');
     $('qr-dialog-image').alt = t('teach.qrAlt');
-    shared = null;
-    showShare();
   }
+  Fizeau.strings.onLanguage(nameQr);
 
   function wire() {
     $('save-picture').addEventListener('click', savePicture);
@@ -358,8 +366,13 @@
     $('copy-embed').addEventListener('click', copyEmbed);
     $('qr-large').addEventListener('click', showLargeQr);
     $('download-pupil-data').addEventListener('click', downloadPupilData);
-    Fizeau.strings.onLanguage(describeQr);
-    describeQr();
+    $('save-plot').addEventListener('click', savePlot);
+    // The embed code's title is in the page's language.
+    Fizeau.strings.onLanguage(() => {
+      shared = null;
+      showShare();
+    });
+    showShare();
     // The address changes with the scene, the step while paused and the
     // language; a look twice a second keeps the codes beside it.
     setInterval(showShare, 500);
