@@ -284,7 +284,7 @@
   'sheet.answer': 'Lösung:',
   'sheet.measuredBy': 'Von der Seite für diese Szene gemessen, mit denselben Zahlen wie fizeau-trace --measure.',
   'sheet.useRows': 'Zu verwendende Reihen: die ohne Markierung.',
-  'sheet.skipRow': 'Spur {track} hat Sprünge (*; netto {skips}): Das Modell hat ein ankommendes Photon auf das nächste Molekül gesetzt, ihre Geschwindigkeit enthält also einen Sprung; lass sie beim Mitführungskoeffizienten weg.',
+  'sheet.skipRow': 'Spur {track} hat Sprünge (*; netto {skips}): Das Modell hat ein ankommendes Photon auf das nächste Molekül gesetzt, ihre Geschwindigkeit enthält also einen Sprung; lass sie bei deinen Vergleichen weg.',
   'sheet.ambiguousRow': 'Spur {track} ist mehrdeutig (?): Eine Versetzung hätte in beide Richtungen um den Ring gehen können, ihre Geschwindigkeit ist also nicht messbar; lass sie weg.',
   'sheet.allRows': 'Keine Reihe hat Sprünge oder ist mehrdeutig: Alle Reihen sind verwendbar.',
   'sheet.k': 'k =',

@@ -288,7 +288,7 @@
   'sheet.answer': 'Answer:',
   'sheet.measuredBy': 'Measured by the page for this scene, with the same numbers as fizeau-trace --measure.',
   'sheet.useRows': 'Rows to use: those without a mark.',
-  'sheet.skipRow': 'Track {track} has skips (*; {skips} net): the model placed an arriving photon on the next molecule, so its speed includes a jump; leave it out of the drag coefficient.',
+  'sheet.skipRow': 'Track {track} has skips (*; {skips} net): the model placed an arriving photon on the next molecule, so its speed includes a jump; leave it out of your comparisons.',
   'sheet.ambiguousRow': 'Track {track} is ambiguous (?): a move could have gone either way round the ring, so its speed cannot be measured; leave it out.',
   'sheet.allRows': 'No row has skips or is ambiguous: every row can be used.',
   'sheet.k': 'k =',

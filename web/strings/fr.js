@@ -284,7 +284,7 @@
   'sheet.answer': 'Réponse\u00a0:',
   'sheet.measuredBy': 'Mesuré par la page pour cette scène, avec les mêmes nombres que fizeau-trace --measure.',
   'sheet.useRows': 'Rangées à utiliser\u00a0: celles sans marque.',
-  'sheet.skipRow': 'La piste {track} a des sauts (*\u00a0; {skips} net)\u00a0: le modèle a placé un photon arrivant sur la molécule suivante, sa vitesse contient donc un saut\u00a0; laisse-la de côté pour le coefficient d\u2019entraînement.',
+  'sheet.skipRow': 'La piste {track} a des sauts (*\u00a0; {skips} net)\u00a0: le modèle a placé un photon arrivant sur la molécule suivante, sa vitesse contient donc un saut\u00a0; laisse-la de côté dans tes comparaisons.',
   'sheet.ambiguousRow': 'La piste {track} est ambiguë (?)\u00a0: un déplacement aurait pu faire le tour de l\u2019anneau dans un sens ou dans l\u2019autre, sa vitesse ne peut donc pas être mesurée\u00a0; laisse-la de côté.',
   'sheet.allRows': 'Aucune rangée n\u2019a de sauts ni n\u2019est ambiguë\u00a0: toutes les rangées sont utilisables.',
   'sheet.k': 'k =',
