@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "option_refusals.h"
+#include "tools/picture/labelled_picture.h"
 #include "tools/output/output_file.h"
 
 namespace {
@@ -65,7 +66,31 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{{"--snapshot", "0:a.png", "--first-frame", "1"},
                      "fizeau-trace: --snapshot frame 0 is outside the run (frames 1 to 3334)"},
         TRefusal{{"--measure", "--snapshot", "0:a.png"},
-                     "fizeau-trace: --snapshot is an option of the trace and cannot be used with --measure"}),
+                     "fizeau-trace: --snapshot is an option of the trace and cannot be used with --measure"},
+        TRefusal{{"--labels"},
+                     "fizeau-trace: --labels works only with --snapshot or --video (it labels their pictures)"},
+        TRefusal{{"--measure", "--labels"},
+                     "fizeau-trace: --labels works only with --snapshot or --video (it labels their pictures)"},
+        TRefusal{{"--labels=yes", "--snapshot", "0:a.png"}, "fizeau-trace: --labels takes no value"}),
     RefusalName);
+
+// --labels labels the pictures of --snapshot and --video where Qt draws its
+// text; a build without Qt refuses it before the run.
+TEST(LabelsOption, WithPicturesWhereQtDrawsTheText) {
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--labels", "--snapshot", "0:a.ppm"}, {"--video", "a.gif", "--labels"}}) {
+    std::string error;
+    const auto options = Parse(args, error);
+    if (CanDrawLabels()) {
+      ASSERT_TRUE(options) << error;
+      EXPECT_TRUE(options->Labels);
+    } else {
+      EXPECT_FALSE(options);
+      EXPECT_EQ(error, "fizeau-trace: --labels needs the build with Qt, which draws the labels' text; this one has none");
+    }
+  }
+  std::string error;
+  EXPECT_FALSE(Parse({"--snapshot", "0:a.ppm"}, error)->Labels);
+}
 
 } // namespace
