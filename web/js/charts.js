@@ -84,9 +84,15 @@
     return picture;
   }
 
+  // Whether two texts' boxes come closer than a pixel.
+  const touch = (a, b) => !(a.right + 1 <= b.left || b.right + 1 <= a.left || a.bottom + 1 <= b.top || b.bottom + 1 <= a.top);
+
   // Writes `text` at (x, y), aligned as told, and records its box. An
-  // upright text (an axis's title) reads from bottom to top, centred on (x, y).
-  function label(picture, text, x, y, { align = 'left', baseline = 'middle', bold = false, upright = false } = {}) {
+  // upright text (an axis's title) reads from bottom to top, centred on (x,
+  // y). An optional text (a tick's number) is left out where it would touch
+  // one written before; returns whether it was written.
+  function label(picture, text, x, y, { align = 'left', baseline = 'middle', bold = false, upright = false,
+    optional = false } = {}) {
     const { g } = picture;
     g.save();
     g.font = fontOf(picture.size, bold);
@@ -94,18 +100,24 @@
     g.textAlign = upright ? 'center' : align;
     g.textBaseline = upright ? 'middle' : baseline;
     const m = g.measureText(text);
-    if (upright) {
-      g.translate(x, y);
-      g.rotate(-Math.PI / 2);
-      g.fillText(text, 0, 0);
-      picture.labels.push({ text, size: picture.size, left: x - m.actualBoundingBoxAscent, right: x + m.actualBoundingBoxDescent,
-        top: y - m.actualBoundingBoxRight, bottom: y + m.actualBoundingBoxLeft });
-    } else {
-      g.fillText(text, x, y);
-      picture.labels.push({ text, size: picture.size, left: x - m.actualBoundingBoxLeft, right: x + m.actualBoundingBoxRight,
-        top: y - m.actualBoundingBoxAscent, bottom: y + m.actualBoundingBoxDescent });
+    const box = upright
+      ? { text, size: picture.size, left: x - m.actualBoundingBoxAscent, right: x + m.actualBoundingBoxDescent,
+        top: y - m.actualBoundingBoxRight, bottom: y + m.actualBoundingBoxLeft }
+      : { text, size: picture.size, left: x - m.actualBoundingBoxLeft, right: x + m.actualBoundingBoxRight,
+        top: y - m.actualBoundingBoxAscent, bottom: y + m.actualBoundingBoxDescent };
+    const written = !optional || !picture.labels.some((other) => touch(box, other));
+    if (written) {
+      if (upright) {
+        g.translate(x, y);
+        g.rotate(-Math.PI / 2);
+        g.fillText(text, 0, 0);
+      } else {
+        g.fillText(text, x, y);
+      }
+      picture.labels.push(box);
     }
     g.restore();
+    return written;
   }
 
   function drawLine(g, { colour, dash }, x0, y0, x1, y1) {
@@ -227,7 +239,8 @@
     const slot = (right - left) / 4;
     const slotLines = result.rows.map((row) => wordsOf(row).flatMap((text) => wrap(text, slot - 2 * GAP, font)));
     const line = Math.ceil(size * 1.35);
-    const top = Math.ceil(size * 2);
+    const titleLines = wrap(t('chartTitle', { water: result.water }), width - 2 * GAP, fontOf(size, true));
+    const top = GAP + titleLines.length * line + Math.ceil(size * 0.6);
     const plotHeight = Math.round(Math.min(420, Math.max(200, width * 0.32)));
     const bottom = top + plotHeight;
     const under = Math.max(...slotLines.map((lines) => lines.length)) * line + GAP;
@@ -245,7 +258,7 @@
       g.strokeStyle = Math.abs(tick) < 1e-9 ? '#000' : '#ddd';
       g.stroke();
       if (Math.abs(tick / labelStep - Math.round(tick / labelStep)) < 1e-9) {
-        label(picture, tickText(tick, 0.5), left - GAP, y(tick), { align: 'right' });
+        label(picture, tickText(tick, 0.5), left - GAP, y(tick), { align: 'right', optional: true });
       }
     }
     label(picture, 'u/c', Math.ceil(size * 0.7), (top + bottom) / 2, { upright: true });
@@ -261,7 +274,7 @@
       }
       slotLines[i].forEach((text, k) => label(picture, text, x, bottom + GAP + line * k, { align: 'center', baseline: 'top' }));
     });
-    label(picture, t('chartTitle', { water: result.water }), left + GAP, GAP, { baseline: 'top', bold: true });
+    titleLines.forEach((text, k) => label(picture, text, GAP, GAP + k * line, { baseline: 'top', bold: true }));
     drawLegend(picture, legend, beside ? top : bottom + under + GAP);
   }
 
@@ -330,28 +343,29 @@
     // The grid: a line every 0.1 u/c and every 10 % of c; labels as far apart as they need.
     const labelEvery = [1, 2, 5, 10].find((k) => py(0) - py(0.1 * k) >= line + GAP) ?? 10;
     const xStep = [10, 20, 25, 50].find((step) => px(step) - px(0) >= hundred + 3 * GAP) ?? 50;
+    // The axes' titles and the water speeds first; a value's number is left
+    // out where it would touch them.
     g.strokeStyle = '#e4e4e4';
-    yTicks.forEach((tick) => {
-      g.beginPath();
-      g.moveTo(left, py(tick));
-      g.lineTo(right, py(tick));
-      g.stroke();
-      if (Math.round(tick * 10) % labelEvery === 0) {
-        label(picture, tickText(tick, 0.1), left - GAP, py(tick), { align: 'right' });
-      }
-    });
     for (let x = 0; x <= 100; x += 10) {
-      g.strokeStyle = '#e4e4e4';
       g.beginPath();
       g.moveTo(px(x), top);
       g.lineTo(px(x), bottom);
       g.stroke();
       if (x % xStep === 0) label(picture, String(x), px(x), bottom + GAP, { align: 'center', baseline: 'top' });
     }
-    g.strokeStyle = '#000';
-    g.strokeRect(left, top, right - left, bottom - top);
     label(picture, t('plotX'), (left + right) / 2, bottom + GAP + line, { align: 'center', baseline: 'top' });
     label(picture, t('plotY'), Math.ceil(size * 0.7), (top + bottom) / 2, { upright: true });
+    yTicks.forEach((tick) => {
+      g.beginPath();
+      g.moveTo(left, py(tick));
+      g.lineTo(right, py(tick));
+      g.stroke();
+      if (Math.round(tick * 10) % labelEvery === 0) {
+        label(picture, tickText(tick, 0.1), left - GAP, py(tick), { align: 'right', optional: true });
+      }
+    });
+    g.strokeStyle = '#000';
+    g.strokeRect(left, top, right - left, bottom - top);
 
     g.save();
     g.beginPath();

@@ -13,7 +13,7 @@
   const charts = Fizeau.charts;
   const $ = (id) => document.getElementById(id);
 
-  // What the graph shows now: [{ track, points (time, position pairs), mean }].
+  // What the graph shows now: [{ track, stride, points (time, position pairs), mean }].
   let shown = [];
 
   // The mean speed's text, as the readouts under the close-ups write it.
@@ -24,8 +24,8 @@
     if (model.inputs.length === 0) return; // the model is not there (yet)
     $('position-panel').hidden = false;
     const tracks = Array.from(new Set(Fizeau.closeups.tracks()));
-    shown = model.shownFrame() < 0 ? [] : tracks.map((track) => ({ track, points: model.trackRecord(track).points }))
-      .filter((line) => line.points.length >= 2);
+    shown = model.shownFrame() < 0 ? [] : tracks.map((track) => ({ track, ...model.trackRecord(track) }))
+      .filter((line) => line.points.length >= 4); // two points at least
     shown.forEach((line) => { line.mean = meanText(line.track); });
 
     const width = charts.roomOf(canvas);
@@ -62,8 +62,10 @@
     for (let k = 0; yLow + k * yStep <= yHigh + yStep * 1e-9; k++) yTicks.push(yLow + k * yStep);
     const left = Math.ceil(1.6 * size + Math.max(...yTicks.map((v) => charts.textWidth(charts.tickText(v, yStep), font))) + 2 * GAP);
     const sample = charts.textWidth(charts.tickText(t1, charts.niceStep(t1 - t0, 4)), font);
-    const right = width - Math.ceil(sample / 2 + GAP);
-    const xStep = charts.niceStep(t1 - t0, Math.max(1, Math.floor((right - left) / (sample + 4 * GAP + size))));
+    const xStep = charts.niceStep(t1 - t0, Math.max(1, Math.floor((width - sample - left) / (sample + 4 * GAP + size))));
+    // Room on the right for half of the last time's number.
+    const lastTick = Math.floor(t1 / xStep + 1e-9) * xStep;
+    const right = width - Math.ceil(charts.textWidth(charts.tickText(lastTick, xStep), font) / 2 + GAP);
     const top = Math.ceil(size);
     const bottom = top + Math.round(Math.min(420, Math.max(200, width * 0.3)));
     const entries = shown.map((l) => ({
@@ -80,27 +82,29 @@
     const px = (time) => left + ((time - t0) / (t1 - t0)) * (right - left);
     const py = (v) => bottom - ((v - yLow) / (yHigh - yLow)) * (bottom - top);
 
+    // The axes' titles and the times first; a position's number is left out
+    // where it would touch them.
     g.strokeStyle = '#e4e4e4';
+    for (let k = Math.ceil(t0 / xStep - 1e-9); k * xStep <= t1 + xStep * 1e-9; k++) {
+      const x = px(k * xStep);
+      g.beginPath();
+      g.moveTo(x, top);
+      g.lineTo(x, bottom);
+      g.stroke();
+      charts.label(picture, charts.tickText(k * xStep, xStep), x, bottom + GAP, { align: 'center', baseline: 'top',
+        optional: true });
+    }
+    charts.label(picture, t('graphX'), (left + right) / 2, bottom + GAP + line, { align: 'center', baseline: 'top' });
+    charts.label(picture, t('graphY'), Math.ceil(size * 0.7), (top + bottom) / 2, { upright: true });
     for (const v of yTicks) {
       g.beginPath();
       g.moveTo(left, py(v));
       g.lineTo(right, py(v));
       g.stroke();
-      charts.label(picture, charts.tickText(v, yStep), left - GAP, py(v), { align: 'right' });
-    }
-    for (let k = Math.ceil(t0 / xStep - 1e-9); k * xStep <= t1 + xStep * 1e-9; k++) {
-      const x = px(k * xStep);
-      g.strokeStyle = '#e4e4e4';
-      g.beginPath();
-      g.moveTo(x, top);
-      g.lineTo(x, bottom);
-      g.stroke();
-      charts.label(picture, charts.tickText(k * xStep, xStep), x, bottom + GAP, { align: 'center', baseline: 'top' });
+      charts.label(picture, charts.tickText(v, yStep), left - GAP, py(v), { align: 'right', optional: true });
     }
     g.strokeStyle = '#000';
     g.strokeRect(left, top, right - left, bottom - top);
-    charts.label(picture, t('graphX'), (left + right) / 2, bottom + GAP + line, { align: 'center', baseline: 'top' });
-    charts.label(picture, t('graphY'), Math.ceil(size * 0.7), (top + bottom) / 2, { upright: true });
 
     g.save();
     g.beginPath();
@@ -127,7 +131,8 @@
 
   Fizeau.graph = {
     draw,
-    // What the graph shows: [{ track, points, mean }], points as the module's record.
-    shown: () => shown.map(({ track, points, mean }) => ({ track, points: Array.from(points), mean })),
+    // What the graph shows: [{ track, stride, points, mean }], points as the
+    // module's record: (time, position) of every stride-th step since the start.
+    shown: () => shown.map(({ track, stride, points, mean }) => ({ track, stride, points: Array.from(points), mean })),
   };
 })(self.Fizeau = self.Fizeau || {});
