@@ -425,6 +425,10 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
       };
     });
     assert.deepEqual(await layout(), { cards: true, fits: true, labelled: true, shown: '"k mesuré: "' });
+    // The explanation's tables too, opened on the phone.
+    await page.click('#explain-toggle');
+    assert.deepEqual(await page.$$eval('.table-scroll', (boxes) => boxes.filter((box) => box.scrollWidth > box.clientWidth)
+      .map((box) => box.firstElementChild.id || box.firstElementChild.className)), []);
     await page.setViewport({ width: 1280, height: 900 });
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const wide = await layout();

@@ -145,6 +145,19 @@
     drawLine(g, { colour: SKIP_COLOUR, dash: [] }, x + 7, y - 7, x - 7, y + 7);
   }
 
+  // The plot's frame from (left, top) to (right, bottom), and what `draw`
+  // draws in it, cut at the frame.
+  function inFrame(g, { left, top, right, bottom }, draw) {
+    g.strokeStyle = '#000';
+    g.strokeRect(left, top, right - left, bottom - top);
+    g.save();
+    g.beginPath();
+    g.rect(left, top, right - left, bottom - top);
+    g.clip();
+    draw();
+    g.restore();
+  }
+
   // A round step of about span / count: 1, 2, 2.5 or 5 times a power of ten.
   function niceStep(span, count) {
     const raw = span / Math.max(1, count);
@@ -364,52 +377,47 @@
         label(picture, tickText(tick, 0.1), left - GAP, py(tick), { align: 'right', optional: true });
       }
     });
-    g.strokeStyle = '#000';
-    g.strokeRect(left, top, right - left, bottom - top);
-
-    g.save();
-    g.beginPath();
-    g.rect(left, top, right - left, bottom - top);
-    g.clip();
-    for (const m of bands) {
-      const k = Number(m.value);
-      const error = Number(m.error || 0);
-      for (const sense of [1, -1]) {
-        const at = (water, coefficient) => [px(water * 100), py(model.draggedOverC(1, sense * water, coefficient, thousandths))];
-        g.beginPath();
-        g.moveTo(...at(0, k - error));
-        g.lineTo(...at(fastest, k - error));
-        g.lineTo(...at(fastest, k + error));
-        g.lineTo(...at(0, k + error));
-        g.closePath();
-        g.fillStyle = BAND_COLOUR;
-        g.fill();
-      }
-    }
-    if (references) {
-      for (const prediction of [FULL, FRESNEL, RELATIVISTIC]) {
+    inFrame(g, { left, top, right, bottom }, () => {
+      for (const m of bands) {
+        const k = Number(m.value);
+        const error = Number(m.error || 0);
         for (const sense of [1, -1]) {
+          const at = (water, coefficient) => [px(water * 100),
+            py(model.draggedOverC(1, sense * water, coefficient, thousandths))];
           g.beginPath();
-          g.setLineDash(prediction.dash);
-          g.strokeStyle = prediction.colour;
-          g.lineWidth = 2;
-          for (let q = 0; q <= 400; q++) {
-            const water = (fastest * q) / 400;
-            const at = [px(water * 100), py(curve(prediction, sense * water))];
-            if (q === 0) g.moveTo(...at);
-            else g.lineTo(...at);
-          }
-          g.stroke();
+          g.moveTo(...at(0, k - error));
+          g.lineTo(...at(fastest, k - error));
+          g.lineTo(...at(fastest, k + error));
+          g.lineTo(...at(0, k + error));
+          g.closePath();
+          g.fillStyle = BAND_COLOUR;
+          g.fill();
         }
       }
-      g.setLineDash([]);
-      g.lineWidth = 1;
-    }
-    for (const p of points) {
-      drawDot(g, TRACK_COLOURS[p.track - 1], px(p.x), py(p.y), 4);
-      if (p.skipped) drawCross(g, px(p.x), py(p.y));
-    }
-    g.restore();
+      if (references) {
+        for (const prediction of [FULL, FRESNEL, RELATIVISTIC]) {
+          for (const sense of [1, -1]) {
+            g.beginPath();
+            g.setLineDash(prediction.dash);
+            g.strokeStyle = prediction.colour;
+            g.lineWidth = 2;
+            for (let q = 0; q <= 400; q++) {
+              const water = (fastest * q) / 400;
+              const at = [px(water * 100), py(curve(prediction, sense * water))];
+              if (q === 0) g.moveTo(...at);
+              else g.lineTo(...at);
+            }
+            g.stroke();
+          }
+        }
+        g.setLineDash([]);
+        g.lineWidth = 1;
+      }
+      for (const p of points) {
+        drawDot(g, TRACK_COLOURS[p.track - 1], px(p.x), py(p.y), 4);
+        if (p.skipped) drawCross(g, px(p.x), py(p.y));
+      }
+    });
     drawLegend(picture, legend, legendTop);
   }
 
@@ -451,5 +459,6 @@
     layLegend,
     drawLegend,
     drawLine,
+    inFrame,
   };
 })(self.Fizeau = self.Fizeau || {});

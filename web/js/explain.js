@@ -50,6 +50,7 @@
       tr.appendChild(source);
       body.appendChild(tr);
     }
+    Fizeau.tables.fit($('history-table'));
   }
 
   function update() {
@@ -81,8 +82,8 @@
         fresnel: fixed(model.fresnelCoefficient(real)), k: Fizeau.strings.decimal(drag.value),
         error: Fizeau.strings.decimal(drag.error) });
     }
-    showHistory(rows);
     $('explain-history').hidden = false;
+    showHistory(rows);
   }
 
   Fizeau.strings.onLanguage(update);

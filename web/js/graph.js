@@ -103,27 +103,21 @@
       g.stroke();
       charts.label(picture, charts.tickText(v, yStep), left - GAP, py(v), { align: 'right', optional: true });
     }
-    g.strokeStyle = '#000';
-    g.strokeRect(left, top, right - left, bottom - top);
-
-    g.save();
-    g.beginPath();
-    g.rect(left, top, right - left, bottom - top);
-    g.clip();
-    for (const { track, points } of shown) {
-      const colour = charts.TRACK_COLOURS[track - 1];
-      g.beginPath();
-      g.strokeStyle = colour;
-      g.lineWidth = 2;
-      for (let i = 0; i < points.length; i += 2) {
-        if (i === 0) g.moveTo(px(points[i]), py(points[i + 1]));
-        else g.lineTo(px(points[i]), py(points[i + 1]));
+    charts.inFrame(g, { left, top, right, bottom }, () => {
+      for (const { track, points } of shown) {
+        const colour = charts.TRACK_COLOURS[track - 1];
+        g.beginPath();
+        g.strokeStyle = colour;
+        g.lineWidth = 2;
+        for (let i = 0; i < points.length; i += 2) {
+          if (i === 0) g.moveTo(px(points[i]), py(points[i + 1]));
+          else g.lineTo(px(points[i]), py(points[i + 1]));
+        }
+        g.stroke();
+        const n = points.length;
+        charts.drawLine(g, { colour, dash: [5, 4] }, px(points[0]), py(points[1]), px(points[n - 2]), py(points[n - 1]));
       }
-      g.stroke();
-      const n = points.length;
-      charts.drawLine(g, { colour, dash: [5, 4] }, px(points[0]), py(points[1]), px(points[n - 2]), py(points[n - 1]));
-    }
-    g.restore();
+    });
     charts.drawLegend(picture, legend, legendTop);
   }
 

@@ -3,8 +3,9 @@
 // Web Workers while the animation goes on, "Measure all water speeds" the
 // command line's list; the panel shows the progress, the table with the drag
 // coefficients (all rows, or those without skips or ambiguity only) and the
-// charts, and "Download data" gives the CSV the command line prints. Each worker holds its own instance of the module, so that
-// measuring never touches the animation's model; cancelling ends them.
+// charts, and "Download data" gives the CSV the command line prints. Each
+// worker holds its own instance of the module, so that measuring never
+// touches the animation's model; cancelling ends them.
 (function (Fizeau) {
   'use strict';
 
@@ -208,15 +209,6 @@
     });
   }
 
-  // The table as a card per row where its columns do not fit the panel's
-  // width (always on a phone), so that it never scrolls sideways.
-  function fitTable() {
-    const table = $('measure-table');
-    if (table.hidden) return;
-    table.classList.remove('cards');
-    table.classList.toggle('cards', table.scrollWidth > table.parentElement.clientWidth + 0.5);
-  }
-
   // Whether a row is one a pupil should use: no skip, nothing ambiguous.
   const isClean = (row) => !row.ambiguous && row.skips === 0;
   // A coefficient's cell: the module's text, or a dash where there is none.
@@ -230,8 +222,6 @@
     body.textContent = '';
     const clean = $('measure-clean').checked;
     const relativistic = settings.relativistic !== 0;
-    // Each cell carries its column's heading, which a phone shows beside it.
-    const headings = Array.from(table.tHead.rows[0].cells, (cell) => cell.textContent);
     $('measure-einstein-column').hidden = !relativistic;
     let skips = 0;
     let ambiguous = 0;
@@ -248,7 +238,7 @@
         const mark = row.ambiguous ? ' ?' : row.skips !== 0 ? ' *' : '';
         const cells = [String(result.water), String(row.track),
           t(row.direction === '+x' ? 'right' : 'left'), t(row.withWater ? 'with' : 'against'),
-          row.measured.text + mark, row.predicted.text, row.full.text, row.fresnel.text, row.relativistic.text,
+          row.ambiguous ? t('measuredAmbiguous') : row.measured.text + mark, row.predicted.text, row.full.text, row.fresnel.text, row.relativistic.text,
           row.ambiguous ? '\u2013' : String(row.skips),
           coefficientText(row.k), coefficientText(row.kPair)];
         if (relativistic) cells.push(coefficientText(row.kEinstein));
@@ -256,7 +246,6 @@
           const td = document.createElement('td');
           td.textContent = cell;
           if (i === 2 || i === 3) td.className = 'words';
-          td.dataset.label = headings[i];
           tr.appendChild(td);
         });
         body.appendChild(tr);
@@ -268,7 +257,7 @@
       molecules: settings.molecules, frame: settings.frameSpeed, n: Fizeau.strings.decimal(settings.n) }) +
       (fresnel?.value != null ? ' ' + t('measureFresnelCoefficient', { k: Fizeau.strings.decimal(fresnel.text) }) : '');
     table.hidden = false;
-    fitTable();
+    Fizeau.tables.fit(table);
     const notes = [];
     if (hidden > 0) notes.push(t('measureHidden', { count: hidden }));
     if (skips > 0 && !clean) notes.push(t('measureSkips'));
@@ -325,7 +314,6 @@
       if (shown !== null) show(shown);
     });
     Fizeau.charts.wire();
-    new ResizeObserver(fitTable).observe($('measure-panel'));
     Fizeau.strings.onLanguage(sayAgain);
   }
 
