@@ -37,5 +37,5 @@ fi
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 export FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace"
-node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/teaching.test.mjs tests/web/access.test.mjs \
-  tests/web/offline.test.mjs tests/web/teacher.test.mjs tests/web/random.test.mjs
+node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/teaching.test.mjs tests/web/lesson.test.mjs \
+  tests/web/access.test.mjs tests/web/offline.test.mjs tests/web/teacher.test.mjs tests/web/random.test.mjs

@@ -222,10 +222,11 @@ describe('fields read as the window spin edits', () => {
   });
 
   test('bad values in the address read by the same rule', async () => {
-    await page.goto(site.url + '?molecules=-4&frame-speed=abc&water-speed=150&frame=x&paused');
+    await page.goto(site.url + '?molecules=-4&frame-speed=abc&water-speed=150&n=1.2345&frame=x&paused');
     await waitForFrame(page, 0);
     const texts = await page.$$eval('.spin input', (inputs) => inputs.map((input) => input.value));
-    assert.deepEqual(texts, ['2', 'abc', '99']);
+    // (The refractive index's field stands after the molecules'.)
+    assert.deepEqual(texts, ['2', '1.2345', 'abc', '99']);
   });
 });
 
@@ -429,7 +430,7 @@ describe('layout and keyboard', () => {
     const { page } = await openPage(browser);
     await openScene(page, 'paused', 0);
     const order = [];
-    for (let i = 0; i < (measureLayer ? 19 : 17); i++) {
+    for (let i = 0; i < (measureLayer ? 24 : 21); i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
@@ -438,10 +439,12 @@ describe('layout and keyboard', () => {
         return `${element.id}:${name.trim() !== ''}`;
       }));
     }
+    // The explanation's sources are links (with the measurement layer, which gives them).
     assert.deepEqual(order, ['closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'molecules:true',
-      'frame-speed:true', 'water-speed:true', 'play:true', 'step:true', 'step-size:true', 'restart:true',
-      'speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true', 'lang:true', 'large:true',
-      'show-shortcuts:true', 'explain-toggle:true', ...(measureLayer ? ['measure:true', 'measure-all:true'] : [])]);
+      'refractive-index:true', 'relativistic:true', 'frame-speed:true', 'water-speed:true', 'play:true', 'step:true',
+      'step-size:true', 'restart:true', 'speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true', 'lang:true',
+      'large:true', 'show-shortcuts:true', 'explain-toggle:true',
+      ...(measureLayer ? [':true', ':true', 'measure:true', 'measure-all:true', 'measure-clean:true'] : [])]);
     await page.close();
   });
 
@@ -466,7 +469,7 @@ describe('layout and keyboard', () => {
   }
 
   test('screenshot for the README shows both views, their close-ups, the controls and a measurement', async () => {
-    const { page } = await openPage(browser, { width: 960, height: 900 });
+    const { page } = await openPage(browser, { width: 960, height: 960 });
     await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused', 800);
     await page.select('#closeup-zoom', '3');
     for (const id of ['upper', 'closeup-upper', 'lower', 'closeup-lower', 'molecules', 'frame-speed', 'water-speed',
@@ -475,7 +478,7 @@ describe('layout and keyboard', () => {
         const r = element.getBoundingClientRect();
         return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
       });
-      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 900 && box.right <= 960,
+      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 960 && box.right <= 960,
         `${id} is on the screenshot`);
     }
     // Then the measurement of the scene, under the views and controls, with

@@ -333,7 +333,7 @@ describe('things to keep', () => {
         const name = await downloaded();
         assert.equal(name, 'fizeau-m6-f0-w40-pupils.csv');
         const table = strings[language];
-        const comma = table.decimalPoint === ',';
+        const comma = table.decimalMark === ',';
         const lines = readFileSync(join(folder, name), 'utf8').replace(/^\ufeff/, '').trim().split('\r\n');
         const split = (line) => line.split(comma ? ';' : ',').map((cell) => cell.replace(/^"|"$/g, ''));
         assert.deepEqual(split(lines[0]), ['pupil.water', 'pupil.track', 'pupil.light', 'pupil.measured', 'pupil.fresnel',

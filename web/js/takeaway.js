@@ -88,9 +88,7 @@
   }
 
   // A number the module wrote ("1.5") in the page's language ("1,5").
-  function localNumber(text) {
-    return String(text).replace('.', t('decimalPoint'));
-  }
+  const localNumber = (text) => Fizeau.strings.decimal(text);
 
   // The strip's texts in the page's language: each the string of its key,
   // with the module's values (decimals in the language's style).
@@ -315,7 +313,7 @@
   // language's decimal style (and ";" between cells where the decimal
   // point is a comma, as spreadsheets there expect).
   function pupilCsv(measured) {
-    const separator = t('decimalPoint') === ',' ? ';' : ',';
+    const separator = t('decimalMark') === ',' ? ';' : ',';
     const cell = (text) => (/[",;\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text);
     const lines = [PUPIL_COLUMNS.map(([key]) => cell(t(key))).join(separator)];
     for (const row of csvRows(measured)) {
