@@ -28,10 +28,14 @@
   // the tracked photon: it stands still while the photon is in its middle
   // half, so that a step shows the photon's hop or drift, and moves to centre
   // the photon when it leaves it.
+  // The canvas has a pixel for each device pixel of its width (the views
+  // size it), and z is the magnification in device pixels, so that each view
+  // pixel is a whole square of them on any display scaling.
   function drawOne(closeup) {
     const canvas = $(closeup.id);
-    const z = zoom;
-    const width = Math.max(1, Math.floor(canvas.clientWidth || canvas.width));
+    const ratio = window.devicePixelRatio || 1;
+    const z = Math.max(1, Math.round(zoom * ratio));
+    const width = Math.max(1, Math.round((canvas.getBoundingClientRect().width || canvas.width) * ratio));
     const height = ROWS * z;
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
@@ -79,11 +83,15 @@
     canvas.dataset.y0 = String(y0);
     canvas.dataset.zoom = String(z);
     canvas.dataset.column = String(column);
-    canvas.setAttribute('aria-label', t(closeup.label, { zoom: z, track: closeup.track, column }));
+    canvas.setAttribute('aria-label', t(closeup.label, { zoom, track: closeup.track, column }));
   }
 
+  let started = false;
+
   function draw() {
-    closeups.forEach(drawOne);
+    if (started) {
+      closeups.forEach(drawOne);
+    }
   }
 
   function recentre() {
@@ -114,6 +122,7 @@
   }
 
   function start() {
+    started = true;
     $('closeup-zoom').value = defaultZoom();
     // (A change in a group of radio buttons bubbles up to the group.)
     for (const id of ['closeup-upper-track', 'closeup-lower-track', 'closeup-zoom']) {

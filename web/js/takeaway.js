@@ -28,23 +28,22 @@
 
   // Both views as one PNG, the upper on top, as fizeau-trace --snapshot writes them.
   function savePicture() {
-    const upper = $('upper');
-    const lower = $('lower');
-    const width = Math.max(upper.width, lower.width);
-    const height = upper.height + lower.height;
+    // The views' own pixels, also where the screen shows them reduced.
+    const upper = Fizeau.views.picture(1);
+    const lower = Fizeau.views.picture(2);
     const frame = model.shownFrame();
-    if (width === 0 || height === 0 || frame < 0) {
+    if (upper === null || lower === null || frame < 0) {
       say(['pictureNone']);
       return;
     }
     const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
+    canvas.width = Math.max(upper.width, lower.width);
+    canvas.height = upper.height + lower.height;
     const context = canvas.getContext('2d');
     context.fillStyle = '#fff';
-    context.fillRect(0, 0, width, height);
-    context.drawImage(upper, 0, 0);
-    context.drawImage(lower, 0, upper.height);
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.putImageData(upper, 0, 0);
+    context.putImageData(lower, 0, upper.height);
     const inputs = Fizeau.fields.values();
     const name = sceneName(inputs.molecules, inputs['frame-speed'], inputs['water-speed']) + '-step' + frame + '.png';
     canvas.toBlob((blob) => {

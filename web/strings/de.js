@@ -19,7 +19,7 @@
   lowerView: 'Untere Ansicht: Das Wasser strömt nach rechts',
 
   molecules: 'Anzahl der Wassermoleküle',
-  percentNote: 'Prozent der Lichtgeschwindigkeit   (v/c)*100     --->  ',
+  percentNote: 'Prozent der Lichtgeschwindigkeit   (v/c)*100     \u2192',
   frameSpeed: 'Geschwindigkeit des Bezugssystems',
   waterSpeed: 'Geschwindigkeit des Wassers',
   moreMolecules: 'Mehr Wassermoleküle',
@@ -55,14 +55,14 @@
   savePicture: 'Bild speichern',
   settings: 'Einstellungen',
   language: 'Sprache',
-  large: 'Groß',
+  present: 'Präsentieren',
   shortcuts: 'Tastenkürzel',
   close: 'Schließen',
   'key.play': 'Abspielen oder anhalten',
   'key.step': 'Um die Schrittweite weiter, wenn angehalten',
   'key.slower': 'Langsamer (in der Tempo-Liste eins nach oben)',
   'key.faster': 'Schneller (in der Tempo-Liste eins nach unten)',
-  'key.large': 'Groß ein oder aus',
+  'key.present': 'Präsentieren ein oder aus',
   'key.help': 'Diese Liste der Tastenkürzel',
   'key.close': 'Diese Liste schließen',
   'key.note': 'Während du in ein Feld schreibst, tun die Tastenkürzel nichts.',
@@ -95,8 +95,8 @@
   playing: 'Läuft.',
   noMolecules: 'Ohne Wassermoleküle bewegt sich nichts: Gib ihre Anzahl ein.',
   speedSet: 'Tempo: {speed}.',
-  largeOn: 'Groß: ein.',
-  largeOff: 'Groß: aus.',
+  presentOn: 'Präsentieren: ein.',
+  presentOff: 'Präsentieren: aus.',
 
   // Die Worte an den Ansichten.
   'words.upperWater': 'Das Wasser strömt <span class="arrow" aria-hidden="true">\u2190</span> nach links',
@@ -196,4 +196,16 @@
   plotX: 'Wassergeschwindigkeit, % von c',
   plotY: 'u/c in Richtung des Lichts',
   plotSkipped: 'mit Sprüngen',
+
+  // Bildschirme: die Ansichten auf jedem Bildschirm, Präsentieren, Schritt zurück, Vollbild.
+  viewReduced: 'Verkleinert: jedes Photon bleibt',
+  stepBack: 'Schritt zurück',
+  fullScreen: 'Vollbild',
+  fullScreenLeave: 'Vollbild verlassen',
+  'key.stepBack': 'Um die Schrittweite zurück, wenn angehalten',
+  'key.fullScreen': 'Vollbild ein oder aus, beim Präsentieren',
+  'trackShort.1': 'Spur 1, obere Reihe',
+  'trackShort.2': 'Spur 2, untere Reihe',
+  'trackShort.3': 'Spur 3, obere Reihe',
+  'trackShort.4': 'Spur 4, untere Reihe',
 };

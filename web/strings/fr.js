@@ -19,7 +19,7 @@
   lowerView: 'Vue du bas\u00a0: l\u2019eau s\u2019écoule vers la droite',
 
   molecules: 'Nombre de molécules d\u2019eau',
-  percentNote: 'Pourcentage de la vitesse de la lumière   (v/c)*100     --->  ',
+  percentNote: 'Pourcentage de la vitesse de la lumière   (v/c)*100     \u2192',
   frameSpeed: 'Vitesse du référentiel',
   waterSpeed: 'Vitesse de l\u2019eau',
   moreMolecules: 'Plus de molécules d\u2019eau',
@@ -55,14 +55,14 @@
   savePicture: 'Enregistrer l\u2019image',
   settings: 'Réglages',
   language: 'Langue',
-  large: 'Grand',
+  present: 'Présenter',
   shortcuts: 'Raccourcis clavier',
   close: 'Fermer',
   'key.play': 'Lancer ou mettre en pause',
   'key.step': 'Avance d\u2019un pas de la taille choisie, en pause',
   'key.slower': 'Plus lent (un cran plus haut dans la liste des cadences)',
   'key.faster': 'Plus rapide (un cran plus bas dans la liste des cadences)',
-  'key.large': 'Grand activé ou désactivé',
+  'key.present': 'Présenter activé ou désactivé',
   'key.help': 'Cette liste des raccourcis',
   'key.close': 'Fermer cette liste',
   'key.note': 'Les raccourcis ne font rien pendant que tu écris dans un champ.',
@@ -95,8 +95,8 @@
   playing: 'Lecture en cours.',
   noMolecules: 'Sans molécules d\u2019eau, rien ne bouge\u00a0: indique leur nombre.',
   speedSet: 'Cadence\u00a0: {speed}.',
-  largeOn: 'Grand\u00a0: activé.',
-  largeOff: 'Grand\u00a0: désactivé.',
+  presentOn: 'Présenter\u00a0: activé.',
+  presentOff: 'Présenter\u00a0: désactivé.',
 
   // Les mots autour des vues.
   'words.upperWater': 'L\u2019eau s\u2019écoule <span class="arrow" aria-hidden="true">\u2190</span> vers la gauche',
@@ -196,4 +196,16 @@
   plotX: 'vitesse de l\u2019eau, en\u00a0% de c',
   plotY: 'u/c dans le sens de la lumière',
   plotSkipped: 'avec sauts',
+
+  // Écrans : les vues sur tout écran, Présenter, Reculer, plein écran.
+  viewReduced: 'Réduite\u00a0: chaque photon reste',
+  stepBack: 'Reculer',
+  fullScreen: 'Plein écran',
+  fullScreenLeave: 'Quitter le plein écran',
+  'key.stepBack': 'Recule d\u2019un pas de la taille choisie, en pause',
+  'key.fullScreen': 'Plein écran activé ou désactivé, en présentation',
+  'trackShort.1': 'piste 1, rangée du haut',
+  'trackShort.2': 'piste 2, rangée du bas',
+  'trackShort.3': 'piste 3, rangée du haut',
+  'trackShort.4': 'piste 4, rangée du bas',
 };
