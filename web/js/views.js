@@ -168,9 +168,13 @@
     }
     VIEWS.forEach(({ view }) => draw(view));
     Fizeau.closeups.draw();
-    // From the top down: each placement moves what follows it.
-    for (const id of ['upper', 'closeup-upper', 'lower', 'closeup-lower']) {
-      placeOnDevicePixels($(id), ratio);
+    // From the top down (a phone shows each close-up above its view): each
+    // placement moves what follows it.
+    const canvases = ['upper', 'closeup-upper', 'lower', 'closeup-lower'].map($);
+    const tops = new Map(canvases.map((canvas) => [canvas, canvas.getBoundingClientRect().top]));
+    canvases.sort((a, b) => tops.get(a) - tops.get(b));
+    for (const canvas of canvases) {
+      placeOnDevicePixels(canvas, ratio);
     }
   }
 
