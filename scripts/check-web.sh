@@ -9,8 +9,8 @@
 # its screens (Present, phones, reduced views), its access and languages
 # (with one Lighthouse run), offline use, and a random-input run of
 # FIZEAU_RANDOM_ACTIONS (300) from FIZEAU_RANDOM_SEED; then the page's core
-# checks in Firefox ESR and in WebKitGTK, this under its own Xvfb (their
-# screenshots land in FIZEAU_WEB_OUT, docs/ for the README's).
+# checks in each engine, Chromium, Firefox ESR and WebKitGTK, this under its
+# own Xvfb (their screenshots land in FIZEAU_WEB_OUT, docs/ for the README's).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -48,4 +48,4 @@ trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
 # shellcheck source=start-xvfb.sh
 . "$root/scripts/start-xvfb.sh"
 start_xvfb 140 180 2400x1500x24 || { echo "check-web: no X server for WebKitGTK (:140 to :180)" >&2; exit 1; }
-DISPLAY=$FIZEAU_TEST_DISPLAY FIZEAU_ENGINES="firefox webkit" node --test --test-concurrency=1 tests/web/engines.test.mjs
+DISPLAY=$FIZEAU_TEST_DISPLAY FIZEAU_ENGINES="chromium firefox webkit" node --test --test-concurrency=1 tests/web/engines.test.mjs

@@ -57,10 +57,12 @@
     } else {
       changed.forEach(draw);
     }
+    // The close-ups before the readouts, whose new texts would make the
+    // close-ups' look at their size lay the page out anew at every refresh.
+    Fizeau.closeups.draw();
     const frame = model.shownFrame();
     $('frame').textContent = frame < 0 ? '\u2013' : String(frame);
     $('time').textContent = frame < 0 ? '\u2013' : model.shownTime().toFixed(4);
-    Fizeau.closeups.draw();
   }
 
   // Puts view `view`'s picture on its canvas as it is shown: its own pixels,
