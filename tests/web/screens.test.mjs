@@ -7,10 +7,13 @@
 // shows exactly the earlier step; and "Measure all" adds workers only while
 // they make it faster, whatever the browser says of its processors.
 import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  closeSuite, compareWithSnapshot, openPage, openSuite, readCanvases, shownFrame, traceSnapshot, waitForFrame,
+  catchDownloads, closeSuite, compareWithSnapshot, decodePng, openPage, openSuite, readCanvases, shownFrame,
+  traceSnapshot, waitForFrame,
 } from './browser.mjs';
 
 let site;
@@ -343,6 +346,20 @@ describe('phone', () => {
       }
     });
   }
+
+  test('Save picture on a phone gives the views\' own pixels, not the reduced ones', async () => {
+    const scene = { molecules: 4, frameSpeed: 0, waterSpeed: 40, frame: 800 };
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1 });
+    const dir = mkdtempSync(join(work, 'download-'));
+    const downloaded = await catchDownloads(page, dir);
+    await openScene(page, 'frame=800&paused&present=0', 800);
+    assert.equal(await page.$eval('#upper', (canvas) => canvas.dataset.scale), 'reduced');
+    await page.click('#save-picture');
+    const png = decodePng(readFileSync(join(dir, await downloaded())));
+    const snapshot = traceSnapshot(work, scene);
+    assert.deepEqual([png.width, png.height], [snapshot.width, snapshot.height]);
+    assert.ok(png.rgb.equals(snapshot.rgb), 'the saved picture is the snapshot');
+  });
 
   test('the views show their own pixels again where the screen is wide enough', async () => {
     await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
