@@ -3,6 +3,7 @@
 // into the program, so that every front end shows the same).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ struct THistoricalMeasurement {
   std::string Url; // where the text was read
   std::string Note;
 };
+
+// The refractive index of real water (for visible light) at which the
+// historical measurements are set beside the model, in thousandths.
+inline constexpr int32_t RealWaterThousandths = 1333;
 
 // The data file's text, as it stands in the source tree.
 std::string_view HistoricalMeasurementsCsv();

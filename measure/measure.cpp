@@ -42,6 +42,14 @@ std::vector<int32_t> DefaultWaterSpeeds() {
 
 Real FresnelCoefficient(Real n) { return 1 - 1 / (n * n); }
 
+TDragShares DragShares(Real n) { return {(n - 1) / n, (n - 1) / (n * n)}; }
+
+Real ModelVelocity(TMoleculeKind kind, Real c, Real n, Real s, Real m) {
+  const Real beta = m / c;
+  const Real stretch = kind == TMoleculeKind::Relativistic ? 1 / (1 - beta * beta) : Real(1);
+  return s * c / (1 / (1 - s * beta) + (n - 1) * stretch) + m;
+}
+
 Real DraggedVelocity(Real c, Real n, Real s, Real m, Real k) { return s * c / n + m * k; }
 
 Real PredictedVelocity(TPrediction prediction, Real c, Real n, Real s, Real m) {

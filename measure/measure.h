@@ -119,6 +119,26 @@ Real PredictedVelocity(TPrediction prediction, Real c, Real n, Real s, Real m);
 // Fresnel's drag coefficient: 1 - 1/n^2.
 Real FresnelCoefficient(Real n);
 
+// Fresnel's coefficient as the model comes to it, to first order in the
+// water's speed: light is held the share (n - 1)/n of the time and moves with
+// the water meanwhile; and its flights last longer chasing molecules that
+// move away (shorter meeting them), which adds (n - 1)/n^2 of the water's
+// velocity. The two add up to 1 - 1/n^2.
+struct TDragShares {
+  Real Holds;   // (n - 1)/n: the share of the time light is held, in still water
+  Real Flights; // (n - 1)/n^2
+};
+TDragShares DragShares(Real n);
+
+// The model's own velocity along x of light running in direction s (+1 or
+// -1) through water of refractive index n moving at m, with the apparatus at
+// rest: a flight over the spacing d at c relative to molecules moving at m,
+// then the hold (n - 1) d / c (Galilean) or that stretched by 1 / (1 - (m/c)^2)
+// (relativistic). Per cycle the light passes one spacing plus the water's way:
+// s c / (1 / (1 - s m / c) + (n - 1) h) + m, h the hold's stretch. Galilean,
+// this is Fresnel's drag to first order only; relativistic, Einstein's sum exactly.
+Real ModelVelocity(TMoleculeKind kind, Real c, Real n, Real s, Real m);
+
 // The velocity along x of light running in direction s through water of
 // refractive index n moving at m, when it gains the share k of the water's
 // velocity (a drag coefficient): s c/n + m k.

@@ -38,7 +38,8 @@ fi
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 export FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace"
-node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/teaching.test.mjs tests/web/screens.test.mjs \
+node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/teaching.test.mjs tests/web/lesson.test.mjs \
+  tests/web/screens.test.mjs \
   tests/web/access.test.mjs tests/web/offline.test.mjs tests/web/random.test.mjs
 
 # WebKitGTK's MiniBrowser draws into an X server of its own, large enough

@@ -5,6 +5,8 @@
 // Texts travel as UTF-16 code units through one shared buffer.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -107,6 +109,45 @@ FIZEAU_EXPORT int32_t FizeauFieldMax(int32_t field) {
 FIZEAU_EXPORT int32_t FizeauFieldDefault(int32_t field) {
   const TInputRange* input = Input(field);
   return input != nullptr ? input->Default : 0;
+}
+
+namespace {
+
+// The text of the value the model takes from field `field`: the refractive
+// index with as few decimals as it takes ("1.333", "1.5", "2"), others in
+// decimal digits.
+std::string ValueText(int32_t field) {
+  const TPageField* edit = Page().Field(field);
+  if (edit == nullptr) {
+    return {};
+  }
+  return Input(field) == &RefractiveIndexInput ? ThousandthsText(edit->Value()) : std::to_string(edit->Value());
+}
+
+} // namespace
+
+// Copies the text of the value the model takes from the field into the
+// buffer (ValueText); returns its length.
+FIZEAU_EXPORT int32_t FizeauFieldValueText(int32_t field) {
+  const std::string text = ValueText(field);
+  std::copy(text.begin(), text.end(), TextBuffer);
+  return static_cast<int32_t>(text.size());
+}
+
+// 1 when the field's text names just the value the model takes from it
+// ("1,5" and "1.50" name 1.5; "12.5" in a field of whole numbers does not),
+// so that the page need not say which value counts; else 0.
+FIZEAU_EXPORT int32_t FizeauFieldShowsValue(int32_t field) {
+  const TPageField* edit = Page().Field(field);
+  if (edit == nullptr) {
+    return 0;
+  }
+  if (Input(field) == &RefractiveIndexInput) {
+    const std::optional<int32_t> named = ReadThousandths(std::u16string_view(edit->Text()), true);
+    return named && *named == edit->Value() ? 1 : 0;
+  }
+  const std::string value = ValueText(field);
+  return std::equal(edit->Text().begin(), edit->Text().end(), value.begin(), value.end()) ? 1 : 0;
 }
 
 // The refractive index the page's model uses (its field's value).

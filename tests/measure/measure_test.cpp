@@ -264,6 +264,59 @@ TEST(Relativistic, RowsWithoutSkipsMeasureEinsteinsSum) {
   EXPECT_GT(rows, 40); // n = 1 alone gives 16, with no hold and no skip
 }
 
+// The model's own speed in closed form (what the page's explanation shows)
+// is the prediction each run takes from the model's cycle periods, for both
+// kinds of molecule, with and against the water; the Galilean one is
+// Fresnel's drag to first order and departs from it at high speed, the
+// relativistic one is Einstein's sum.
+TEST(ModelVelocity, IsTheRunsPredictionForBothKinds) {
+  for (const TMoleculeKind kind : {TMoleculeKind::Galilean, TMoleculeKind::Relativistic}) {
+    for (const int32_t thousandths : {1000, 1333, 1500, 2999}) {
+      const TMeasureSettings settings = WithOptions(7, 0, 1, thousandths, kind);
+      const Real n = RefractiveIndexOf(settings.Options);
+      for (const int32_t water : {0, 5, 90, 99}) {
+        const TWaterSpeedMeasurement result = MeasureWaterSpeed(settings, water);
+        const Real c = result.LightSpeed;
+        for (const TTrackMeasurement& track : result.Tracks) {
+          SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", n " << thousandths << ", water "
+                                          << water << ", track " << track.Track);
+          const Real m = (track.WithWater ? track.Direction : -track.Direction) * Abs(result.WaterVelocity);
+          const Real model = ModelVelocity(kind, c, n, track.Direction, m);
+          EXPECT_LT(Abs(model - track.Predicted), Real(1e-12) * c);
+          if (kind == TMoleculeKind::Relativistic) {
+            EXPECT_LT(Abs(model - *track.Relativistic), Real(1e-12) * c);
+          }
+        }
+      }
+    }
+  }
+  // Galilean at n = 1.5, 90 % of c, light against the water: +0.074 c, where
+  // Fresnel's drag says +0.167 c and Einstein's sum -0.583 c.
+  EXPECT_NEAR(static_cast<double>(ModelVelocity(TMoleculeKind::Galilean, 1, 1.5, 1, -0.9)), 0.07440, 5e-5);
+  EXPECT_NEAR(static_cast<double>(PredictedVelocity(TPrediction::Fresnel, 1, 1.5, 1, -0.9)), 0.16667, 5e-5);
+  EXPECT_NEAR(static_cast<double>(PredictedVelocity(TPrediction::Relativistic, 1, 1.5, 1, -0.9)), -0.58333, 5e-5);
+  // To first order the Galilean model is Fresnel's drag: at 0.1 % of c the
+  // two differ by about the square of the water's speed only.
+  for (const Real s : {Real(1), Real(-1)}) {
+    const Real m = Real(0.001);
+    EXPECT_LT(Abs(ModelVelocity(TMoleculeKind::Galilean, 1, 1.333, s, m) -
+                  PredictedVelocity(TPrediction::Fresnel, 1, 1.333, s, m)),
+              Real(2e-6));
+  }
+}
+
+// Holds and flights share Fresnel's coefficient between them: a third and
+// two ninths at n = 1.5; nothing at n = 1.
+TEST(DragShares, HoldsAndFlightsAddUpToFresnel) {
+  for (const Real n : {Real(1), Real(1.333), Real(1.5), Real(2.4), Real(3)}) {
+    const TDragShares shares = DragShares(n);
+    EXPECT_LT(Abs(shares.Holds + shares.Flights - FresnelCoefficient(n)), Real(1e-18)) << static_cast<double>(n);
+  }
+  EXPECT_DOUBLE_EQ(static_cast<double>(DragShares(1.5).Holds), 1.0 / 3);
+  EXPECT_DOUBLE_EQ(static_cast<double>(DragShares(1.5).Flights), 2.0 / 9);
+  EXPECT_EQ(DragShares(1).Holds + DragShares(1).Flights, 0);
+}
+
 // In a relativistic world the apparatus's motion changes nothing inside it.
 TEST(Relativistic, FrameSpeedMeasuresAsAtRest) {
   const TMeasureSettings moving = WithOptions(5, 50, 10, 1333, TMoleculeKind::Relativistic);

@@ -205,7 +205,9 @@ describe('language', () => {
   test('a new language is one more file of the strings: the page offers it and speaks it', async () => {
     // A made-up language (English, each text marked), in a copy of the
     // strings' folder joined into a copy of the site as the build joins them.
-    const xx = Object.fromEntries(Object.entries(strings.en).map(([key, text]) => [key, `[xx] ${text}`]));
+    // (Its decimal mark is a setting of the language, not a text: kept.)
+    const xx = Object.fromEntries(Object.entries(strings.en).map(([key, text]) =>
+      [key, key === 'decimalMark' ? text : `[xx] ${text}`]));
     const folder = mkdtempSync(join(work, 'strings-'));
     cpSync(stringsDir, folder, { recursive: true });
     writeFileSync(join(folder, 'xx.js'), `(self.FIZEAU_STRINGS = self.FIZEAU_STRINGS || {}).xx = ${JSON.stringify(xx)};\n`);
@@ -330,6 +332,43 @@ describe('axe-core', () => {
     await context.close();
     await first.close();
   });
+
+  // The lesson's states: a refractive index the field cannot read,
+  // relativistic molecules (the note beside Frame Speed, the table's column of
+  // Einstein's sum), the explanation's numbers with light swept backwards, the
+  // clean rows, and the table as cards on a phone.
+  for (const language of LANGUAGES) {
+    test(`${language}: the lesson's states have no violation, and every text is a string of the language`, async () => {
+      const { page, record } = await openPage(browser, { width: 1280, height: 900 });
+      const found = [];
+      const check = async (state) => {
+        for (const violation of await axeViolations(page)) found.push(`${state}: ${violation}`);
+        for (const text of await missingTexts(page, language)) found.push(`${state}: "${text}"`);
+      };
+      await openScene(page, `lang=${language}&water-speed=90&paused`, 0);
+      await check('opened at 90 %');
+      await pasteInto(page, 'refractive-index', '1,3335');
+      await check('a refractive index not read');
+      await pasteInto(page, 'refractive-index', '1.333');
+      await page.click('#relativistic');
+      await check('relativistic molecules');
+      if (measureLayer) {
+        await page.click('#measure');
+        await page.waitForFunction(() => !document.getElementById('measure-table').hidden &&
+          document.getElementById('measure-progress').hidden, { timeout: 120000, polling: 100 });
+        await check('measured');
+        await page.click('#measure-clean');
+        await check('clean rows only');
+        await page.setViewport({ width: 390, height: 844 });
+        await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+        assert.equal(await page.$eval('#measure-table', (table) => table.classList.contains('cards')), true);
+        await check('a card per row on a phone');
+      }
+      assert.deepEqual(found, []);
+      assert.deepEqual(record.errors, []);
+      await page.close();
+    });
+  }
 
   // What axe leaves "incomplete", measured here: each target's size and each text's contrast.
   for (const [width, least] of [[320, 44], [390, 44], [1280, 24], [1920, 24]]) {

@@ -177,13 +177,16 @@ export function readPpm(file) {
 }
 
 // The native fizeau-trace's snapshot of frame `frame` of a scene, written
-// into `dir`. Returns the parsed PPM.
-export function traceSnapshot(dir, { molecules, frameSpeed, waterSpeed, frame }) {
-  const file = join(dir, `m${molecules}-f${frameSpeed}-w${waterSpeed}-${frame}.ppm`);
+// into `dir` (the refractive index as its text, "1.333", and relativistic
+// molecules only where given). Returns the parsed PPM.
+export function traceSnapshot(dir, { molecules, frameSpeed, waterSpeed, frame, refractiveIndex, relativistic }) {
+  const options = (refractiveIndex !== undefined ? ['--refractive-index', String(refractiveIndex)] : [])
+    .concat(relativistic ? ['--relativistic'] : []);
+  const file = join(dir, `m${molecules}-f${frameSpeed}-w${waterSpeed}-${frame}${options.join('')}.ppm`);
   const run = spawnSync(
     traceTool,
     ['--molecules', String(molecules), '--frame-speed', String(frameSpeed), '--water-speed', String(waterSpeed),
-      '--frames', String(frame + 1), '--snapshot', `${frame}:${file}`],
+      '--frames', String(frame + 1), '--snapshot', `${frame}:${file}`, ...options],
     { stdio: ['ignore', 'ignore', 'pipe'], encoding: 'utf8' },
   );
   if (run.status !== 0) {

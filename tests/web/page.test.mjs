@@ -222,10 +222,11 @@ describe('fields read as the window spin edits', () => {
   });
 
   test('bad values in the address read by the same rule', async () => {
-    await page.goto(site.url + '?molecules=-4&frame-speed=abc&water-speed=150&frame=x&paused');
+    await page.goto(site.url + '?molecules=-4&frame-speed=abc&water-speed=150&n=1.2345&frame=x&paused');
     await waitForFrame(page, 0);
     const texts = await page.$$eval('.spin input', (inputs) => inputs.map((input) => input.value));
-    assert.deepEqual(texts, ['2', 'abc', '99']);
+    // (The refractive index's field stands after the molecules'.)
+    assert.deepEqual(texts, ['2', '1.2345', 'abc', '99']);
   });
 });
 
@@ -429,7 +430,7 @@ describe('layout and keyboard', () => {
     const { page } = await openPage(browser);
     await openScene(page, 'paused', 0);
     const order = [];
-    for (let i = 0; i < (measureLayer ? 20 : 18); i++) {
+    for (let i = 0; i < (measureLayer ? 25 : 20); i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
@@ -438,11 +439,14 @@ describe('layout and keyboard', () => {
         return `${element.id}:${name.trim() !== ''}`;
       }));
     }
-    // The control bar right under the views, before the fields (full screen only while presenting).
+    // The control bar right under the views, before the fields (full screen
+    // only while presenting); the explanation's sources are links (with the
+    // measurement layer, which gives them).
     assert.deepEqual(order, ['closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'play:true', 'step-back:true',
-      'step:true', 'step-size:true', 'restart:true', 'speed:true', 'molecules:true', 'frame-speed:true',
-      'water-speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true', 'lang:true', 'present:true',
-      'show-shortcuts:true', 'explain-toggle:true', ...(measureLayer ? ['measure:true', 'measure-all:true'] : [])]);
+      'step:true', 'step-size:true', 'restart:true', 'speed:true', 'molecules:true', 'refractive-index:true',
+      'relativistic:true', 'frame-speed:true', 'water-speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true',
+      'lang:true', 'present:true', 'show-shortcuts:true', 'explain-toggle:true',
+      ...(measureLayer ? [':true', ':true', 'measure:true', 'measure-all:true', 'measure-clean:true'] : [])]);
     await page.close();
   });
 

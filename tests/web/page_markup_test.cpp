@@ -53,4 +53,16 @@ TEST(PageMarkup, FieldsShowTheInputsTable) {
   }
 }
 
+TEST(PageMarkup, RefractiveIndexFieldShowsItsRangeInDecimals) {
+  const std::string page = ReadPage();
+  std::map<std::string, std::string> attributes = InputAttributes(page, RefractiveIndexInput.Name.data());
+  EXPECT_EQ(attributes["inputmode"], "decimal");
+  EXPECT_EQ(attributes["value"], ThousandthsText(RefractiveIndexInput.Default));
+  EXPECT_EQ(attributes["aria-valuenow"], ThousandthsText(RefractiveIndexInput.Default));
+  EXPECT_EQ(attributes["aria-valuemin"], ThousandthsText(RefractiveIndexInput.MinValue));
+  EXPECT_EQ(attributes["aria-valuemax"], ThousandthsText(RefractiveIndexInput.MaxValue));
+  // The kind of molecules is a box.
+  EXPECT_EQ(InputAttributes(page, RelativisticInput.Name.data())["type"], "checkbox");
+}
+
 } // namespace

@@ -45,8 +45,9 @@ const TEXTS = ['', '0', '1', '2', '5', '42', '99', '100', '-1', '-99999999999', 
   'abc', '\u0000', '💧', '0x10', '9'.repeat(40), 'NaN', 'Infinity', '<b>x</b>', '\'";', '%', '1,5'];
 const KEYS = ['Space', 'k', 's', '.', 'b', ',', '-', '+', '=', 'p', 'l', 'f', '?', 'Escape', 'Tab', 'Enter', 'ArrowUp', 'ArrowDown',
   'PageUp', 'PageDown', 'Home', 'End', 'Backspace', 'Delete', 'a', '1', '9', '0'];
-const FIELDS = ['molecules', 'frame-speed', 'water-speed'];
-const KEYS_OF_ADDRESS = ['molecules', 'frame-speed', 'water-speed', 'frame', 'paused', 'lang', 'present', 'large', 'x'];
+const FIELDS = ['molecules', 'frame-speed', 'water-speed', 'refractive-index'];
+const KEYS_OF_ADDRESS = ['molecules', 'frame-speed', 'water-speed', 'n', 'relativistic', 'frame', 'paused', 'lang', 'present',
+  'large', 'x'];
 
 function randomQuery(random) {
   const parts = [];
@@ -160,8 +161,11 @@ test(`${actions} random actions from seed ${seed}`, { timeout: (actions / 5 + 30
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     await page.select('#lang', 'en');
     if (await page.$eval('#play', (button) => button.textContent) === 'Pause') await page.click('#play');
-    const settings = await page.$$eval('.spin input', (inputs) => inputs.map((input) => Number(input.getAttribute('aria-valuenow'))));
-    const [molecules, frameSpeed, waterSpeed] = settings;
+    const value = (id) => page.$eval(`#${id}`, (input) => input.getAttribute('aria-valuenow'));
+    const [molecules, frameSpeed, waterSpeed] = [Number(await value('molecules')), Number(await value('frame-speed')),
+      Number(await value('water-speed'))];
+    const refractiveIndex = await value('refractive-index');
+    const relativistic = await page.$eval('#relativistic', (box) => box.checked);
     let frame = await shownFrame(page);
     if (molecules > 0 && !(frame <= 100000)) {
       // Too far for the trace to follow in a moment: the model starts again,
@@ -180,9 +184,10 @@ test(`${actions} random actions from seed ${seed}`, { timeout: (actions / 5 + 30
       await waitForFrame(page, frame);
     }
     if (molecules > 0) {
-      const snapshot = traceSnapshot(work, { molecules, frameSpeed, waterSpeed, frame });
+      const snapshot = traceSnapshot(work, { molecules, frameSpeed, waterSpeed, frame, refractiveIndex, relativistic });
       assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null,
-        `frame ${frame} of molecules ${molecules}, frame speed ${frameSpeed}, water speed ${waterSpeed}`);
+        `frame ${frame} of molecules ${molecules}, frame speed ${frameSpeed}, water speed ${waterSpeed}, ` +
+        `n ${refractiveIndex}${relativistic ? ', relativistic' : ''}`);
     }
     assert.deepEqual(record.errors, []);
   } catch (error) {

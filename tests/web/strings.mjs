@@ -38,16 +38,16 @@ export function markupOf(text) {
 }
 
 // The {names} the page fills in with a text (a label, a sentence, a file's
-// name, an error, what the address holds); every other {name} is filled in
-// with a number.
-const TEXT_VALUES = new Set(['asked', 'error', 'field', 'file', 'scene', 'speed', 'view']);
+// name, an error, what the address holds, who measured); every other {name}
+// is filled in with a number (with the language's decimal mark).
+const TEXT_VALUES = new Set(['asked', 'error', 'field', 'file', 'scene', 'speed', 'view', 'who']);
 
 // A regular expression that matches a text made of one or more strings of
 // one language, one after the other, with a number where a {name} of a
 // number is filled in, and any text where a {name} of a text is.
 export function stringsPattern(table) {
   const one = Object.values(table).map((text) => squeeze(plainText(text)).split(/\{(\w+)\}/u).map((part, i) => {
-    if (i % 2 === 1) return TEXT_VALUES.has(part) ? '.+?' : '-?[0-9][0-9.]*';
+    if (i % 2 === 1) return TEXT_VALUES.has(part) ? '.+?' : '-?[0-9][0-9.,]*';
     return part.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
   }).join('')).join('|');
   return new RegExp(`^(?:${one})(?: (?:${one}))*$`, 'u');
@@ -55,7 +55,8 @@ export function stringsPattern(table) {
 
 // Runs in the page: every text a reader meets (text on the screen, names
 // and descriptions of controls, the title), but not what the fields hold,
-// the numbers of the readouts, or texts without two letters in a row, each
+// the numbers of the readouts, a cited work (quoted as published), or texts
+// without two letters in a row, each
 // as { text, lang } with the language its element is marked with (the
 // Language list names each language in its own). A string with markup
 // ([data-html]) or parts of its own ([data-text]) counts as one text, as
@@ -66,7 +67,7 @@ export function pageTexts() {
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     const parent = node.parentElement;
-    if (parent.closest('script, style, noscript, #link-text') || parent.closest('[hidden]')) {
+    if (parent.closest('script, style, noscript, #link-text, cite') || parent.closest('[hidden]')) {
       continue;
     }
     texts.set(parent.closest('[data-html], [data-text]')?.textContent ?? node.textContent, languageOf(parent));

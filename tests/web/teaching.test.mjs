@@ -183,12 +183,15 @@ describe('explanation', () => {
   test('open on a wide screen, with the formulas and the tracks', async () => {
     const { page } = await openPage(browser, { width: 1280, height: 900 });
     await openPaused(page);
-    const panel = await page.$eval('#explain', (details) => ({ open: details.open, text: details.textContent }));
+    const panel = await page.$eval('#explain', (details) => ({ open: details.open, text: details.textContent,
+      // The formulas as mathematics: Fresnel's drag u = c/n ± v(1 − 1/n²) in MathML.
+      fresnel: details.querySelector('[data-html="explain.fresnel"] math')?.textContent }));
     assert.equal(panel.open, true);
-    for (const phrase of [/Blue squares/, /Black dots/, /Red dots/, /c\/n ± v\(1 − 1\/n²\)/, /relativistic sum/,
+    for (const phrase of [/Blue squares/, /Black dots/, /Red dots/, /Fresnel's drag/, /Einstein's sum/,
       /Full drag/, /129 pixels/, /ring/, /skip/, /ambiguous/i, /Frame Speed/, /length contraction/]) {
       assert.match(panel.text, phrase);
     }
+    assert.equal(panel.fresnel, 'u=cn±v(1−1n2)');
     await page.close();
   });
 

@@ -172,9 +172,6 @@ struct TBand {
   std::vector<QPointF> Edges[2][2]; // [with, against][k - error, k + error], in (percent, u/c)
 };
 
-// The refractive index of real water at which the historical measurements are shown.
-constexpr int32_t RealWaterThousandths = 1333;
-
 // What the plot shows, collected once from the measurement.
 struct TPlotData {
   std::vector<TReference> References; // with the apparatus at rest only

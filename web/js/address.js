@@ -1,6 +1,7 @@
 // The address holds the scene: the inputs' texts (by the module's names for
-// them: molecules, frame-speed, water-speed), the step, paused, the language
-// and Present. Each word is declared once here with its type
+// them: molecules, frame-speed, water-speed; the refractive index as n, the
+// relativistic molecules as a word of their own), the step, paused, the
+// language and Present. Each word is declared once here with its type
 // and default; the page reads the address at the start and writes it back
 // as the scene changes, so that a link reopens the same picture.
 (function (Fizeau) {
@@ -16,7 +17,16 @@
     present: { type: 'switch', default: null }, // Present; else the last choice
     large: { type: 'switch', default: null }, // Present by its former name, Large
   };
-  // Every input's word is of type 'text': what goes into its field as typed.
+  // Every input's word is of type 'text', what goes into its field as typed,
+  // and named as the input, written always; but for these. `write`:
+  // 'changed' only when the value is not the input's default (so that the
+  // links of before stay as they were), 'on' as the bare word while the
+  // value is not 0. A switch's word goes into its field as "1" or "0".
+  const INPUT_WORDS = {
+    'refractive-index': { word: 'n', type: 'text', write: 'changed' }, // n=1.333
+    relativistic: { word: 'relativistic', type: 'switch', write: 'on' },
+  };
+  const inputWord = (input) => INPUT_WORDS[input.name] ?? { word: input.name, type: 'text', write: 'always' };
 
   const query = new URLSearchParams(location.search);
 
@@ -37,7 +47,9 @@
       found[name] = read(name, declared);
     }
     for (const input of Fizeau.model.inputs) {
-      found[input.name] = read(input.name, { type: 'text', default: null });
+      const declared = inputWord(input);
+      const text = read(declared.word, { type: declared.type, default: null });
+      found[input.name] = declared.type === 'switch' && text !== null ? (text ? '1' : '0') : text;
     }
     return found;
   }
@@ -59,11 +71,18 @@
   // being reached, that step, paused or playing as it will be.
   function sceneAddress(withFrame) {
     const params = new URLSearchParams();
+    const flags = [];
     for (const input of Fizeau.model.inputs) {
-      params.set(input.name, String(Fizeau.model.fieldValue(input.index)));
+      const { word, write } = inputWord(input);
+      const value = Fizeau.model.fieldValue(input.index);
+      if (write === 'on') {
+        if (value !== 0) flags.push(word);
+      } else if (write === 'always' || value !== Fizeau.model.fieldDefault(input.index)) {
+        params.set(word, Fizeau.model.fieldValueText(input.index));
+      }
     }
     params.set('lang', Fizeau.strings.language);
-    let text = params.toString();
+    let text = params.toString() + flags.map((word) => '&' + word).join('');
     if (Fizeau.views.presenting) {
       text += '&present';
     }

@@ -2,6 +2,8 @@
 // a track of its view, magnified, drawn from the view's own pixels in the
 // module's memory (nearest neighbour), so that it can never differ from
 // the view. Radio buttons choose the track; a list chooses the magnification.
+// Under each, the module's count of that photon since the restart: the share
+// of the time it was held, and its mean speed.
 (function (Fizeau) {
   'use strict';
 
@@ -18,6 +20,9 @@
     { id: 'closeup-upper', view: 1, chooser: 'closeup-upper-track', label: 'closeupUpperAt', track: 1, x0: -1 },
     { id: 'closeup-lower', view: 2, chooser: 'closeup-lower-track', label: 'closeupLowerAt', track: 3, x0: -1 },
   ];
+  // Decimals of the readouts: the held share in percent, the mean speed in u/c.
+  const HELD_DECIMALS = 1;
+  const MEAN_DECIMALS = 4;
   let zoom = 2;
   // One white pixel as the canvas's bytes hold it.
   const WHITE = new Uint32Array(new Uint8Array([255, 255, 255, 255]).buffer)[0];
@@ -88,9 +93,31 @@
 
   let started = false;
 
+  // A number rounded to `decimals` in the language's way (never "-0.0").
+  function fixed(value, decimals) {
+    const text = value.toFixed(decimals);
+    return Fizeau.strings.decimal(Number(text) === 0 ? (0).toFixed(decimals) : text);
+  }
+
+  // The readout under a close-up: its photon's held share and mean speed so
+  // far (none while no step is shown). Not a live region: it changes
+  // with every picture.
+  function showFollowed(closeup) {
+    const readout = $(closeup.id + '-followed');
+    const shown = model.shownFrame() >= 0;
+    readout.hidden = !shown;
+    if (shown) {
+      readout.textContent = t('followed', { track: closeup.track,
+        held: fixed(100 * model.trackHeldShare(closeup.track), HELD_DECIMALS),
+        mean: fixed(model.trackMeanVelocity(closeup.track), MEAN_DECIMALS) });
+    }
+  }
+
   function draw() {
     if (started) {
       closeups.forEach(drawOne);
+      closeups.forEach(showFollowed);
+      Fizeau.graph.draw();
     }
   }
 
@@ -137,5 +164,12 @@
     Fizeau.strings.onLanguage(draw);
   }
 
-  Fizeau.closeups = { start, draw, recentre };
+  Fizeau.closeups = {
+    start,
+    draw,
+    recentre,
+    fixed,
+    // The tracks the two close-ups follow, upper first.
+    tracks: () => closeups.map((closeup) => closeup.track),
+  };
 })(self.Fizeau = self.Fizeau || {});

@@ -1,8 +1,9 @@
 // The fields of the inputs, one per input of the module's list, each the
 // element whose id is the input's name. The module holds each field's text
 // and reads it by the window's rule; the page only passes on what the
-// person does (typing, pasting, arrow keys and buttons, leaving the field)
-// and shows the module's text and value.
+// person does (typing, pasting, arrow keys and buttons, leaving the field,
+// ticking a box) and shows the module's text and value. A checkbox (the
+// molecules' kind) is a field whose text is "1" or "0".
 (function (Fizeau) {
   'use strict';
 
@@ -12,23 +13,41 @@
 
   // The strings key of an input's label: its name in camel case (frame-speed: frameSpeed).
   const labelKey = (input) => input.name.replace(/-(\w)/g, (whole, letter) => letter.toUpperCase());
+  const isBox = (input) => $(input.name).type === 'checkbox';
+  // A field whose text may hold decimals (its value then in thousandths).
+  const isDecimal = (input) => $(input.name).inputMode === 'decimal';
 
   // The fields show the module's texts (a clamp may have changed any of them).
   function sync() {
     for (const input of model.inputs) {
       const field = $(input.name);
+      if (isBox(input)) {
+        field.checked = model.fieldValue(input.index) !== 0;
+        continue;
+      }
       const text = model.fieldText(input.index);
       if (field.value !== text) {
         field.value = text;
       }
-      const value = model.fieldValue(input.index);
-      field.setAttribute('aria-valuenow', String(value));
+      const value = model.fieldValueText(input.index);
+      field.setAttribute('aria-valuenow', value);
       field.setAttribute('aria-valuetext', text);
       // A text that is not the value's own (letters, "12.5", nothing) says which value counts.
       const note = $(input.name + '-uses');
-      note.hidden = text === String(value);
-      note.textContent = note.hidden ? '' : t('modelUses', { value });
+      note.hidden = model.fieldShowsValue(input.index);
+      note.textContent = note.hidden ? '' : t('modelUses', { value: Fizeau.strings.decimal(value) });
     }
+    // With relativistic molecules Frame Speed changes nothing, and the page says so beside it.
+    const kind = model.inputs.find((input) => input.name === 'relativistic');
+    $('frame-speed-relativistic').hidden = kind === undefined || model.fieldValue(kind.index) === 0;
+  }
+
+  // What a restart after a change in `input` says.
+  function changeSentence(input) {
+    if (isBox(input)) {
+      return [model.fieldValue(input.index) !== 0 ? 'relativisticOn' : 'relativisticOff'];
+    }
+    return ['fieldSet', { field: { key: labelKey(input) }, value: Fizeau.strings.decimal(model.fieldValueText(input.index)) }];
   }
 
   // After a change in a field: the module has restarted the model and shown
@@ -37,27 +56,40 @@
     sync();
     if (restarted) {
       Fizeau.playback.restarted();
-      Fizeau.access.say(['fieldSet', { field: { key: labelKey(input) }, value: model.fieldValue(input.index) }],
-        Fizeau.playback.stateSentence());
+      Fizeau.explain.update();
+      Fizeau.access.say(changeSentence(input), Fizeau.playback.stateSentence());
     }
   }
 
   // Which characters typing may add, as in the window's spin edit: digits,
-  // signs and the decimal point. A paste may bring anything.
+  // signs and the decimal point; in a decimal field "." and "," both. A
+  // paste may bring anything.
   const decimalPoint = (1.5).toLocaleString().charAt(1);
-  function isAllowedTyping(text) {
+  function isAllowedTyping(text, decimal) {
     for (const c of text) {
-      if (!((c >= '0' && c <= '9') || c === '+' || c === '-' || c === decimalPoint)) {
+      if (!((c >= '0' && c <= '9') || c === '+' || c === '-' || c === decimalPoint || (decimal && (c === '.' || c === ',')))) {
         return false;
       }
     }
     return true;
   }
 
+  function wireBox(input) {
+    const box = $(input.name);
+    box.addEventListener('change', () => {
+      afterChange(model.editField(input.index, box.checked ? '1' : '0'), input);
+    });
+  }
+
   function wireField(input) {
+    if (isBox(input)) {
+      wireBox(input);
+      return;
+    }
     const field = $(input.name);
+    const decimal = isDecimal(input);
     field.addEventListener('beforeinput', (event) => {
-      if (event.inputType === 'insertText' && event.data && !isAllowedTyping(event.data)) {
+      if (event.inputType === 'insertText' && event.data && !isAllowedTyping(event.data, decimal)) {
         event.preventDefault();
       }
     });
@@ -96,11 +128,13 @@
     }
     model.start();
     sync();
+    Fizeau.explain.update();
     model.inputs.forEach(wireField);
     Fizeau.strings.onLanguage(sync);
   }
 
-  // The inputs' values by name (molecules, frame-speed, water-speed).
+  // The inputs' values by name (molecules, frame-speed, water-speed in
+  // percent; refractive-index in thousandths; relativistic 0 or 1).
   function values() {
     const found = {};
     for (const input of model.inputs) {

@@ -1,9 +1,11 @@
 // "The drag measured": Measure runs the current scene's measurement (that of
-// fizeau-trace --measure) in Web Workers while the animation goes on, "Measure
-// all water speeds" the command line's list; the panel shows the progress,
-// the table and the charts, and "Download data" gives the CSV the command
-// line prints. Each worker holds its own instance of the module, so that
-// measuring never touches the animation's model; cancelling ends them.
+// fizeau-trace --measure, with its refractive index and kind of molecule) in
+// Web Workers while the animation goes on, "Measure all water speeds" the
+// command line's list; the panel shows the progress, the table with the drag
+// coefficients (all rows, or those without skips or ambiguity only) and the
+// charts, and "Download data" gives the CSV the command line prints. Each
+// worker holds its own instance of the module, so that measuring never
+// touches the animation's model; cancelling ends them.
 (function (Fizeau) {
   'use strict';
 
@@ -87,8 +89,14 @@
       molecules: inputs.molecules,
       frameSpeed: inputs['frame-speed'],
       waterSpeeds: all ? model.defaultWaterSpeeds() : [inputs['water-speed']],
+      thousandths: inputs['refractive-index'],
+      relativistic: inputs.relativistic,
       all,
     };
+    // n as its field writes it ("1.333"), and whether it is the window's.
+    const index = model.inputs.find((input) => input.name === 'refractive-index').index;
+    settings.n = model.fieldValueText(index);
+    settings.windowsN = settings.thousandths === model.fieldDefault(index);
     if (settings.molecules < 1) {
       sayMeasure('measureNoMolecules');
       return;
@@ -126,7 +134,7 @@
         index = order[current.next++];
         current.running.set(index, 0);
         worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed,
-          waterSpeed: settings.waterSpeeds[index] });
+          waterSpeed: settings.waterSpeeds[index], thousandths: settings.thousandths, relativistic: settings.relativistic });
       }
     };
     worker.onmessage = (event) => {
@@ -221,7 +229,8 @@
     });
   }
 
-  // The table's rows of one water speed, as the module formats them.
+  // The table's rows of one water speed, as the module formats them: each
+  // value as { text, value } (value null where there is none).
   function parseRows(text) {
     return text.trim().split('\n').map((line) => {
       const f = line.split('\t');
@@ -230,9 +239,15 @@
         track: Number(f[0]), direction: f[1], withWater: f[2] === 'with', cycles: Number(f[3]),
         skips: Number(f[4]), ambiguous: Number(f[5]) > 0,
         measured: speed(6), predicted: speed(8), full: speed(10), fresnel: speed(12), relativistic: speed(14),
+        k: speed(16), kFresnel: speed(18), kEinstein: speed(20), kPair: speed(22),
       };
     });
   }
+
+  // Whether a row is one a pupil should use: no skip, nothing ambiguous.
+  const isClean = (row) => !row.ambiguous && row.skips === 0;
+  // A coefficient's cell: the module's text, or a dash where there is none.
+  const coefficientText = (value) => (value.value === null ? '\u2013' : value.text);
 
   // The table, the chart of the last water speed and, for the list, the plot.
   function show(current) {
@@ -240,32 +255,51 @@
     const table = $('measure-table');
     const body = table.tBodies[0];
     body.textContent = '';
+    const clean = $('measure-clean').checked;
+    const relativistic = settings.relativistic !== 0;
+    $('measure-einstein-column').hidden = !relativistic;
     let skips = 0;
     let ambiguous = 0;
+    let hidden = 0;
     for (const result of results) {
       for (const row of result.rows) {
+        if (row.ambiguous) ambiguous++;
+        else if (row.skips !== 0) skips++;
+        if (clean && !isClean(row)) {
+          hidden++;
+          continue;
+        }
         const tr = document.createElement('tr');
         const mark = row.ambiguous ? ' ?' : row.skips !== 0 ? ' *' : '';
         const cells = [String(result.water), String(row.track),
           t(row.direction === '+x' ? 'right' : 'left'), t(row.withWater ? 'with' : 'against'),
-          row.measured.text + mark, row.predicted.text, row.full.text, row.fresnel.text, row.relativistic.text,
-          row.ambiguous ? '\u2013' : String(row.skips)];
-        for (const cell of cells) {
+          row.ambiguous ? t('measuredAmbiguous') : row.measured.text + mark, row.predicted.text, row.full.text, row.fresnel.text, row.relativistic.text,
+          row.ambiguous ? '\u2013' : String(row.skips),
+          coefficientText(row.k), coefficientText(row.kPair)];
+        if (relativistic) cells.push(coefficientText(row.kEinstein));
+        cells.forEach((cell, i) => {
           const td = document.createElement('td');
           td.textContent = cell;
+          if (i === 2 || i === 3) td.className = 'words';
           tr.appendChild(td);
-        }
+        });
         body.appendChild(tr);
-        if (row.ambiguous) ambiguous++;
-        else if (row.skips !== 0) skips++;
       }
     }
-    $('measure-caption').textContent = t('measureCaption', { molecules: settings.molecules, frame: settings.frameSpeed });
+    // Fresnel's coefficient is the same in every row: said once, in the caption.
+    const fresnel = results[0]?.rows[0]?.kFresnel;
+    $('measure-caption').textContent = t(relativistic ? 'measureCaptionRelativistic' : 'measureCaption', {
+      molecules: settings.molecules, frame: settings.frameSpeed, n: Fizeau.strings.decimal(settings.n) }) +
+      (fresnel?.value != null ? ' ' + t('measureFresnelCoefficient', { k: Fizeau.strings.decimal(fresnel.text) }) : '');
     table.hidden = false;
+    Fizeau.tables.fit(table);
     const notes = [];
-    if (skips > 0) notes.push(t('measureSkips'));
-    if (ambiguous > 0) notes.push(t('measureAmbiguous'));
-    if (settings.frameSpeed !== 0) notes.push(t('measureNoReferences'));
+    if (hidden > 0) notes.push(t('measureHidden', { count: hidden }));
+    if (skips > 0 && !clean) notes.push(t('measureSkips'));
+    if (ambiguous > 0 && !clean) notes.push(t('measureAmbiguous'));
+    if (!results.some((result) => result.rows.some((row) => row.fresnel.value !== null))) {
+      notes.push(t('measureNoReferences'));
+    }
     $('measure-notes').textContent = notes.join('\n');
     $('measure-notes').hidden = notes.length === 0;
     Fizeau.charts.drawChart(results[results.length - 1]);
@@ -279,9 +313,11 @@
     if (measured === null) return;
     const { settings, results, header } = measured;
     const csv = header + results.map((result) => result.csv).join('');
+    // Another n or kind of molecule than the window's is named in the file's name too.
+    const options = (settings.windowsN ? '' : '-n' + settings.n) + (settings.relativistic !== 0 ? '-relativistic' : '');
     const name = settings.all
-      ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + '-all-water-speeds.csv'
-      : Fizeau.takeaway.sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + '.csv';
+      ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + options + '-all-water-speeds.csv'
+      : Fizeau.takeaway.sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + options + '.csv';
     Fizeau.takeaway.download(new Blob([csv], { type: 'text/csv' }), name);
     sayMeasure('dataSaved', { file: name });
   }
@@ -308,6 +344,11 @@
     $('measure-cancel').addEventListener('click', cancel);
     $('download-data').addEventListener('click', downloadData);
     $('download-data').disabled = true; // until something is measured
+    $('measure-clean').addEventListener('change', () => {
+      const shown = run !== null && run.results.length > 0 ? run : measured;
+      if (shown !== null) show(shown);
+    });
+    Fizeau.charts.wire();
     Fizeau.strings.onLanguage(sayAgain);
   }
 

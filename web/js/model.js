@@ -101,7 +101,8 @@
           return;
         }
         await ready;
-        if (!module._FizeauMeasureWater(data.molecules, data.frameSpeed, data.waterSpeed)) {
+        if (!module._FizeauMeasureWater(data.molecules, data.frameSpeed, data.waterSpeed, data.thousandths,
+          data.relativistic)) {
           throw new Error('settings outside the ranges');
         }
         postMessage({ water: data.waterSpeed, csv: text(2), rows: text(3) });
@@ -112,8 +113,9 @@
   }
 
   // `count` new workers that measure, the page posting each jobs of {
-  // molecules, frameSpeed, waterSpeed }: { workers, add, end }, add()
-  // starting one more (returned), end() ending them all.
+  // molecules, frameSpeed, waterSpeed, thousandths, relativistic }:
+  // { workers, add, end }, add() starting one more (returned), end() ending
+  // them all.
   // A page opened from its folder may start a worker from no file, so their
   // script is made here: the loader's own function, then the worker's code.
   function startWorkers(count) {
@@ -142,6 +144,32 @@
     return { workers, add, end };
   }
 
+  // The page's instance's measurement text `which` (FizeauMeasureText), UTF-8.
+  function measureText(which) {
+    const length = M._FizeauMeasureText(which);
+    return new TextDecoder().decode(M.HEAPU8.slice(M._FizeauMeasureTextBytes(), M._FizeauMeasureTextBytes() + length));
+  }
+
+  // The historical measurements with their sources, in the data file's order:
+  // { experiment, year, medium, quantity, value, error, fullDrag, fresnel,
+  // citation, url }, the numbers as the module writes them ('' for none).
+  function historical() {
+    return measureText(5).split('\n').filter((line) => line !== '').map((line) => {
+      const f = line.split('\t');
+      return { experiment: f[0], year: f[1], medium: f[2], quantity: f[3], value: f[4], error: f[5], fullDrag: f[6],
+        fresnel: f[7], citation: f[8], url: f[9] };
+    });
+  }
+
+  // The position record of track 1..4's followed photon: { stride, points },
+  // points a copy of (time, position) pairs one after the other.
+  function trackRecord(track) {
+    const count = M._FizeauTrackRecordCount(track);
+    const at = M._FizeauTrackRecord(track);
+    const points = count > 0 && at !== 0 ? new Float64Array(M.HEAPU8.buffer, at, 2 * count).slice() : new Float64Array(0);
+    return { stride: M._FizeauTrackRecordStride(track), points };
+  }
+
   const model = {
     inputs: [], // the module's inputs in its order: { index, name }; the name is the field's id and address word
     load,
@@ -156,6 +184,11 @@
     // What the field's text reads as, by the window's rule.
     fieldValue: (input) => M._FizeauFieldValue(input),
     fieldMax: (input) => M._FizeauFieldMax(input),
+    fieldDefault: (input) => M._FizeauFieldDefault(input),
+    // The value's own text ("1.333" for the refractive index), and whether the
+    // field's text names just that value.
+    fieldValueText: (input) => readText(M._FizeauFieldValueText(input)),
+    fieldShowsValue: (input) => M._FizeauFieldShowsValue(input) !== 0,
     // Runs up to `count` frames, the last drawn when `draw`; returns the frames that stepped.
     runFrames: (count, draw) => M._FizeauRunFrames(count, draw ? 1 : 0),
     restart: () => M._FizeauRestart(),
@@ -179,10 +212,29 @@
     // with reading 0 in range, 1 brought to a bound, 2 no number.
     addressFrame: (text) => ({ frame: M._FizeauAddressFrame(putText(text)), reading: M._FizeauAddressFrameReading(putText(text)) }),
     lastAddressFrame: () => M._FizeauLastAddressFrame(),
+    // The followed photon of track 1..4 since the restart: the share of its
+    // steps held, its mean velocity along x in units of c, its record.
+    trackHeldShare: (track) => M._FizeauTrackHeldShare(track),
+    trackMeanVelocity: (track) => M._FizeauTrackMeanVelocity(track),
+    trackRecord,
     // The predictions' speed in units of c along x: which 0 full drag, 1
     // Fresnel, 2 relativistic; light running in direction sense (+1, -1)
-    // through water at `water` (signed fraction of c).
-    curveOverC: (which, sense, water) => M._FizeauCurveOverC(which, sense, water),
+    // through water at `water` (signed fraction of c) of refractive index
+    // `thousandths` / 1000.
+    curveOverC: (which, sense, water, thousandths) => M._FizeauCurveOverC(which, sense, water, thousandths),
+    // The same for light that gains the share k of the water's velocity (a historical drag coefficient).
+    draggedOverC: (sense, water, k, thousandths) => M._FizeauDraggedOverC(sense, water, k, thousandths),
+    // The model's own speed (Galilean or relativistic molecules), as curveOverC.
+    modelOverC: (sense, water, thousandths, relativistic) => M._FizeauModelOverC(sense, water, thousandths, relativistic),
+    // For n = thousandths / 1000: Fresnel's coefficient 1 - 1/n^2, light in
+    // still water over c, and the coefficient's shares of holds and flights.
+    fresnelCoefficient: (thousandths) => M._FizeauFresnelCoefficient(thousandths),
+    stillWaterOverC: (thousandths) => M._FizeauStillWaterOverC(thousandths),
+    holdsShare: (thousandths) => M._FizeauHoldsShare(thousandths),
+    flightsShare: (thousandths) => M._FizeauFlightsShare(thousandths),
+    // Real water's refractive index in thousandths, where the historical measurements stand.
+    realWaterThousandths: () => M._FizeauRealWaterThousandths(),
+    historical,
     // The command line's list of water speeds (percent) for "Measure all".
     defaultWaterSpeeds: () => Array.from({ length: M._FizeauDefaultWaterSpeedCount() }, (unused, i) => M._FizeauDefaultWaterSpeed(i)),
     // Whether the module was built with the measurement.

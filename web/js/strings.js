@@ -35,6 +35,11 @@
     return text;
   }
 
+  // A number's text ("0.437", "-1.5") with the language's decimal mark.
+  function decimal(text) {
+    return String(text).replace('.', t('decimalMark'));
+  }
+
   // A setting kept across visits; storage may be refused (a private window,
   // a page from a file), and then the page only forgets.
   function readStored(key) {
@@ -130,6 +135,7 @@
   Fizeau.strings = {
     LANGUAGES,
     t,
+    decimal,
     get language() {
       return language;
     },
