@@ -420,7 +420,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
       return {
         cards: table.classList.contains('cards'),
         fits: table.scrollWidth <= table.parentElement.clientWidth && document.documentElement.scrollWidth <= innerWidth,
-        labelled: cells.every((cell) => cell.dataset.label === table.tHead.rows[0].cells[cell.cellIndex].textContent),
+        labelled: cells.every((cell) => cell.dataset.heading === table.tHead.rows[0].cells[cell.cellIndex].textContent),
         shown: getComputedStyle(cells[10], '::before').content,
       };
     });
