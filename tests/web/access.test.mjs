@@ -449,6 +449,9 @@ describe('layout', () => {
       for (const label of document.querySelectorAll('label[for]')) {
         const control = document.getElementById(label.htmlFor);
         if (label.closest('[hidden], dialog') || !control || control.closest('[hidden]')) continue;
+        // A label for screen readers only (the control bar's on a phone) stands nowhere on the screen.
+        const own = label.getBoundingClientRect();
+        if (own.width <= 1 && own.height <= 1) continue;
         const box = control.getBoundingClientRect();
         if (control.type === 'checkbox' || control.type === 'radio') {
           const text = lines(label);

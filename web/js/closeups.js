@@ -102,14 +102,19 @@
   // The readout under a close-up: its photon's held share and mean speed so
   // far (none while no step is shown). Not a live region: it changes
   // with every picture.
+  // The style sheet shows one of its two places: under the close-up, or on
+  // a phone under the control bar.
   function showFollowed(closeup) {
-    const readout = $(closeup.id + '-followed');
     const shown = model.shownFrame() >= 0;
-    readout.hidden = !shown;
-    if (shown) {
-      readout.textContent = t('followed', { track: closeup.track,
-        held: fixed(100 * model.trackHeldShare(closeup.track), HELD_DECIMALS),
-        mean: fixed(model.trackMeanVelocity(closeup.track), MEAN_DECIMALS) });
+    const text = shown ? t('followed', { track: closeup.track,
+      held: fixed(100 * model.trackHeldShare(closeup.track), HELD_DECIMALS),
+      mean: fixed(model.trackMeanVelocity(closeup.track), MEAN_DECIMALS) }) : '';
+    for (const readout of [$(closeup.id + '-followed'), $(closeup.id + '-followed-under')]) {
+      if (readout.hidden === shown) {
+        readout.hidden = !shown;
+        Fizeau.views.fitSoon(); // a line more or less above the control bar
+      }
+      if (readout.textContent !== text) readout.textContent = text;
     }
   }
 
