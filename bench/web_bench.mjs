@@ -1,5 +1,7 @@
 // Frames per second of the web page in headless Chromium at its fastest
-// speed, and of its WebAssembly module alone, beside native builds of the
+// speed (in a window where the views show their own pixels, and in a
+// phone's, where the module draws them smaller for each refresh), and of its
+// WebAssembly module alone, beside native builds of the
 // same frame work (bench/page_frames) run in the same go, and the size of
 // the site with gzip. Run it after scripts/web.sh --build-only and
 // `npm ci` in tests/web:
@@ -18,16 +20,28 @@ const rows = [];
 const site = await serveSite();
 const browser = await startBrowser();
 try {
+  // The page's steps per second at "As fast as possible" in a window of this
+  // size, over `duration` seconds.
+  const pageRate = async (size, duration = seconds) => {
+    const { page } = await openPage(browser, size);
+    await page.goto(site.url + '?molecules=4&frame-speed=0&water-speed=40&present=0');
+    await page.waitForFunction(() => /^[0-9]+$/.test(document.getElementById('frame').textContent));
+    await page.select('#speed', 'max');
+    await new Promise((done) => setTimeout(done, 1000));
+    const frameNow = () => page.$eval('#frame', (element) => Number(element.textContent));
+    const [first, t0] = [await frameNow(), Date.now()];
+    await new Promise((done) => setTimeout(done, duration * 1000));
+    const [last, t1] = [await frameNow(), Date.now()];
+    await page.close();
+    return ((last - first) * 1000) / (t1 - t0);
+  };
+  // (The browser's first page runs slower for a while: one to warm it up, not counted.)
+  await pageRate({ width: 1024, height: 768 }, 3);
+  rows.push(['page at "As fast as possible" (Chromium)', await pageRate({ width: 1024, height: 768 })]);
+  rows.push(['the same at 390 px, views reduced', await pageRate({ width: 390, height: 844 })]);
   const { page } = await openPage(browser);
-  await page.goto(site.url + '?molecules=4&frame-speed=0&water-speed=40');
+  await page.goto(site.url + '?molecules=4&frame-speed=0&water-speed=40&present=0');
   await page.waitForFunction(() => /^[0-9]+$/.test(document.getElementById('frame').textContent));
-  await page.select('#speed', 'max');
-  await new Promise((done) => setTimeout(done, 1000));
-  const frameNow = () => page.$eval('#frame', (element) => Number(element.textContent));
-  const [first, t0] = [await frameNow(), Date.now()];
-  await new Promise((done) => setTimeout(done, seconds * 1000));
-  const [last, t1] = [await frameNow(), Date.now()];
-  rows.push(['page at "As fast as possible" (Chromium)', ((last - first) * 1000) / (t1 - t0)]);
 
   // A second instance of the module, without the page's pacing: the frame
   // work alone, 1000 frames a call with the last drawn.
@@ -71,12 +85,12 @@ for (const [name, rate] of rows) {
 }
 const soft = rows.find(([name]) => name.startsWith('native soft'));
 if (soft) {
-  console.log(`native soft real / module alone: ${(soft[1] / rows[1][1]).toFixed(2)}; ` +
+  console.log(`native soft real / module alone: ${(soft[1] / rows[2][1]).toFixed(2)}; ` +
     `native soft real / page: ${(soft[1] / rows[0][1]).toFixed(2)}`);
 }
 const x87 = rows.find(([name]) => name.startsWith('native x87'));
 if (x87) {
-  console.log(`module alone / native x87 real: ${((100 * rows[1][1]) / x87[1]).toFixed(1)} %; ` +
+  console.log(`module alone / native x87 real: ${((100 * rows[2][1]) / x87[1]).toFixed(1)} %; ` +
     `page / native x87 real: ${((100 * rows[0][1]) / x87[1]).toFixed(1)} %`);
 }
 console.log(`site: ${(whole.length / 1024).toFixed(0)} kB, ${(gzipSync(whole, { level: 9 }).length / 1024).toFixed(0)} kB ` +

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # The browser edition's checks, part of the test command: builds the page
-# (scripts/web.sh --build-only), installs Debian's Chromium and the tests'
-# npm packages (pinned by tests/web/package-lock.json; puppeteer-core drives
-# Debian's browser and downloads none; axe-core and Lighthouse as pinned
-# there), then runs the browser tests against the native fizeau-trace of
-# build/ (made first by the test command): the page's behaviour and pictures,
-# its access and languages (with one Lighthouse run), offline use, the
-# teacher's kit (printed sheets, QR codes, labelled picture, pupils' CSV), and a
-# random-input run of FIZEAU_RANDOM_ACTIONS (300) from FIZEAU_RANDOM_SEED.
+# (scripts/web.sh --build-only), installs Debian's Chromium, Firefox ESR and
+# WebKitGTK's WebDriver (with its MiniBrowser) and the tests' npm packages
+# (pinned by tests/web/package-lock.json; puppeteer-core drives Debian's
+# browsers and downloads none; axe-core and Lighthouse as pinned there), then
+# runs the browser tests against the native fizeau-trace of build/ (made
+# first by the test command): in Chromium the page's behaviour and pictures,
+# its screens (Present, phones, reduced views), its access and languages
+# (with one Lighthouse run), offline use, the teacher's kit (printed sheets
+# read back with poppler, QR codes with zbar, labelled picture, pupils' CSV),
+# and a random-input run of FIZEAU_RANDOM_ACTIONS (300) from
+# FIZEAU_RANDOM_SEED; then the page's core checks in each engine, Chromium,
+# Firefox ESR and WebKitGTK, this under its own Xvfb (their screenshots land
+# in FIZEAU_WEB_OUT, docs/ for the README's).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -23,7 +28,7 @@ cd "$root"
 # npm may come with the machine's node instead of Debian's package. The
 # teacher's kit reads its printed sheets back with poppler's tools and its
 # QR codes with zbar's decoder.
-packages=(chromium poppler-utils zbar-tools)
+packages=(chromium firefox-esr webkit2gtk-driver xvfb poppler-utils zbar-tools)
 command -v npm >/dev/null || packages+=(npm)
 # shellcheck source=install-missing.sh
 . "$root/scripts/install-missing.sh"
@@ -38,4 +43,14 @@ fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 export FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace"
 node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/teaching.test.mjs tests/web/lesson.test.mjs \
+  tests/web/screens.test.mjs \
   tests/web/access.test.mjs tests/web/offline.test.mjs tests/web/teacher.test.mjs tests/web/random.test.mjs
+
+# WebKitGTK's MiniBrowser draws into an X server of its own, large enough
+# for a projector's window and its bars; stopped on exit.
+xvfb_pid=
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+# shellcheck source=start-xvfb.sh
+. "$root/scripts/start-xvfb.sh"
+start_xvfb 140 180 2400x1500x24 || { echo "check-web: no X server for WebKitGTK (:140 to :180)" >&2; exit 1; }
+DISPLAY=$FIZEAU_TEST_DISPLAY FIZEAU_ENGINES="chromium firefox webkit" node --test --test-concurrency=1 tests/web/engines.test.mjs

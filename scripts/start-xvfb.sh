@@ -1,5 +1,6 @@
-# Sourced by the test scripts. start_xvfb FIRST LAST starts a private Xvfb on
-# the first free display number from FIRST to LAST, sets xvfb_pid, exports
+# Sourced by the test scripts. start_xvfb FIRST LAST [GEOMETRY] starts a
+# private Xvfb (a screen of GEOMETRY, 1280x800x24 unless given) on the first
+# free display number from FIRST to LAST, sets xvfb_pid, exports
 # FIZEAU_TEST_DISPLAY and waits (up to 5 s) for the server's socket. Returns 1
 # when no number in the range is free, and also when the server exits or its
 # socket does not appear in time (then the server is stopped and nothing is
@@ -8,7 +9,7 @@ start_xvfb() {
   local display pid
   for display in $(seq "$1" "$2"); do
     if [ ! -e "/tmp/.X11-unix/X$display" ] && [ ! -e "/tmp/.X$display-lock" ]; then
-      Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+      Xvfb ":$display" -screen 0 "${3:-1280x800x24}" -nolisten tcp >/dev/null 2>&1 &
       pid=$!
       for _ in $(seq 50); do
         if [ -e "/tmp/.X11-unix/X$display" ]; then

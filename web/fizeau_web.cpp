@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/label_strip.h"
 #include "web_page.h"
@@ -185,6 +186,14 @@ FIZEAU_EXPORT int32_t FizeauViewWidth(int32_t view) { return Page().Presenter(vi
 FIZEAU_EXPORT int32_t FizeauViewHeight(int32_t view) { return Page().Presenter(view).Height(); }
 FIZEAU_EXPORT const uint8_t* FizeauViewPixels(int32_t view) { return Page().Presenter(view).Pixels().data(); }
 FIZEAU_EXPORT int32_t FizeauViewChanged(int32_t view) { return Page().Presenter(view).TakeChanged() ? 1 : 0; }
+// What view 1 or 2 shows drawn smaller, into width x height pixels, for a
+// screen narrower than its picture (ReduceRgba: no photon or molecule
+// vanishes): RGBA bytes valid until the next call, or null for a size larger
+// than the view's or below 1.
+FIZEAU_EXPORT const uint8_t* FizeauViewReduced(int32_t view, int32_t width, int32_t height) {
+  const std::vector<uint8_t>& reduced = Page().Presenter(view).Reduced(width, height);
+  return reduced.empty() ? nullptr : reduced.data();
+}
 
 // Starts the scene again as after a change of its settings: frame 0 is shown.
 FIZEAU_EXPORT void FizeauRestart() { Page().RestartScene(); }

@@ -57,7 +57,37 @@ void WriteRgba(const TColor* from, int32_t count, uint8_t* out) {
   }
 }
 
+// How much a pixel of a view tells, as ReduceRgba ranks it: 3 a followed
+// photon (red), 2 a photon (black), 1 any other colour (a molecule's blue),
+// 0 the white ground.
+int ColourRank(const uint8_t* pixel) {
+  const TColor color = RgbColor(pixel[0], pixel[1], pixel[2]);
+  return color == ColorWhite ? 0 : color == ColorRed ? 3 : color == ColorBlack ? 2 : 1;
+}
+
 } // namespace
+
+void ReduceRgba(const uint8_t* from, int32_t width, int32_t height, uint8_t* to, int32_t toWidth, int32_t toHeight) {
+  std::vector<int32_t> columns(static_cast<size_t>(width));
+  for (int32_t x = 0; x < width; ++x) {
+    columns[static_cast<size_t>(x)] = static_cast<int32_t>(int64_t{x} * toWidth / width);
+  }
+  std::vector<uint8_t> ranks(static_cast<size_t>(toWidth) * static_cast<size_t>(toHeight), 0);
+  std::fill_n(to, ranks.size() * 4, uint8_t{255});
+  for (int32_t y = 0; y < height; ++y) {
+    const size_t row = static_cast<size_t>(int64_t{y} * toHeight / height) * static_cast<size_t>(toWidth);
+    const uint8_t* pixel = from + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int32_t x = 0; x < width; ++x, pixel += 4) {
+      const int rank = ColourRank(pixel);
+      const size_t at = row + static_cast<size_t>(columns[static_cast<size_t>(x)]);
+      // The white ground is there already; an equal rank keeps the first.
+      if (rank > ranks[at]) {
+        ranks[at] = static_cast<uint8_t>(rank);
+        std::memcpy(to + at * 4, pixel, 4);
+      }
+    }
+  }
+}
 
 void TRgbaPresenter::PresentPicture() {
   const TCanvas* picture = View.Picture();
@@ -86,6 +116,16 @@ void TRgbaPresenter::PlacementChanged() {
   if (View.Width() != ShownWidth || View.Height() != ShownHeight) {
     PresentPicture();
   }
+}
+
+const std::vector<uint8_t>& TRgbaPresenter::Reduced(int32_t width, int32_t height) {
+  if (width < 1 || width > ShownWidth || height < 1 || height > ShownHeight) {
+    ReducedRgba.clear();
+    return ReducedRgba;
+  }
+  ReducedRgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  ReduceRgba(Rgba.data(), ShownWidth, ShownHeight, ReducedRgba.data(), width, height);
+  return ReducedRgba;
 }
 
 bool TRgbaPresenter::TakeChanged() {

@@ -30,6 +30,9 @@ public:
   void PlacementChanged() override;
 
   const std::vector<uint8_t>& Pixels() const { return Rgba; }
+  // The pixels reduced to width x height (ReduceRgba), made anew on each
+  // call; empty unless 1 <= width <= Width() and 1 <= height <= Height().
+  const std::vector<uint8_t>& Reduced(int32_t width, int32_t height);
   int32_t Width() const { return ShownWidth; }
   int32_t Height() const { return ShownHeight; }
   // Whether the pixels changed since the last call; clears the mark.
@@ -38,10 +41,21 @@ public:
 private:
   const TImageView& View;
   std::vector<uint8_t> Rgba;
+  std::vector<uint8_t> ReducedRgba;
   int32_t ShownWidth = 0;
   int32_t ShownHeight = 0;
   bool Changed = false;
 };
+
+// A picture of width x height RGBA pixels (`from`) drawn smaller, into
+// toWidth x toHeight pixels (`to`, each size from 1 to the picture's), for a
+// screen narrower than the picture: picture pixel (x, y) falls on pixel
+// (x * toWidth / width, y * toHeight / height), rounded down, and each pixel
+// takes the colour of the pixel falling on it that tells most: a red
+// (followed) photon before a black one, a photon before a molecule's blue,
+// any colour before the white ground. So no photon and no molecule
+// vanishes, however small the picture is drawn.
+void ReduceRgba(const uint8_t* from, int32_t width, int32_t height, uint8_t* to, int32_t toWidth, int32_t toHeight);
 
 // The last frame an address may name: the largest number the fields' rule
 // reads (2^31 - 1).

@@ -2,8 +2,7 @@
 // finds nothing in any state a pupil reaches, every text is in the strings
 // file of the page's language, the keyboard reaches everything, targets and
 // contrast are large enough, labels stay by their controls at any width,
-// the projector setting scales the views crisply, and the messages say what
-// is true now. Lighthouse scores the paused page once.
+// and the messages say what is true now. Lighthouse scores the paused page once.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
@@ -97,9 +96,10 @@ describe('strings files', () => {
     }
   });
 
-  test('English keeps the window\'s texts as they stand', () => {
-    assert.equal(strings.en.molecules, 'Number of water molcules');
-    assert.equal(strings.en.percentNote, 'Percentage of the Speed of light   (v/c)*100     --->  ');
+  // (The window keeps its own, misspelling and "--->" included: its own test holds them.)
+  test('English has the window\'s texts, spelled right and with a drawn arrow', () => {
+    assert.equal(strings.en.molecules, 'Number of water molecules');
+    assert.equal(strings.en.percentNote, 'Percentage of the Speed of light   (v/c)*100     \u2192');
     assert.equal(strings.en.legend,
       'Light traveling through a moving water medium (Blue squares are water molecules, Black (or Red) dots are photons)');
     assert.equal(strings.en.frameSpeed, 'Frame Speed');
@@ -138,9 +138,9 @@ describe('strings files', () => {
       await look('speed');
       await page.click('#link');
       await look('link');
-      await page.click('#large');
-      await look('large');
-      await page.click('#large');
+      await page.click('#present');
+      await look('present');
+      await page.click('#present');
       await page.click('#show-shortcuts');
       await look('shortcuts');
       await page.keyboard.press('Escape');
@@ -322,6 +322,9 @@ describe('axe-core', () => {
       await page.click('#show-shortcuts');
       await check(`${language} shortcuts open`);
       await page.keyboard.press('Escape');
+      await page.click('#present');
+      await check(`${language} present`);
+      await page.click('#present');
       if (measureLayer) {
         await page.click('#closeup-upper-track-2');
         await page.click('#measure');
@@ -338,8 +341,15 @@ describe('axe-core', () => {
         await page.keyboard.press('Escape');
       }
     }
-    await openScene(page, 'lang=en&large&paused', 0);
-    await check('large');
+    for (const [width, height] of [[1366, 768], [683, 512], [390, 844]]) {
+      await page.setViewport({ width, height });
+      await openScene(page, `lang=en&present&paused`, 0);
+      await check(`present at ${width} x ${height}`);
+    }
+    await page.setViewport({ width: 320, height: 568 });
+    await openScene(page, 'lang=fr&molecules=99&paused', 0);
+    await check('phone, reduced views');
+    await page.setViewport({ width: 1024, height: 768 });
     await page.goto(site.url + '?lang=en&frame=2000000000&paused');
     await page.waitForFunction(() => !document.getElementById('seeking').hidden, { timeout: 30000 });
     await check('reaching a far frame');
@@ -397,7 +407,7 @@ describe('axe-core', () => {
   }
 
   // What axe leaves "incomplete", measured here: each target's size and each text's contrast.
-  for (const [width, least] of [[390, 44], [1280, 24], [1920, 24]]) {
+  for (const [width, least] of [[320, 44], [390, 44], [1280, 24], [1920, 24]]) {
     test(`at ${width} pixels every target is at least ${least} x ${least}, every text has contrast 4.5:1`, async () => {
       const { page } = await openPage(browser, { width, height: 900 });
       await openScene(page, 'lang=de&paused', 0);
@@ -475,6 +485,9 @@ describe('layout', () => {
       for (const label of document.querySelectorAll('label[for]')) {
         const control = document.getElementById(label.htmlFor);
         if (label.closest('[hidden], dialog') || !control || control.closest('[hidden]')) continue;
+        // A label for screen readers only (the control bar's on a phone) stands nowhere on the screen.
+        const own = label.getBoundingClientRect();
+        if (own.width <= 1 && own.height <= 1) continue;
         const box = control.getBoundingClientRect();
         if (control.type === 'checkbox' || control.type === 'radio') {
           const text = lines(label);
@@ -500,7 +513,7 @@ describe('layout', () => {
       const text = note.textContent;
       const range = document.createRange();
       const walker = document.createTreeWalker(note, NodeFilter.SHOW_TEXT);
-      let offset = text.indexOf('--->');
+      let offset = text.indexOf('\u2192');
       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
         if (offset < node.length) {
           range.setStart(node, offset);
@@ -529,12 +542,12 @@ describe('layout', () => {
     });
   }
 
-  test('labels stay by their controls from 320 to 3840 pixels, portrait and landscape, every language, Large too', async () => {
+  test('labels stay by their controls from 320 to 3840 pixels, portrait and landscape, every language, Present too', async () => {
     const { page } = await openPage(browser);
     const found = [];
     for (const language of LANGUAGES) {
-      for (const large of [false, true]) {
-        await openScene(page, `lang=${language}&paused${large ? '&large' : ''}`, 0);
+      for (const present of [false, true]) {
+        await openScene(page, `lang=${language}&paused${present ? '&present' : ''}`, 0);
         // With the lesson's longest texts shown: the explanation (open at
         // this width) and a measurement's table and notes.
         if (measureLayer) {
@@ -547,79 +560,13 @@ describe('layout', () => {
           [1280, 800], [1366, 768], [1920, 1080], [2560, 1440], [3840, 2160]]) {
           await page.setViewport({ width, height });
           await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-          for (const fault of await tornLabels(page)) found.push(`${language}${large ? ' large' : ''} ${width}x${height}: ${fault}`);
+          for (const fault of await tornLabels(page)) found.push(`${language}${present ? ' present' : ''} ${width}x${height}: ${fault}`);
         }
       }
     }
     assert.deepEqual(found, []);
     await page.close();
   });
-});
-
-describe('the projector setting', () => {
-  // A screen 1920 device pixels wide at 100, 125 and 150 % display scaling.
-  for (const [scale, width] of [[1, 1920], [1.25, 1536], [1.5, 1280]]) {
-    test(`at ${scale * 100} % display scaling the views fill the width by whole device pixels, crisp`, async () => {
-      const { page } = await openPage(browser, { width, height: 800, deviceScaleFactor: scale });
-      await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&large=0', 800);
-      await page.click('#large');
-      await page.evaluate(() => window.scrollTo(0, 0));
-      const fit = await page.evaluate(() => {
-        const canvas = document.getElementById('upper');
-        const box = canvas.getBoundingClientRect();
-        return {
-          width: box.width, left: box.left, top: box.top, height: box.height,
-          ratio: window.devicePixelRatio, room: canvas.parentElement.getBoundingClientRect().width,
-          font: parseFloat(getComputedStyle(document.body).fontSize),
-        };
-      });
-      const factor = Math.floor(fit.room * fit.ratio / 918);
-      assert.ok(factor >= 2, `factor ${factor}`);
-      assert.ok(Math.abs(fit.width * fit.ratio - factor * 918) < 0.01, `${fit.width} CSS pixels at ${fit.ratio}`);
-      assert.ok(fit.font >= 20, `text of ${fit.font} pixels`);
-      // On whole device pixels, and each picture pixel a square of factor x
-      // factor device pixels of its colour on the screen.
-      const x0 = fit.left * fit.ratio;
-      const y0 = fit.top * fit.ratio;
-      // (Layout places boxes in 64ths of a CSS pixel: within a 20th of a device pixel.)
-      assert.ok(Math.abs(x0 - Math.round(x0)) < 0.05 && Math.abs(y0 - Math.round(y0)) < 0.05, `at ${x0}, ${y0}`);
-      const shot = await page.screenshot({ encoding: 'base64' });
-      const mismatch = await page.evaluate(async (png, k, left, top) => {
-        const image = new Image();
-        image.src = 'data:image/png;base64,' + png;
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const shotData = context.getImageData(0, 0, image.width, image.height).data;
-        const view = document.getElementById('upper');
-        const source = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
-        // The outermost device pixels of the view may blend with the page's
-        // background where layout (in 64ths of a CSS pixel) cannot put an edge
-        // on a whole device pixel (125 %, 150 %): every pixel inside is exact.
-        for (let y = 1; y < view.height * k - 1; y++) {
-          for (let x = 1; x < view.width * k - 1; x++) {
-            const p = ((top + y) * image.width + left + x) * 4;
-            const q = (Math.floor(y / k) * view.width + Math.floor(x / k)) * 4;
-            for (let c = 0; c < 3; c++) {
-              if (shotData[p + c] !== source[q + c]) return `device pixel (${x}, ${y}) of the view`;
-            }
-          }
-        }
-        return null;
-      }, shot, factor, Math.round(x0), Math.round(y0));
-      assert.equal(mismatch, null);
-      // Kept in the address and across visits.
-      assert.match(page.url(), /[?&]large(&|$)/);
-      await page.goto(site.url + '?paused');
-      await waitForFrame(page, 0);
-      assert.equal(await page.$eval('#large', (box) => box.checked), true);
-      await page.click('#large');
-      await page.close();
-    });
-  }
 });
 
 describe('keyboard and messages', () => {
@@ -629,8 +576,8 @@ describe('keyboard and messages', () => {
   });
   after(async () => page.close());
 
-  test('shortcuts: ? opens the help, Esc closes it; K, S, -, +, L act; none while typing in a field', async () => {
-    await openScene(page, 'lang=en&large=0');
+  test('shortcuts: ? opens the help, Esc closes it; K, S, B, -, +, P, L act; none while typing in a field', async () => {
+    await openScene(page, 'lang=en&present=0');
     await page.select('#step-size', '1');
     await page.$eval('h1', (heading) => { heading.tabIndex = -1; heading.focus(); });
     await page.keyboard.type('?');
@@ -644,19 +591,25 @@ describe('keyboard and messages', () => {
     await page.keyboard.press('.');
     assert.equal(await shownFrame(page), frame + 2);
     assert.equal(await message(page), `Paused at step ${frame + 2}.`);
+    await page.keyboard.press('b');
+    await waitForFrame(page, frame + 1);
+    await page.keyboard.press(',');
+    await waitForFrame(page, frame);
     await page.keyboard.press('-');
     assert.equal(await page.$eval('#speed', (list) => list.value), '10');
     await page.keyboard.type('++');
     assert.equal(await page.$eval('#speed', (list) => list.value), '50');
-    await page.keyboard.press('l');
-    assert.equal(await page.$eval('#large', (box) => box.checked), true);
-    await page.keyboard.press('l');
-    assert.equal(await page.$eval('#large', (box) => box.checked), false);
+    for (const key of ['p', 'l']) {
+      await page.keyboard.press(key);
+      assert.equal(await page.$eval('#present', (box) => box.checked), true);
+      await page.keyboard.press(key);
+      assert.equal(await page.$eval('#present', (box) => box.checked), false);
+    }
     // In a field: typed, refused as the field's text, never a shortcut.
     await page.click('#water-speed');
-    for (const key of ['k', 's', '.', '-', '+', 'l', '?', ' ']) await page.keyboard.type(key);
+    for (const key of ['k', 's', '.', 'b', ',', '-', '+', 'p', 'l', '?', ' ']) await page.keyboard.type(key);
     assert.equal(await page.$eval('#shortcuts', (dialog) => dialog.open), false);
-    assert.equal(await page.$eval('#large', (box) => box.checked), false);
+    assert.equal(await page.$eval('#present', (box) => box.checked), false);
     assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
     assert.equal(await page.$eval('#speed', (list) => list.value), '50');
   });

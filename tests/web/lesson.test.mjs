@@ -420,15 +420,21 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
       return {
         cards: table.classList.contains('cards'),
         fits: table.scrollWidth <= table.parentElement.clientWidth && document.documentElement.scrollWidth <= innerWidth,
-        labelled: cells.every((cell) => cell.dataset.label === table.tHead.rows[0].cells[cell.cellIndex].textContent),
+        labelled: cells.every((cell) => cell.dataset.heading === table.tHead.rows[0].cells[cell.cellIndex].textContent),
         shown: getComputedStyle(cells[10], '::before').content,
       };
     });
     assert.deepEqual(await layout(), { cards: true, fits: true, labelled: true, shown: '"k mesuré: "' });
     // The explanation's tables too, opened on the phone.
+    // Into the middle of the screen first: the sticky control bar covers the top.
+    await page.$eval('#explain-toggle', (summary) => summary.scrollIntoView({ block: 'center' }));
     await page.click('#explain-toggle');
-    assert.deepEqual(await page.$$eval('.table-scroll', (boxes) => boxes.filter((box) => box.scrollWidth > box.clientWidth)
-      .map((box) => box.firstElementChild.id || box.firstElementChild.className)), []);
+    const overflowing = () => Array.from(document.querySelectorAll('.table-scroll'))
+      .filter((box) => box.scrollWidth > box.clientWidth)
+      .map((box) => box.firstElementChild.id || box.firstElementChild.className);
+    // Fitted when the panel's toggle event comes, a moment after the click.
+    await page.waitForFunction(overflowing + '; overflowing().length === 0', { timeout: 5000 }).catch(() => {});
+    assert.deepEqual(await page.evaluate(overflowing), []);
     await page.setViewport({ width: 1280, height: 900 });
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const wide = await layout();

@@ -430,7 +430,7 @@ describe('layout and keyboard', () => {
     const { page } = await openPage(browser);
     await openScene(page, 'paused', 0);
     const order = [];
-    for (let i = 0; i < (measureLayer ? 24 : 21); i++) {
+    for (let i = 0; i < (measureLayer ? 25 : 20); i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
@@ -439,11 +439,13 @@ describe('layout and keyboard', () => {
         return `${element.id}:${name.trim() !== ''}`;
       }));
     }
-    // The explanation's sources are links (with the measurement layer, which gives them).
-    assert.deepEqual(order, ['closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'molecules:true',
-      'refractive-index:true', 'relativistic:true', 'frame-speed:true', 'water-speed:true', 'play:true', 'step:true',
-      'step-size:true', 'restart:true', 'speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true', 'lang:true',
-      'large:true', 'show-shortcuts:true', 'explain-toggle:true',
+    // The control bar right under the views, before the fields (full screen
+    // only while presenting); the explanation's sources are links (with the
+    // measurement layer, which gives them).
+    assert.deepEqual(order, ['closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'play:true', 'step-back:true',
+      'step:true', 'step-size:true', 'restart:true', 'speed:true', 'molecules:true', 'refractive-index:true',
+      'relativistic:true', 'frame-speed:true', 'water-speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true',
+      'lang:true', 'present:true', 'show-shortcuts:true', 'explain-toggle:true',
       ...(measureLayer ? [':true', ':true', 'measure:true', 'measure-all:true', 'measure-clean:true'] : [])]);
     await page.close();
   });
@@ -462,24 +464,28 @@ describe('layout and keyboard', () => {
       if (width === 1920) {
         assert.equal(layout.upper, 918 * 2);
       } else {
-        assert.ok(layout.upper < 320);
+        assert.ok(layout.upper <= 320);
       }
       await page.close();
     });
   }
 
   test('screenshot for the README shows both views, their close-ups, the controls and a measurement', async () => {
-    const { page } = await openPage(browser, { width: 960, height: 960 });
-    await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused', 800);
+    const { page } = await openPage(browser, { width: 960, height: 900 });
+    await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&present=0', 800);
     await page.select('#closeup-zoom', '3');
-    for (const id of ['upper', 'closeup-upper', 'lower', 'closeup-lower', 'molecules', 'frame-speed', 'water-speed',
-      'play', 'step', 'speed', 'link']) {
-      const box = await page.$eval(`#${id}`, (element) => {
-        const r = element.getBoundingClientRect();
-        return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
-      });
-      assert.ok(box.right > box.left && box.bottom > box.top && box.bottom <= 960 && box.right <= 960,
-        `${id} is on the screenshot`);
+    // The views, their close-ups and the control bar in the window; the fields under them.
+    const ids = ['upper', 'closeup-upper', 'lower', 'closeup-lower', 'play', 'step-back', 'step', 'speed', 'molecules',
+      'frame-speed', 'water-speed', 'link'];
+    const boxes = await page.$$eval(ids.map((id) => `#${id}`).join(','), (elements) => elements.map((element) => {
+      const r = element.getBoundingClientRect();
+      return { id: element.id, top: r.top, bottom: r.bottom, left: r.left, right: r.right };
+    }));
+    for (const box of boxes) {
+      assert.ok(box.right > box.left && box.bottom > box.top && box.right <= 960, `${box.id} is on the screenshot`);
+      if (['upper', 'closeup-upper', 'lower', 'closeup-lower', 'play', 'step-back', 'step', 'speed'].includes(box.id)) {
+        assert.ok(box.bottom <= 900, `${box.id} is in the window`);
+      }
     }
     // Then the measurement of the scene, under the views and controls, with
     // the explanation folded away.

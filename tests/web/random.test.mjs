@@ -1,6 +1,6 @@
 // The page under input nobody planned, in Debian's Chromium: clicks and taps
 // anywhere, keys, typed and pasted texts of every kind, the wheel, resizes,
-// language and projector switches, and random addresses: a count of actions
+// language and Present switches, and random addresses: a count of actions
 // drawn from a seed (FIZEAU_RANDOM_SEED, FIZEAU_RANDOM_ACTIONS), so that a
 // seed and a count repeat a run on any machine. At the end no error has
 // occurred, the page answers, and its views are fizeau-trace's for the
@@ -43,11 +43,11 @@ function generator(start) {
 
 const TEXTS = ['', '0', '1', '2', '5', '42', '99', '100', '-1', '-99999999999', '12.5', '1e3', ' 7', '7 ', '+3', '٣',
   'abc', '\u0000', '💧', '0x10', '9'.repeat(40), 'NaN', 'Infinity', '<b>x</b>', '\'";', '%', '1,5'];
-const KEYS = ['Space', 'k', 's', '.', '-', '+', '=', 'l', '?', 'Escape', 'Tab', 'Enter', 'ArrowUp', 'ArrowDown',
+const KEYS = ['Space', 'k', 's', '.', 'b', ',', '-', '+', '=', 'p', 'l', 'f', '?', 'Escape', 'Tab', 'Enter', 'ArrowUp', 'ArrowDown',
   'PageUp', 'PageDown', 'Home', 'End', 'Backspace', 'Delete', 'a', '1', '9', '0'];
 const FIELDS = ['molecules', 'frame-speed', 'water-speed', 'refractive-index'];
-const KEYS_OF_ADDRESS = ['molecules', 'frame-speed', 'water-speed', 'n', 'relativistic', 'frame', 'paused', 'lang', 'large',
-  'sheet', 'embed', 'x'];
+const KEYS_OF_ADDRESS = ['molecules', 'frame-speed', 'water-speed', 'n', 'relativistic', 'frame', 'paused', 'lang', 'present',
+  'large', 'sheet', 'embed', 'x'];
 // The teacher's kit's controls, pressed whether they show or not.
 const TEACHER_CONTROLS = ['worksheet', 'answer-key', 'teacher-notes', 'sheet-print', 'sheet-back', 'qr-large', 'close-qr',
   'copy-embed', 'save-plot', 'save-labelled', 'download-pupil-data'];
@@ -115,7 +115,7 @@ function plan(start, count) {
       const language = random.pick(LANGUAGES);
       add(`language ${language}`, (page) => page.select('#lang', language));
     } else if (kind < 93) {
-      add('large', (page) => page.$eval('#large', (box) => box.click()));
+      add('present', (page) => page.$eval('#present', (box) => box.click()));
     } else if (kind < 95) {
       const value = random.pick(['1', '20', '300', 'max']);
       add(`speed ${value}`, (page) => page.select('#speed', value).catch(() => {}));
@@ -173,7 +173,10 @@ test(`${actions} random actions from seed ${seed}`, { timeout: (actions / 5 + 30
       await page.click('#play'); // a far frame still being reached: stop it
       await page.waitForFunction(() => document.getElementById('seeking').hidden, { timeout: 30000 });
     });
-    // Paused where it is (English, to read the button).
+    // Paused where it is (English, to read the button), in a window where
+    // the views show their own pixels.
+    await page.setViewport({ width: 1024, height: 768 });
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     await page.select('#lang', 'en');
     if (await page.$eval('#play', (button) => button.textContent) === 'Pause') await page.click('#play');
     const value = (id) => page.$eval(`#${id}`, (input) => input.getAttribute('aria-valuenow'));

@@ -247,3 +247,119 @@ TEST_F(WebPage, RestartAndTrackedColumns) {
   EXPECT_EQ(Page.TrackedColumn(5), -1);
   EXPECT_EQ(TWebPage::TrackRow(5), -1);
 }
+
+// A smaller picture keeps, for each of its pixels, the most telling colour
+// that falls on it: red before black before any other colour before white,
+// the first of two equal ones.
+TEST(ReduceRgba, EachPixelTakesTheMostTellingColourFallingOnIt) {
+  constexpr uint8_t W[4] = {255, 255, 255, 255};
+  constexpr uint8_t K[4] = {0, 0, 0, 255};       // a photon
+  constexpr uint8_t R[4] = {255, 0, 0, 255};     // a followed photon
+  constexpr uint8_t B[4] = {0, 0, 255, 255};     // a molecule
+  constexpr uint8_t G[4] = {0, 128, 0, 255};     // another colour
+  struct TCase {
+    const char* Name;
+    std::vector<const uint8_t*> Picture;
+    int32_t Width, Height, ToWidth, ToHeight;
+    std::vector<const uint8_t*> Expected;
+  };
+  const TCase cases[] = {
+      {"three columns and two rows to a pixel", {W, B, W, K, W, W, /**/ W, W, W, W, R, W}, 6, 2, 2, 1, {B, R}},
+      {"a photon over a molecule, white alone stays white", {B, K, W, W, /**/ B, B, W, W}, 4, 2, 2, 2, {K, W, B, W}},
+      {"the first of two equal ranks", {G, B, B, G}, 4, 1, 2, 1, {G, B}},
+      {"the same size: a copy", {K, W, R, B}, 2, 2, 2, 2, {K, W, R, B}},
+      {"uneven: 5 columns to 3", {W, W, K, W, B}, 5, 1, 3, 1, {W, K, B}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<uint8_t> from;
+    for (const uint8_t* pixel : c.Picture) {
+      from.insert(from.end(), pixel, pixel + 4);
+    }
+    std::vector<uint8_t> to(static_cast<size_t>(c.ToWidth * c.ToHeight) * 4, 7);
+    ReduceRgba(from.data(), c.Width, c.Height, to.data(), c.ToWidth, c.ToHeight);
+    std::vector<uint8_t> expected;
+    for (const uint8_t* pixel : c.Expected) {
+      expected.insert(expected.end(), pixel, pixel + 4);
+    }
+    EXPECT_EQ(to, expected);
+  }
+}
+
+// On a phone's width no photon and no molecule of a scene vanishes: each
+// (a run of touching pixels of one colour in the view) still has a pixel
+// of its colour in the reduced picture, and no coloured pixel turns white.
+TEST_F(WebPage, ReducedViewsKeepEveryPhotonAndMolecule) {
+  struct TReducedScene {
+    const char* Molecules;
+    const char* WaterSpeed;
+    int64_t Frames;
+  };
+  // Right after a start every photon sits on a molecule; 99 molecules crowd the views.
+  const TReducedScene scenes[] = {{"4", "40", 1}, {"4", "40", 1500}, {"99", "40", 1}, {"99", "70", 2345}, {"7", "99", 800}};
+  for (const TReducedScene& scene : scenes) {
+    TWebPage page;
+    page.EditText(Molecules, Units(scene.Molecules));
+    page.EditText(WaterSpeed, Units(scene.WaterSpeed));
+    page.Start();
+    ASSERT_EQ(page.RunFrames(scene.Frames), scene.Frames);
+    for (const int view : {1, 2}) {
+      TRgbaPresenter& presenter = page.Presenter(view);
+      const int32_t width = presenter.Width();
+      const int32_t height = presenter.Height();
+      const std::vector<uint8_t> picture = presenter.Pixels();
+      const auto colour = [&](int32_t x, int32_t y) {
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return RgbColor(picture[at], picture[at + 1], picture[at + 2]);
+      };
+      for (const int32_t toWidth : {240, 320, 356, 390, 600, 917}) {
+        SCOPED_TRACE(std::string(scene.Molecules) + " molecules, water " + scene.WaterSpeed + ", frame " +
+                     std::to_string(scene.Frames) + ", view " + std::to_string(view) + ", width " +
+                     std::to_string(toWidth));
+        const int32_t toHeight = static_cast<int32_t>((int64_t{height} * toWidth + width / 2) / width);
+        const std::vector<uint8_t>& reduced = presenter.Reduced(toWidth, toHeight);
+        ASSERT_EQ(reduced.size(), static_cast<size_t>(toWidth * toHeight) * 4);
+        const auto shown = [&](int32_t x, int32_t y) {
+          const size_t at = (static_cast<size_t>(y * toHeight / height) * static_cast<size_t>(toWidth) +
+                             static_cast<size_t>(x * toWidth / width)) * 4;
+          return RgbColor(reduced[at], reduced[at + 1], reduced[at + 2]);
+        };
+        // Each run of touching pixels of one colour, found by a flood fill.
+        std::vector<bool> seen(static_cast<size_t>(width * height), false);
+        int photons = 0;
+        int molecules = 0;
+        for (int32_t y0 = 0; y0 < height; ++y0) {
+          for (int32_t x0 = 0; x0 < width; ++x0) {
+            const TColor own = colour(x0, y0);
+            if (own == ColorWhite || seen[static_cast<size_t>(y0 * width + x0)]) {
+              continue;
+            }
+            bool kept = false;
+            std::vector<std::pair<int32_t, int32_t>> open{{x0, y0}};
+            seen[static_cast<size_t>(y0 * width + x0)] = true;
+            while (!open.empty()) {
+              const auto [x, y] = open.back();
+              open.pop_back();
+              EXPECT_NE(shown(x, y), ColorWhite) << "pixel " << x << ", " << y;
+              kept = kept || shown(x, y) == own;
+              for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const int32_t nx = x + dx;
+                const int32_t ny = y + dy;
+                if (nx >= 0 && nx < width && ny >= 0 && ny < height && !seen[static_cast<size_t>(ny * width + nx)] &&
+                    colour(nx, ny) == own) {
+                  seen[static_cast<size_t>(ny * width + nx)] = true;
+                  open.push_back({nx, ny});
+                }
+              }
+            }
+            EXPECT_TRUE(kept) << "the run of colour " << std::hex << own << " at " << std::dec << x0 << ", " << y0;
+            (own == ColorBlue ? molecules : photons) += 1;
+          }
+        }
+        EXPECT_GT(photons, 0);
+        EXPECT_GT(molecules, 0);
+      }
+    }
+  }
+  EXPECT_TRUE(TWebPage().Presenter(1).Reduced(10, 10).empty()); // nothing shown yet: no size fits
+}

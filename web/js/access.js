@@ -46,6 +46,8 @@
     k: () => Fizeau.playback.togglePlaying(),
     s: () => Fizeau.playback.stepOnce(),
     '.': () => Fizeau.playback.stepOnce(),
+    b: () => Fizeau.playback.stepBack(),
+    ',': () => Fizeau.playback.stepBack(),
     '-': () => Fizeau.playback.changePace(-1),
     _: () => Fizeau.playback.changePace(-1),
     '+': () => Fizeau.playback.changePace(1),
@@ -63,9 +65,13 @@
     if (key === '?') {
       event.preventDefault();
       openShortcuts();
-    } else if (key === 'l') {
+    } else if (key === 'p' || key === 'l') {
+      // (L: the key of this setting's former name, Large.)
       event.preventDefault();
-      Fizeau.views.setLarge(!Fizeau.views.large, true);
+      Fizeau.views.setPresent(!Fizeau.views.presenting, true);
+    } else if (key === 'f' && Fizeau.views.presenting) {
+      event.preventDefault();
+      Fizeau.views.toggleFullScreen();
     } else if (Object.hasOwn(PLAYBACK_KEYS, key) && !$('play').disabled) {
       // (Play is enabled once the model runs.)
       event.preventDefault();

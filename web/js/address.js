@@ -1,7 +1,7 @@
 // The address holds the scene: the inputs' texts (by the module's names for
 // them: molecules, frame-speed, water-speed; the refractive index as n, the
 // relativistic molecules as a word of their own), the step, paused, the
-// language and the projector setting. Each word is declared once here with its type
+// language and Present. Each word is declared once here with its type
 // and default; the page reads the address at the start and writes it back
 // as the scene changes, so that a link reopens the same picture.
 (function (Fizeau) {
@@ -14,7 +14,8 @@
     frame: { type: 'text', default: null }, // the step to open on, read by the fields' rule
     paused: { type: 'flag', default: false }, // opens paused
     lang: { type: 'text', default: null }, // a language code; else the last choice or the browser's
-    large: { type: 'switch', default: null }, // the projector setting; else the last choice
+    present: { type: 'switch', default: null }, // Present; else the last choice
+    large: { type: 'switch', default: null }, // Present by its former name, Large
     sheet: { type: 'text', default: null }, // a printable sheet to open: worksheet, answers or notes
     embed: { type: 'flag', default: false }, // only the views, close-ups and controls, for another site's frame
   };
@@ -71,8 +72,7 @@
     return { frame: read.frame, note };
   }
 
-  // The scene's address: the inputs' values, the language, the projector
-  // setting, and `frame` (with paused) when given; while a far step is
+  // The scene's address: the inputs' values, the language, Present, and `frame` (with paused) when given; while a far step is
   // being reached, that step, paused or playing as it will be.
   function sceneAddress(withFrame) {
     const params = new URLSearchParams();
@@ -88,8 +88,8 @@
     }
     params.set('lang', Fizeau.strings.language);
     let text = params.toString() + flags.map((word) => '&' + word).join('');
-    if (Fizeau.views.large) {
-      text += '&large';
+    if (Fizeau.views.presenting) {
+      text += '&present';
     }
     const playing = Fizeau.playback.playing;
     const target = Fizeau.playback.seekTarget;

@@ -33,10 +33,14 @@
   // the tracked photon: it stands still while the photon is in its middle
   // half, so that a step shows the photon's hop or drift, and moves to centre
   // the photon when it leaves it.
+  // The canvas has a pixel for each device pixel of its width (the views
+  // size it), and z is the magnification in device pixels, so that each view
+  // pixel is a whole square of them on any display scaling.
   function drawOne(closeup) {
     const canvas = $(closeup.id);
-    const z = zoom;
-    const width = Math.max(1, Math.floor(canvas.clientWidth || canvas.width));
+    const ratio = window.devicePixelRatio || 1;
+    const z = Math.max(1, Math.round(zoom * ratio));
+    const width = Math.max(1, Math.round((canvas.getBoundingClientRect().width || canvas.width) * ratio));
     const height = ROWS * z;
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
@@ -84,8 +88,10 @@
     canvas.dataset.y0 = String(y0);
     canvas.dataset.zoom = String(z);
     canvas.dataset.column = String(column);
-    canvas.setAttribute('aria-label', t(closeup.label, { zoom: z, track: closeup.track, column }));
+    canvas.setAttribute('aria-label', t(closeup.label, { zoom, track: closeup.track, column }));
   }
+
+  let started = false;
 
   // A number rounded to `decimals` in the language's way (never "-0.0").
   function fixed(value, decimals) {
@@ -96,21 +102,28 @@
   // The readout under a close-up: its photon's held share and mean speed so
   // far (none while no step is shown). Not a live region: it changes
   // with every picture.
+  // The style sheet shows one of its two places: under the close-up, or on
+  // a phone under the control bar.
   function showFollowed(closeup) {
-    const readout = $(closeup.id + '-followed');
     const shown = model.shownFrame() >= 0;
-    readout.hidden = !shown;
-    if (shown) {
-      readout.textContent = t('followed', { track: closeup.track,
-        held: fixed(100 * model.trackHeldShare(closeup.track), HELD_DECIMALS),
-        mean: fixed(model.trackMeanVelocity(closeup.track), MEAN_DECIMALS) });
+    const text = shown ? t('followed', { track: closeup.track,
+      held: fixed(100 * model.trackHeldShare(closeup.track), HELD_DECIMALS),
+      mean: fixed(model.trackMeanVelocity(closeup.track), MEAN_DECIMALS) }) : '';
+    for (const readout of [$(closeup.id + '-followed'), $(closeup.id + '-followed-under')]) {
+      if (readout.hidden === shown) {
+        readout.hidden = !shown;
+        Fizeau.views.fitSoon(); // a line more or less above the control bar
+      }
+      if (readout.textContent !== text) readout.textContent = text;
     }
   }
 
   function draw() {
-    closeups.forEach(drawOne);
-    closeups.forEach(showFollowed);
-    Fizeau.graph.draw();
+    if (started) {
+      closeups.forEach(drawOne);
+      closeups.forEach(showFollowed);
+      Fizeau.graph.draw();
+    }
   }
 
   function recentre() {
@@ -141,6 +154,7 @@
   }
 
   function start() {
+    started = true;
     $('closeup-zoom').value = defaultZoom();
     // (A change in a group of radio buttons bubbles up to the group.)
     for (const id of ['closeup-upper-track', 'closeup-lower-track', 'closeup-zoom']) {

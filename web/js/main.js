@@ -1,5 +1,5 @@
-// The page's start: the settings of the page itself (language, projector
-// setting, shortcuts, offline use) work before and without the model; then
+// The page's start: the settings of the page itself (language, Present,
+// shortcuts, offline use) work before and without the model; then
 // the model is loaded, the address's scene put into the fields, and the
 // controls wired. The line under the title says the loading, what the page
 // made of the address, or why the model cannot run.
@@ -15,6 +15,7 @@
     shown = sentence;
     $('status').hidden = sentence === null;
     $('status').textContent = sentence === null ? '' : t(...sentence);
+    Fizeau.views.fitSoon(); // the line stands above the views
   }
 
   // The model cannot run (or stopped): said under the title, as an alert,
@@ -37,7 +38,7 @@
     Fizeau.strings.onLanguage(() => showStatus(shown));
     Fizeau.strings.applyLanguage(Fizeau.strings.chooseLanguage(words.lang));
     Fizeau.strings.wireChooser();
-    Fizeau.views.wireLarge(words.large);
+    Fizeau.views.wirePresent(words.present ?? words.large);
     Fizeau.access.wire();
     Fizeau.offline.start();
     // The explanation is open beside the views on a wide screen, one tap away on a phone.

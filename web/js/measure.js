@@ -15,6 +15,12 @@
 
   // The most workers a measurement starts (each holds an instance of the module).
   const WORKERS_MAX = 4;
+  // The crew's growth: a new worker stays when the progress the crew reports
+  // per second (each report a fixed number of steps of one worker) grows by
+  // GAIN with it, measured over WINDOW_MS after SETTLE_MS of its start.
+  const GAIN = 1.15;
+  const SETTLE_MS = 500;
+  const WINDOW_MS = 1500;
 
   let run = null;      // { crew, settings, results, header, started, ... } while measuring
   let measured = null; // the last complete measurement: { settings, results, header }
@@ -42,12 +48,37 @@
     setMeasuring(false);
   }
 
-  // How many workers measure side by side: one per processor the browser
-  // reports, never more than there are water speeds (each water speed is a
-  // run of its own, so the list's numbers do not depend on how it is shared).
-  function workerCount(count) {
-    const processors = Math.floor(Number(navigator.hardwareConcurrency)) || 1;
-    return Math.max(1, Math.min(count, processors, WORKERS_MAX));
+  // How many workers measure side by side: two to begin with, then one more
+  // while that makes the crew faster (a browser may report more processors
+  // than the machine gives it), never more than there are water speeds
+  // (each water speed is a run of its own, so the list's numbers do not
+  // depend on how it is shared).
+  function growCrew(current, order) {
+    const { crew } = current;
+    let before = null; // reports per second before the newest worker
+    let from = null;   // { time, reports } where the window began
+    let settled = performance.now() + SETTLE_MS;
+    current.onReport = () => {
+      const now = performance.now();
+      if (now < settled) return;
+      if (from === null) {
+        from = { time: now, reports: current.reports };
+        return;
+      }
+      if (now - from.time < WINDOW_MS) return;
+      const rate = ((current.reports - from.reports) * 1000) / (now - from.time);
+      if (before !== null && rate < before * GAIN) {
+        crew.workers[crew.workers.length - 1].retired = true; // done after the water speed it has
+        current.onReport = null;
+      } else if (crew.workers.length >= WORKERS_MAX || current.next >= current.settings.waterSpeeds.length) {
+        current.onReport = null;
+      } else {
+        before = rate;
+        share(current, crew.add(), order);
+        settled = now + SETTLE_MS;
+        from = null;
+      }
+    };
   }
 
   // Measures the scene as the fields give it, at one water speed or the list.
@@ -73,7 +104,7 @@
     const count = settings.waterSpeeds.length;
     let crew;
     try {
-      crew = model.startWorkers(workerCount(count));
+      crew = model.startWorkers(Math.min(count, 2));
     } catch (error) {
       failed(String(error));
       return;
@@ -83,12 +114,14 @@
     const order = settings.waterSpeeds.map((water, index) => index)
       .sort((a, b) => settings.waterSpeeds[b] - settings.waterSpeeds[a] || a - b);
     // running: the index of each water speed being measured -> the fraction done.
+    // reports: the workers' progress reports so far.
     const current = { crew, settings, results: [], header: '', next: 0, done: 0, running: new Map(),
-      started: performance.now() };
+      started: performance.now(), reports: 0, onReport: null };
     run = current;
     setMeasuring(true);
     showProgress(current);
     crew.workers.forEach((worker) => share(current, worker, order));
+    growCrew(current, order);
   }
 
   // Hands `worker` one water speed after the other until the list is done.
@@ -97,7 +130,7 @@
     const count = settings.waterSpeeds.length;
     let index = -1; // the water speed this worker measures
     const next = () => {
-      if (current.next < count) {
+      if (current.next < count && !worker.retired) {
         index = order[current.next++];
         current.running.set(index, 0);
         worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed,
@@ -109,6 +142,8 @@
       const data = event.data;
       if (data.progress !== undefined) {
         current.running.set(index, data.progress);
+        current.reports += 1;
+        if (current.onReport !== null) current.onReport();
         showProgress(current);
       } else if (data.header !== undefined) {
         current.header = data.header;

@@ -114,7 +114,8 @@
 
   // `count` new workers that measure, the page posting each jobs of {
   // molecules, frameSpeed, waterSpeed, thousandths, relativistic }:
-  // { workers, end }, end() ending them.
+  // { workers, add, end }, add() starting one more (returned), end() ending
+  // them all.
   // A page opened from its folder may start a worker from no file, so their
   // script is made here: the loader's own function, then the worker's code.
   function startWorkers(count) {
@@ -126,16 +127,21 @@
       workers.forEach((worker) => worker.terminate());
       URL.revokeObjectURL(url);
     };
+    const add = () => {
+      const worker = new Worker(url);
+      workers.push(worker);
+      worker.postMessage({ wasm: compiled });
+      return worker;
+    };
     try {
       for (let i = 0; i < count; i++) {
-        workers.push(new Worker(url));
-        workers[i].postMessage({ wasm: compiled });
+        add();
       }
     } catch (error) {
       end();
       throw error;
     }
-    return { workers, end };
+    return { workers, add, end };
   }
 
   // The page's instance's measurement text `which` (FizeauMeasureText), UTF-8.
@@ -196,6 +202,10 @@
     viewHeight: (view) => M._FizeauViewHeight(view),
     viewPixels: (view) => new Uint8ClampedArray(M.HEAPU8.buffer, M._FizeauViewPixels(view),
       M._FizeauViewWidth(view) * M._FizeauViewHeight(view) * 4),
+    // The view drawn smaller into width x height pixels (each from 1 to the
+    // view's own) with no photon or molecule lost, as RGBA bytes valid until the next call.
+    reducedPixels: (view, width, height) => new Uint8ClampedArray(M.HEAPU8.buffer,
+      M._FizeauViewReduced(view, width, height), width * height * 4),
     // The view column of track 1..4's tracked photon, -1 when none is shown.
     trackedColumn: (track) => M._FizeauTrackedColumn(track),
     // The address's frame text read by the fields' rule: { frame, reading }

@@ -13,6 +13,7 @@
   // which reloads this page once the new version has taken over.
   function offer(worker) {
     $('update').hidden = false;
+    Fizeau.views.fitSoon(); // the offer stands above the views
     $('update-reload').onclick = () => {
       navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
       worker.postMessage('take-over');

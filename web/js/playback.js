@@ -1,7 +1,7 @@
 // The animation loop and its controls: the pace (steps per display refresh,
 // a pace in seconds, or as many steps as fit most of a refresh), Play and
-// Pause, Step by the step size, Restart, and reaching a far step (the
-// address's) in slices that leave the page responsive.
+// Pause, Step and Step back by the step size, Restart, and reaching a far
+// step (the address's, or one back) in slices that leave the page responsive.
 (function (Fizeau) {
   'use strict';
 
@@ -67,6 +67,7 @@
     playing = value;
     $('play').textContent = t(playing ? 'pause' : 'play');
     $('step').disabled = playing || seek !== null;
+    $('step-back').disabled = playing || seek !== null;
     Fizeau.views.describe();
     Fizeau.address.update();
   }
@@ -94,6 +95,26 @@
       return;
     }
     model.runFrames(stepSize, true);
+    Fizeau.views.present();
+    Fizeau.views.describe();
+    sayState();
+    Fizeau.address.update();
+  }
+
+  // Step back: the scene recomputed from its start to the step the step size
+  // back (step 0 at the least), so that it is exactly the step as it was; a
+  // far step back is reached in slices, as a far step of the address is.
+  function stepBack() {
+    const frame = model.shownFrame();
+    if (playing || seek !== null || frame <= 0) {
+      return;
+    }
+    const target = Math.max(0, frame - stepSize);
+    model.restart(); // step 0 shown
+    if (target > 0) {
+      reachFrame(target);
+      return;
+    }
     Fizeau.views.present();
     Fizeau.views.describe();
     sayState();
@@ -179,20 +200,22 @@
     model.runFrames(1, true);
   }
 
-  // Runs frames 0 to `target` after a start, in slices that leave the page
-  // responsive, showing how far it has got; draws the frame reached.
+  // Runs the frames up to `target` from the one after the step shown (from
+  // frame 0 after a start), in slices that leave the page responsive,
+  // showing how far it has got; draws the frame reached.
   async function reachFrame(target) {
     const state = { cancelled: false, target };
     seek = state;
     Fizeau.address.update();
     $('step').disabled = true;
+    $('step-back').disabled = true;
     const panel = $('seeking');
     const progress = $('progress');
     $('progress-label').textContent = t('reaching', { frame: target });
     lastProgressSaid = 0;
     progress.max = target + 1;
     progress.value = 0;
-    let done = 0;
+    let done = model.shownFrame() + 1;
     let step = 1000;
     const started = performance.now();
     try {
@@ -273,6 +296,7 @@
   function start(target, paused) {
     $('play').addEventListener('click', togglePlaying);
     $('step').addEventListener('click', stepOnce);
+    $('step-back').addEventListener('click', stepBack);
     $('step-size').addEventListener('change', () => {
       stepSize = Number($('step-size').value);
     });
@@ -305,6 +329,7 @@
     start,
     togglePlaying,
     stepOnce,
+    stepBack,
     changePace,
     restarted,
     stateSentence,

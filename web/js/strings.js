@@ -83,19 +83,18 @@
     chooser.value = language;
   }
 
-  // The note's arrow ("--->") is never broken over two lines, so that it
-  // points at Frame Speed at any width: a line may break before it only.
-  function keepPointerWhole(note) {
+  // The note's arrow, which points at Frame Speed, set apart so that it is
+  // drawn as the arrows of the words around the views are.
+  function markPointer(note) {
     const text = note.textContent;
-    const at = text.lastIndexOf('-->');
-    const start = at < 0 ? -1 : text.slice(0, at).search(/-*$/u);
-    if (start < 0) {
+    const at = text.lastIndexOf('\u2192');
+    if (at < 0) {
       return;
     }
     const pointer = document.createElement('span');
     pointer.className = 'pointer';
-    pointer.textContent = text.slice(start);
-    note.textContent = text.slice(0, start);
+    pointer.textContent = text.slice(at);
+    note.textContent = text.slice(0, at);
     note.append(pointer);
   }
 
@@ -111,7 +110,7 @@
     for (const element of document.querySelectorAll('[data-html]')) {
       element.innerHTML = t(element.dataset.html);
     }
-    keepPointerWhole($('percent-note'));
+    markPointer($('percent-note'));
     for (const element of document.querySelectorAll('[data-label]')) {
       element.setAttribute('aria-label', t(element.dataset.label));
     }

@@ -1,7 +1,8 @@
 // The page's tables on any width: a table whose columns do not fit its
 // panel becomes a card per row of "heading: value" pairs that wrap (always
 // on a phone), so that no table scrolls sideways. Each cell carries its
-// column's heading for that, in the page's language.
+// column's heading for that, in the page's language, as data-heading
+// (data-label names an element's accessible name by a string's key).
 (function (Fizeau) {
   'use strict';
 
@@ -12,7 +13,7 @@
     const headings = Array.from(table.tHead.rows[0].cells, (cell) => cell.textContent);
     for (const row of table.tBodies[0].rows) {
       for (const cell of row.cells) {
-        cell.dataset.label = headings[cell.cellIndex] ?? '';
+        cell.dataset.heading = headings[cell.cellIndex] ?? '';
       }
     }
   }

@@ -43,23 +43,22 @@
   // -- The pictures ----------------------------------------------------------
 
   // Both views as one canvas, the upper on top, as fizeau-trace --snapshot
-  // composes them (white where a view is narrower); null before any step is shown.
+  // composes them (white where a view is narrower), from the views' own
+  // pixels also where the screen shows them reduced; null before any step is shown.
   function scenePicture() {
-    const upper = $('upper');
-    const lower = $('lower');
-    const width = Math.max(upper.width, lower.width);
-    const height = upper.height + lower.height;
-    if (width === 0 || height === 0 || model.shownFrame() < 0) {
+    const upper = Fizeau.views.picture(1);
+    const lower = Fizeau.views.picture(2);
+    if (upper === null || lower === null || model.shownFrame() < 0) {
       return null;
     }
     const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
+    canvas.width = Math.max(upper.width, lower.width);
+    canvas.height = upper.height + lower.height;
     const context = canvas.getContext('2d');
     context.fillStyle = '#fff';
-    context.fillRect(0, 0, width, height);
-    context.drawImage(upper, 0, 0);
-    context.drawImage(lower, 0, upper.height);
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.putImageData(upper, 0, 0);
+    context.putImageData(lower, 0, upper.height);
     return canvas;
   }
 

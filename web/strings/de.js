@@ -19,7 +19,7 @@
   lowerView: 'Untere Ansicht: Das Wasser strömt nach rechts',
 
   molecules: 'Anzahl der Wassermoleküle',
-  percentNote: 'Prozent der Lichtgeschwindigkeit   (v/c)*100     --->  ',
+  percentNote: 'Prozent der Lichtgeschwindigkeit   (v/c)*100     \u2192',
   frameSpeed: 'Geschwindigkeit des Bezugssystems',
   waterSpeed: 'Geschwindigkeit des Wassers',
   moreMolecules: 'Mehr Wassermoleküle',
@@ -55,14 +55,14 @@
   savePicture: 'Bild speichern',
   settings: 'Einstellungen',
   language: 'Sprache',
-  large: 'Groß',
+  present: 'Präsentieren',
   shortcuts: 'Tastenkürzel',
   close: 'Schließen',
   'key.play': 'Abspielen oder anhalten',
   'key.step': 'Um die Schrittweite weiter, wenn angehalten',
   'key.slower': 'Langsamer (in der Tempo-Liste eins nach oben)',
   'key.faster': 'Schneller (in der Tempo-Liste eins nach unten)',
-  'key.large': 'Groß ein oder aus',
+  'key.present': 'Präsentieren ein oder aus',
   'key.help': 'Diese Liste der Tastenkürzel',
   'key.close': 'Diese Liste schließen',
   'key.note': 'Während du in ein Feld schreibst, tun die Tastenkürzel nichts.',
@@ -95,8 +95,8 @@
   playing: 'Läuft.',
   noMolecules: 'Ohne Wassermoleküle bewegt sich nichts: Gib ihre Anzahl ein.',
   speedSet: 'Tempo: {speed}.',
-  largeOn: 'Groß: ein.',
-  largeOff: 'Groß: aus.',
+  presentOn: 'Präsentieren: ein.',
+  presentOff: 'Präsentieren: aus.',
 
   // Die Worte an den Ansichten.
   'words.upperWater': 'Das Wasser strömt <span class="arrow" aria-hidden="true">\u2190</span> nach links',
@@ -364,6 +364,18 @@
   'notes.mis3': '<strong>\u201eLicht wird im Wasser müde und langsamer\u201c</strong>: Zwischen den Molekülen fliegt es immer mit c; nur das Festhalten macht es im Mittel langsamer.',
   'notes.physics': 'Die Physik, für die Lehrkraft',
   'notes.physicsText': 'In ruhendem Wasser fliegt ein Photon mit c und wird an jedem Molekül festgehalten, so dass es den Weg mit c/n zurücklegt: Es wird einen Anteil (n \u2212 1)/n jedes Zyklus festgehalten. Strömt das Wasser mit w, tragen die Haltezeiten es mit dem Wasser mit, (n \u2212 1)/n von w; die Flüge bringen (n \u2212 1)/n\u00b2 von w dazu, denn ein Photon, das einem davonlaufenden Molekül nachjagt, fliegt länger, und eines, das Molekülen entgegenfliegt, kürzer. In erster Ordnung ergibt die Summe Fresnels 1 \u2212 1/n\u00b2. Das galileische Modell stimmt bei langsamem Wasser mit Fresnel überein und weicht bei großen Geschwindigkeiten ab; relativistische Moleküle, deren Festhalten um \u03b3\u00b2 wächst, ergeben bei jeder Geschwindigkeit Einsteins Summe (c/n \u00b1 w) / (1 \u00b1 w/(nc)). Bei n = 1 gibt es kein Festhalten und keine Mitführung.',
+
+  // Bildschirme: die Ansichten auf jedem Bildschirm, Präsentieren, Schritt zurück, Vollbild.
+  viewReduced: 'Verkleinert: jedes Photon bleibt',
+  stepBack: 'Schritt zurück',
+  fullScreen: 'Vollbild',
+  fullScreenLeave: 'Vollbild verlassen',
+  'key.stepBack': 'Um die Schrittweite zurück, wenn angehalten',
+  'key.fullScreen': 'Vollbild ein oder aus, beim Präsentieren',
+  'trackShort.1': 'Spur 1, obere Reihe',
+  'trackShort.2': 'Spur 2, untere Reihe',
+  'trackShort.3': 'Spur 3, obere Reihe',
+  'trackShort.4': 'Spur 4, untere Reihe',
 
   // The lesson: the refractive index and the kind of molecules, the
   // readouts under the close-ups, the position graph, the drag coefficients,

@@ -19,7 +19,7 @@
   lowerView: 'Vue du bas\u00a0: l\u2019eau s\u2019écoule vers la droite',
 
   molecules: 'Nombre de molécules d\u2019eau',
-  percentNote: 'Pourcentage de la vitesse de la lumière   (v/c)*100     --->  ',
+  percentNote: 'Pourcentage de la vitesse de la lumière   (v/c)*100     \u2192',
   frameSpeed: 'Vitesse du référentiel',
   waterSpeed: 'Vitesse de l\u2019eau',
   moreMolecules: 'Plus de molécules d\u2019eau',
@@ -55,14 +55,14 @@
   savePicture: 'Enregistrer l\u2019image',
   settings: 'Réglages',
   language: 'Langue',
-  large: 'Grand',
+  present: 'Présenter',
   shortcuts: 'Raccourcis clavier',
   close: 'Fermer',
   'key.play': 'Lancer ou mettre en pause',
   'key.step': 'Avance d\u2019un pas de la taille choisie, en pause',
   'key.slower': 'Plus lent (un cran plus haut dans la liste des cadences)',
   'key.faster': 'Plus rapide (un cran plus bas dans la liste des cadences)',
-  'key.large': 'Grand activé ou désactivé',
+  'key.present': 'Présenter activé ou désactivé',
   'key.help': 'Cette liste des raccourcis',
   'key.close': 'Fermer cette liste',
   'key.note': 'Les raccourcis ne font rien pendant que tu écris dans un champ.',
@@ -95,8 +95,8 @@
   playing: 'Lecture en cours.',
   noMolecules: 'Sans molécules d\u2019eau, rien ne bouge\u00a0: indique leur nombre.',
   speedSet: 'Cadence\u00a0: {speed}.',
-  largeOn: 'Grand\u00a0: activé.',
-  largeOff: 'Grand\u00a0: désactivé.',
+  presentOn: 'Présenter\u00a0: activé.',
+  presentOff: 'Présenter\u00a0: désactivé.',
 
   // Les mots autour des vues.
   'words.upperWater': 'L\u2019eau s\u2019écoule <span class="arrow" aria-hidden="true">\u2190</span> vers la gauche',
@@ -364,6 +364,18 @@
   'notes.mis3': '<strong>«\u00a0La lumière ralentit dans l\u2019eau parce qu\u2019elle se fatigue\u00a0»</strong>\u00a0: entre les molécules, elle vole toujours à c\u00a0; seules les retenues la ralentissent en moyenne.',
   'notes.physics': 'La physique, pour l\u2019enseignant',
   'notes.physicsText': 'Dans l\u2019eau immobile, un photon vole à c et est retenu à chaque molécule, de sorte qu\u2019il parcourt le chemin à c/n\u00a0: il est retenu une part (n \u2212 1)/n de chaque cycle. Quand l\u2019eau va à w, les retenues l\u2019emportent avec l\u2019eau, (n \u2212 1)/n de w\u00a0; les vols ajoutent (n \u2212 1)/n\u00b2 de w, car un photon qui poursuit une molécule qui s\u2019éloigne vole plus longtemps, et un photon qui va à la rencontre des molécules vole moins longtemps. Au premier ordre, la somme est le 1 \u2212 1/n\u00b2 de Fresnel. Le modèle galiléen s\u2019accorde avec Fresnel pour une eau lente et s\u2019en écarte aux grandes vitesses\u00a0; les molécules relativistes, dont la retenue grandit de \u03b3\u00b2, donnent la somme d\u2019Einstein (c/n \u00b1 w) / (1 \u00b1 w/(nc)) à toute vitesse. Pour n = 1, il n\u2019y a ni retenue ni entraînement.',
+
+  // Écrans : les vues sur tout écran, Présenter, Reculer, plein écran.
+  viewReduced: 'Réduite\u00a0: chaque photon reste',
+  stepBack: 'Reculer',
+  fullScreen: 'Plein écran',
+  fullScreenLeave: 'Quitter le plein écran',
+  'key.stepBack': 'Recule d\u2019un pas de la taille choisie, en pause',
+  'key.fullScreen': 'Plein écran activé ou désactivé, en présentation',
+  'trackShort.1': 'piste 1, rangée du haut',
+  'trackShort.2': 'piste 2, rangée du bas',
+  'trackShort.3': 'piste 3, rangée du haut',
+  'trackShort.4': 'piste 4, rangée du bas',
 
   // The lesson: the refractive index and the kind of molecules, the
   // readouts under the close-ups, the position graph, the drag coefficients,
