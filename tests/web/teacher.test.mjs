@@ -13,8 +13,8 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import {
-  catchDownloads, closeSuite, decodePng, measureLayer, openPage, openSuite, readPpm, traceSnapshot, traceTool,
-  waitForFrame,
+  catchDownloads, closeSuite, decodePng, measureLayer, openPage, openSuite, readPpm, serveSite, shownFrame, traceSnapshot,
+  traceTool, waitForFrame,
 } from './browser.mjs';
 import { LANGUAGES, readStrings } from './strings.mjs';
 
@@ -232,9 +232,92 @@ describe('sharing', () => {
     assert.deepEqual([parsed.width, parsed.height, parsed.title], ['960', '540', strings.en['teach.embedTitle']]);
     await page.close();
   });
+
+  test('the embed on another site\'s page: views, close-ups and control bar fill its 960 x 540 frame, which plays, '
+    + 'pauses and steps', async () => {
+    const { page, record } = await openPage(browser, { width: 1200, height: 800 });
+    await openScene(page, 'molecules=7&water-speed=55&frame=400&lang=en', 400);
+    await page.waitForFunction(() => /embed/.test(document.getElementById('embed-code').textContent));
+    const code = await page.$eval('#embed-code', (element) => element.textContent);
+    // The course page: the embed code as it stands, served from another origin (another port).
+    const host = mkdtempSync(join(work, 'host-'));
+    writeFileSync(join(host, 'index.html'),
+      `<!doctype html><html lang="en"><title>A course page</title><link rel="icon" href="data:,"><body><h1>Our lesson</h1>${code}</body></html>`);
+    const other = await serveSite(host);
+    try {
+      await page.goto(other.url);
+      const frame = await (await page.waitForSelector('iframe')).contentFrame();
+      await waitForFrame(frame, 400, 120000);
+      const faults = await frame.evaluate(() => {
+        const root = document.documentElement;
+        const out = [];
+        if (root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight) {
+          out.push(`scrolls: ${root.scrollWidth} x ${root.scrollHeight} in ${root.clientWidth} x ${root.clientHeight}`);
+        }
+        for (const id of ['upper', 'lower', 'closeup-upper', 'closeup-lower', 'controls', 'play', 'step-back', 'step']) {
+          const box = document.getElementById(id).getBoundingClientRect();
+          if (box.width === 0 || box.left < 0 || box.top < 0 || box.right > root.clientWidth + 0.5 ||
+            box.bottom > root.clientHeight + 0.5) {
+            out.push(`${id} is not in the frame`);
+          }
+        }
+        for (const id of ['molecules', 'explain', 'measure-panel', 'for-teachers']) {
+          if (document.getElementById(id).getClientRects().length !== 0) out.push(`${id} is shown`);
+        }
+        return out;
+      });
+      assert.deepEqual(faults, []);
+      assert.deepEqual(await frame.evaluate(() => [innerWidth, innerHeight]), [960, 540]);
+      // Step, then play and pause.
+      await frame.click('#step');
+      await waitForFrame(frame, 410);
+      await frame.click('#play');
+      await frame.waitForFunction(() => Number(document.getElementById('frame').textContent) > 430, { timeout: 30000 });
+      await frame.click('#play');
+      const paused = await shownFrame(frame);
+      await new Promise((done) => setTimeout(done, 300));
+      assert.equal(await shownFrame(frame), paused);
+      assert.deepEqual(record.errors, []);
+    } finally {
+      await other.close();
+      await page.close();
+    }
+  });
 });
 
 describe('things to keep', () => {
+  test('Save plot: after Measure all water speeds, the drag plot as a PNG of 1280 x 720', { skip: !measureLayer },
+    async () => {
+      const { page } = await openPage(browser, { width: 1100, height: 900 });
+      const folder = mkdtempSync(join(work, 'plot-'));
+      const downloaded = await catchDownloads(page, folder);
+      await openScene(page, 'molecules=4&n=1.333&frame=0&lang=en', 0);
+      await page.click('#save-plot');
+      assert.equal(await page.$eval('#message', (element) => element.textContent), strings.en['teach.plotNone']);
+      await page.click('#measure-all');
+      await page.waitForFunction(() => !document.getElementById('measure-plot').hidden &&
+        document.getElementById('measure-progress').hidden, { timeout: 240000, polling: 100 });
+      await page.click('#save-plot');
+      const name = await downloaded();
+      assert.equal(name, 'fizeau-m4-f0-n1.333-all-water-speeds-plot.png');
+      const png = decodePng(readFileSync(join(folder, name)));
+      assert.deepEqual([png.width, png.height, png.opaque], [1280, 720, true]);
+      // Its dots in the four tracks' colours, Fresnel's line and the historical band drawn.
+      const colours = await page.evaluate(() => [...Fizeau.charts.TRACK_COLOURS, '#008c3c']);
+      const counts = new Map(colours.map((colour) => [colour, 0]));
+      let banded = 0;
+      for (let i = 0; i < png.width * png.height; i++) {
+        const hex = '#' + [0, 1, 2].map((c) => png.rgb[3 * i + c].toString(16).padStart(2, '0')).join('');
+        if (counts.has(hex)) counts.set(hex, counts.get(hex) + 1);
+        // The band: its translucent purple on white.
+        const [r, g, b] = [0, 1, 2].map((c) => png.rgb[3 * i + c]);
+        if (Math.abs(r - 222) <= 2 && Math.abs(g - 194) <= 2 && Math.abs(b - 238) <= 2) banded++;
+      }
+      for (const [colour, count] of counts) assert.ok(count > 20, `${colour}: ${count} pixels`);
+      assert.ok(banded > 1000, `the band: ${banded} pixels`);
+      await page.close();
+    });
+
   test('the labelled picture: the snapshot\'s views under the strip fizeau-trace --labels draws', async () => {
     const { page } = await openPage(browser, { width: 1100, height: 900 });
     const folder = mkdtempSync(join(work, 'labelled-'));

@@ -65,8 +65,8 @@
     if (key === '?') {
       event.preventDefault();
       openShortcuts();
-    } else if (key === 'p' || key === 'l') {
-      // (L: the key of this setting's former name, Large.)
+    } else if ((key === 'p' || key === 'l') && !Fizeau.views.embedded) {
+      // (L: the key of this setting's former name, Large. An embed stays as it is fitted.)
       event.preventDefault();
       Fizeau.views.setPresent(!Fizeau.views.presenting, true);
     } else if (key === 'f' && Fizeau.views.presenting) {

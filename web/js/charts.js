@@ -63,9 +63,8 @@
   // `canvas` made width x height CSS pixels, drawn at the display's device
   // pixels, white; returns the picture to draw on: { g (in CSS pixels),
   // width, height, size, font, labels }.
-  function begin(canvas, width, height) {
+  function begin(canvas, width, height, ratio = window.devicePixelRatio || 1) {
     canvas.hidden = false;
-    const ratio = window.devicePixelRatio || 1;
     const across = Math.round(width * ratio);
     const down = Math.round(height * ratio);
     if (canvas.width !== across) canvas.width = across;
@@ -296,10 +295,14 @@
   // relativistic curve and full drag (with the apparatus at rest), points
   // with skips crossed; in real water also the historical measurements' drag
   // coefficients as bands.
-  function drawPlot(run) {
-    const canvas = $('measure-plot');
-    const width = roomOf(canvas);
-    const size = textSize();
+  //
+  // Drawn on `target`: { canvas, width, size (the texts' pixels), height
+  // (null: as the width asks), ratio (device pixels per pixel) }; by
+  // default the page's plot at its panel's width.
+  function drawPlot(run, target = null) {
+    const canvas = target?.canvas ?? $('measure-plot');
+    const width = target?.width ?? roomOf(canvas);
+    const size = target?.size ?? textSize();
     const font = fontOf(size);
     const { thousandths } = run.settings;
     const points = [];
@@ -330,8 +333,6 @@
     const left = Math.ceil(1.6 * size + Math.max(...yTicks.map((tick) => textWidth(tickText(tick, 0.1), font))) + 2 * GAP);
     const right = width - Math.ceil(hundred / 2 + GAP);
     const top = Math.ceil(size);
-    const plotHeight = Math.round(Math.min(560, Math.max(220, width * 0.42)));
-    const bottom = top + plotHeight;
     const entries = [];
     for (let track = 1; track <= 4; track++) {
       entries.push({ text: trackWords(track, run.results[0]?.rows[track - 1]),
@@ -347,8 +348,13 @@
     }
     if (points.some((p) => p.skipped)) entries.push({ text: t('plotSkipped'), draw: (g, x, y) => drawCross(g, x, y) });
     const legend = layLegend(entries, GAP, width - GAP, size);
+    // Under the plot: the water speeds, the axis's title, the legend.
+    const under = 2 * line + 2 * GAP + legend.height + GAP;
+    const plotHeight = target?.height != null ? target.height - top - under
+      : Math.round(Math.min(560, Math.max(220, width * 0.42)));
+    const bottom = top + plotHeight;
     const legendTop = bottom + 2 * line + 2 * GAP;
-    const picture = begin(canvas, width, legendTop + legend.height + GAP);
+    const picture = begin(canvas, width, bottom + under, target?.ratio);
     const { g } = picture;
     const px = (x) => left + (x / 100) * (right - left);
     const py = (v) => bottom - ((v - low) / (high - low)) * (bottom - top);
@@ -440,9 +446,18 @@
     }).observe($('measure-panel'));
   }
 
+  // The plot of `run` as a picture of its own, width x height pixels with
+  // texts of `size` pixels, whatever the screen: for saving.
+  function plotPicture(run, width, height, size) {
+    const canvas = document.createElement('canvas');
+    drawPlot(run, { canvas, width, height, size, ratio: 1 });
+    return canvas;
+  }
+
   Fizeau.charts = {
     drawChart: (result) => drawChart((last.chart = result)),
     drawPlot: (run) => drawPlot((last.plot = run)),
+    plotPicture,
     wire,
     // For the position graph.
     TRACK_COLOURS,

@@ -38,7 +38,14 @@
     Fizeau.strings.onLanguage(() => showStatus(shown));
     Fizeau.strings.applyLanguage(Fizeau.strings.chooseLanguage(words.lang));
     Fizeau.strings.wireChooser();
-    Fizeau.views.wirePresent(words.present ?? words.large);
+    // In another site's frame (the address word embed): the views, their
+    // close-ups and the control bar only, fitted into it as Present fits
+    // them, without touching the pupil's own choice of Present.
+    if (words.embed) {
+      Fizeau.views.embed();
+      Fizeau.address.keep('embed', true);
+    }
+    Fizeau.views.wirePresent(words.embed ? true : words.present ?? words.large);
     Fizeau.access.wire();
     Fizeau.offline.start();
     // The explanation is open beside the views on a wide screen, one tap away on a phone.

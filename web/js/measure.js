@@ -311,16 +311,21 @@
     }
   }
 
+  // The name of a measurement's files, without their ending: its scene or
+  // the whole list, and another n or kind of molecule than the window's.
+  function fileName(settings) {
+    const options = (settings.windowsN ? '' : '-n' + settings.n) + (settings.relativistic !== 0 ? '-relativistic' : '');
+    return settings.all
+      ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + options + '-all-water-speeds'
+      : Fizeau.takeaway.sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + options;
+  }
+
   // The CSV of the last measurement, as fizeau-trace --measure --csv prints it.
   function downloadData() {
     if (measured === null) return;
     const { settings, results, header } = measured;
     const csv = header + results.map((result) => result.csv).join('');
-    // Another n or kind of molecule than the window's is named in the file's name too.
-    const options = (settings.windowsN ? '' : '-n' + settings.n) + (settings.relativistic !== 0 ? '-relativistic' : '');
-    const name = settings.all
-      ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + options + '-all-water-speeds.csv'
-      : Fizeau.takeaway.sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + options + '.csv';
+    const name = fileName(settings) + '.csv';
     Fizeau.takeaway.download(new Blob([csv], { type: 'text/csv' }), name);
     sayMeasure('dataSaved', { file: name });
   }
@@ -359,5 +364,5 @@
   // speeds") does; the document hears "fizeau-measured" when it is done, or
   // "fizeau-measure-failed". last() is the last complete measurement:
   // { settings, results, header }, or null.
-  Fizeau.measure = { wire, start, last: () => measured };
+  Fizeau.measure = { wire, start, fileName, last: () => measured };
 })(self.Fizeau = self.Fizeau || {});

@@ -12,6 +12,10 @@
   const say = (...sentences) => Fizeau.access.say(...sentences);
   const $ = (id) => document.getElementById(id);
 
+  // The saved plot: a slide's 16:9 at 1280 x 720 pixels, texts of 20 pixels.
+  const PLOT_WIDTH = 1280;
+  const PLOT_HEIGHT = 720;
+  const PLOT_TEXT = 20;
   // The embed's frame: 16:9, the size a slide or a course page gives it.
   const EMBED_WIDTH = 960;
   const EMBED_HEIGHT = 540;
@@ -332,21 +336,24 @@
       say(['teach.pupilNone']);
       return;
     }
-    const { settings } = measured;
-    const name = (settings.all
-      ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + '-all-water-speeds'
-      : sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0])) + '-pupils.csv';
+    const name = Fizeau.measure.fileName(measured.settings) + '-pupils.csv';
     // A byte-order mark, so that spreadsheets read the words' accents as UTF-8.
     download(new Blob(['\ufeff' + pupilCsv(measured)], { type: 'text/csv' }), name);
     say(['teach.pupilSaved', { file: name }]);
   }
 
-  // The drag plot of "Measure all water speeds" as a PNG of 1280 x 720.
+  // The drag plot of "Measure all water speeds" as a PNG of 1280 x 720, its
+  // texts large enough for a slide: the points and curves of
+  // fizeau-trace --measure --plot, in the page's language.
   function savePlot() {
     const measured = Fizeau.measure.last();
     if (measured === null || !measured.settings.all) {
       say(['teach.plotNone']);
+      return;
     }
+    const canvas = Fizeau.charts.plotPicture(measured, PLOT_WIDTH, PLOT_HEIGHT, PLOT_TEXT);
+    const name = Fizeau.measure.fileName(measured.settings) + '-plot.png';
+    savePng(canvas, name, ['teach.plotSaved', { file: name }]);
   }
 
   // The QR codes' names, in the page's language, with or without the model.

@@ -28,6 +28,7 @@
   const PRESENT_LEVELS = ['', 'present-snug', 'present-snug present-tight'];
 
   let presenting = false;
+  let embedded = false;
   // Each view's picture size (the markup's until the module shows one), and
   // how it is shown: scale device pixels per picture pixel, or reduced to
   // width x height pixels (scale 0).
@@ -310,8 +311,18 @@
     });
   }
 
+  // The page as an embed: only what the frame shows (the style sheet's html.embed).
+  function embed() {
+    embedded = true;
+    document.documentElement.classList.add('embed');
+  }
+
   Fizeau.views = {
     present,
+    embed,
+    get embedded() {
+      return embedded;
+    },
     describe,
     fit,
     setPresent,
