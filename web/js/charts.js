@@ -437,13 +437,16 @@
   // Drawn again when the panel's width or the page's text size changes.
   function wire() {
     let seen = '';
-    new ResizeObserver(() => {
+    // At the next refresh, not in the observer's own turn: a picture drawn
+    // anew changes the panel's height, which the browser would report as a
+    // loop of resizes.
+    new ResizeObserver(() => requestAnimationFrame(() => {
       const now = $('measure-panel').clientWidth + ' ' + textSize();
       if (now !== seen) {
         seen = now;
         redraw();
       }
-    }).observe($('measure-panel'));
+    })).observe($('measure-panel'));
   }
 
   // The plot of `run` as a picture of its own, width x height pixels with

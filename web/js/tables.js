@@ -38,13 +38,16 @@
   // Fitted again when the page's width changes, a panel opens, or the texts change language.
   function wire() {
     let width = 0;
-    new ResizeObserver(() => {
+    // At the next refresh, not in the observer's own turn: a table that
+    // changes its form changes the size observed, which the browser would
+    // report as a loop of resizes.
+    new ResizeObserver(() => requestAnimationFrame(() => {
       const now = document.querySelector('main').clientWidth;
       if (now !== width) {
         width = now;
         fitAll();
       }
-    }).observe(document.querySelector('main'));
+    })).observe(document.querySelector('main'));
     document.getElementById('explain').addEventListener('toggle', fitAll);
     Fizeau.strings.onLanguage(fitAll);
   }
