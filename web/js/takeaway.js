@@ -147,27 +147,20 @@
     }, 'image/png');
   }
 
-  function savePicture() {
-    const canvas = scenePicture();
+  // The step shown as a PNG named by the scene, the step and `ending`, and
+  // said by the string `said`; `canvas` null: no step is shown yet.
+  function saveStep(canvas, ending, said) {
     if (canvas === null) {
       say(['pictureNone']);
       return;
     }
     const frame = model.shownFrame();
-    const name = currentName() + '-step' + frame + '.png';
-    savePng(canvas, name, ['pictureSaved', { step: frame, file: name }]);
+    const name = currentName() + '-step' + frame + ending;
+    savePng(canvas, name, [said, { step: frame, file: name }]);
   }
 
-  function saveLabelled() {
-    const canvas = labelledPicture();
-    if (canvas === null) {
-      say(['pictureNone']);
-      return;
-    }
-    const frame = model.shownFrame();
-    const name = currentName() + '-step' + frame + '-labelled.png';
-    savePng(canvas, name, ['teach.labelledSaved', { step: frame, file: name }]);
-  }
+  const savePicture = () => saveStep(scenePicture(), '.png', 'pictureSaved');
+  const saveLabelled = () => saveStep(labelledPicture(), '-labelled.png', 'teach.labelledSaved');
 
   // -- The link, its QR code and the embed -----------------------------------
 
