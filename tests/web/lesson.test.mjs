@@ -326,6 +326,29 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
     });
   }
 
+  test('the plot\'s curves are the measurement layer\'s predictions, as the command line\'s CSV gives them', async () => {
+    const { page } = await openPage(browser);
+    await openScene(page, 'molecules=4&lang=en&paused');
+    for (const n of ['1.333', '1.5', '2.4']) {
+      const csv = trace(['--measure', '--csv', '--molecules', '4', '--water-speeds', '10,50,90', '--refractive-index', n])
+        .trim().split('\n');
+      const names = csv[0].split(',');
+      for (const line of csv.slice(1)) {
+        const row = Object.fromEntries(line.split(',').map((cell, i) => [names[i], cell]));
+        // Light along x, the water toward -x in the upper view (tracks 1, 2), toward +x in the lower.
+        const sense = row.light_direction === '+x' ? 1 : -1;
+        const water = (Number(row.track) <= 2 ? -1 : 1) * Number(row.water_speed) / 100;
+        const [fresnel, relativistic] = await page.evaluate((s, w, k) => [1, 2].map((which) =>
+          Fizeau.model.curveOverC(which, s, w, k)), sense, water, Math.round(Number(n) * 1000));
+        for (const [column, curve] of [['fresnel_over_c', fresnel], ['relativistic_over_c', relativistic]]) {
+          assert.ok(Math.abs(curve - Number(row[column])) <= 1e-11, // the CSV gives 12 significant digits
+            `n ${n}, ${row.water_speed} %, track ${row.track}: ${column} ${row[column]}, the curve ${curve}`);
+        }
+      }
+    }
+    await page.close();
+  });
+
   test('the switch shows only the rows without skips or ambiguity, and says how many it hides', async () => {
     const { page } = await openPage(browser, { width: 1280, height: 900 });
     await openScene(page, 'molecules=4&water-speed=90&n=1.333&relativistic&lang=en&paused');
