@@ -249,8 +249,6 @@
       const length = M._FizeauLabelStrip(width);
       return new TextDecoder().decode(new Uint8Array(M.HEAPU8.buffer, M._FizeauLabelStripBytes(), length).slice());
     },
-    // Fresnel's drag coefficient 1 - 1/n^2 of the page's model.
-    fresnelCoefficient: () => M._FizeauFresnelCoefficient(Math.round(M._FizeauRefractiveIndex() * 1000)),
   };
   Fizeau.model = model;
 })(self.Fizeau = self.Fizeau || {});

@@ -176,7 +176,7 @@
       part.push(element('p', { text: t('sheet.dragWork', { w: fraction(s.water) }) }));
       part.push(fill('sheet.dragUpper', answers ? value(rows[1], 'pair_coefficient', 4) : null));
       part.push(fill('sheet.dragLower', answers ? value(rows[3], 'pair_coefficient', 4) : null));
-      part.push(element('p', { text: t('sheet.dragCompare', { fresnel: number(Fizeau.model.fresnelCoefficient(), 3),
+      part.push(element('p', { text: t('sheet.dragCompare', { fresnel: number(Fizeau.model.fresnelCoefficient(Math.round(Number(s.n) * 1000)), 3),
         n: Fizeau.takeaway.localNumber(s.n) }) }));
     } else if (s.kind === 'einstein') {
       part.push(element('p', { text: t('sheet.einsteinWork', { w: fraction(s.water) }) }));
