@@ -222,7 +222,9 @@ describe('sharing', () => {
   test('the embed code is an iframe of the scene with the word embed, 960 x 540', async () => {
     const { page } = await openPage(browser);
     await openScene(page, 'molecules=7&water-speed=55&frame=400&lang=en', 400);
-    await page.waitForFunction(() => /embed/.test(document.getElementById('embed-code').textContent));
+    // The codes follow the scene's address at their next update.
+    await page.waitForFunction(() => document.getElementById('embed-code').textContent
+      .includes(Fizeau.takeaway.shareAddress().replace(/&/g, '&amp;') + '&amp;embed'), { timeout: 5000 });
     const code = await page.$eval('#embed-code', (element) => element.textContent);
     const parsed = await page.evaluate((html) => {
       const frame = new DOMParser().parseFromString(html, 'text/html').querySelector('iframe');
@@ -237,7 +239,9 @@ describe('sharing', () => {
     + 'pauses and steps', async () => {
     const { page, record } = await openPage(browser, { width: 1200, height: 800 });
     await openScene(page, 'molecules=7&water-speed=55&frame=400&lang=en', 400);
-    await page.waitForFunction(() => /embed/.test(document.getElementById('embed-code').textContent));
+    // The codes follow the scene's address at their next update.
+    await page.waitForFunction(() => document.getElementById('embed-code').textContent
+      .includes(Fizeau.takeaway.shareAddress().replace(/&/g, '&amp;') + '&amp;embed'), { timeout: 5000 });
     const code = await page.$eval('#embed-code', (element) => element.textContent);
     // The course page: the embed code as it stands, served from another origin (another port).
     const host = mkdtempSync(join(work, 'host-'));

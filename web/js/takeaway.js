@@ -258,13 +258,17 @@
     $('qr-local').hidden = location.protocol !== 'file:';
   }
 
+  // (Each first brings the codes up to the scene as it is this moment,
+  // between two of their regular updates.)
   function copyEmbed() {
+    showShare();
     copyText($('embed-code'), $('embed-code').textContent).then((copied) => {
       say([copied ? 'teach.embedCopied' : 'teach.embedCopy']);
     });
   }
 
   function showLargeQr() {
+    showShare();
     $('qr-dialog-image').src = $('qr').src;
     $('qr-dialog').showModal();
   }
