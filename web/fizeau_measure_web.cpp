@@ -1,237 +1,267 @@
-// The measurement's side of the WebAssembly module: the page's worker runs
-// its own copy of the module (its own SimulationState, so the animation's is
-// never touched) and measures one water speed per call, with the measurement
-// layer that fizeau-trace --measure uses. Texts come back as bytes in one
-// buffer: the CSV rows exactly as fizeau-trace --measure --csv prints them,
-// and the rows of the page's table formatted as the command line's report
-// formats its columns.
+// The measurement's side of the WebAssembly module (embind, as
+// fizeau_web.cpp): the page's worker runs its own copy of the module (its
+// own SimulationState, so the animation's is never touched) and measures one
+// water speed per call, with the measurement layer that fizeau-trace
+// --measure uses; the page's own copy gives the predictions and the
+// historical measurements its explanation and charts show. Results are plain
+// objects; the CSV is text where a CSV file is what the page makes of it.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
 #include "measure/historical.h"
 #include "measure/measure.h"
 #include "measure/measure_report.h"
+#include "module_arguments.h"
 #include "sim/inputs.h"
 #include "sim/real.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#define FIZEAU_EXPORT extern "C" EMSCRIPTEN_KEEPALIVE
-// Tells the worker's script how far the run has got (0..1).
-EM_JS(void, FizeauMeasureProgressToScript, (double fraction), {
-  if (typeof Module["onMeasureProgress"] === "function") {
-    Module["onMeasureProgress"](fraction);
-  }
-});
-#else
-#define FIZEAU_EXPORT extern "C"
-void FizeauMeasureProgressToScript(double) {}
-#endif
+using emscripten::val;
+using namespace ModuleArguments;
 
 namespace {
 
-TMeasureSettings Settings;
-TWaterSpeedMeasurement Result;
-std::string Text;
-
-std::string Fixed6(Real value) { return PrintReal("%.6Lf", value); }
-
-// A value divided by `divisor` for the table ("%.6Lf", as the report's
-// columns), and the same as a double for the pictures: a speed along x as
-// u/c (divided by c), a drag coefficient as it is (by 1).
-void AppendValue(std::string& out, const Real* value, Real divisor, const char* absent) {
+// A speed or coefficient of a measurement, divided by `divisor` (c for a
+// speed, 1 for a coefficient): { text as the report's columns print it
+// ("%.6Lf"), value }, or null where there is none.
+val Measured(const Real* value, Real divisor) {
   if (value == nullptr) {
-    out += absent;
-    out += "\t-";
-    return;
+    return val::null();
   }
-  out += Fixed6(*value / divisor);
-  out += '\t';
-  out += PrintReal("%.17Lg", *value / divisor);
+  const Real shown = *value / divisor;
+  return Shown(PrintReal("%.6Lf", shown), static_cast<double>(shown));
 }
 
-const Real* ValueOf(const std::optional<Real>& value) { return value ? &*value : nullptr; }
+val Measured(const std::optional<Real>& value, Real divisor) { return Measured(value ? &*value : nullptr, divisor); }
 
-// The historical measurements, one line each, tab-separated: experiment,
-// year, medium, quantity, value, possible error, what full drag and what
-// Fresnel's drag give for the quantity, and the source in one line
-// (Citation), then the address where its text was read. The value, error,
-// full drag and Fresnel's as the data file writes them ("" where it gives
-// none); a drag coefficient's full drag is 1, and its Fresnel's 1 - 1/n^2
-// at real water's n, three decimals, where the file gives none.
-std::string HistoricalRows() {
-  const auto number = [](const std::optional<double>& value) {
-    return value ? PrintReal("%.12Lg", static_cast<Real>(*value)) : std::string();
-  };
-  std::string out;
+// A setting of a measurement's settings object: a number the model takes from `input`.
+int32_t Setting(const val& settings, const char* name, const TInputRange& input) {
+  const val value = settings[name];
+  if (!value.isNumber()) {
+    Refuse("TypeError", "measureWater: settings.%s must be a number", name);
+  }
+  return InputValue("measureWater", input, value.as<double>());
+}
+
+// Measures one water speed of a scene, over the command line's default
+// number of cycles. `settings`: { molecules (1..99), frameSpeed, waterSpeed
+// (percent), thousandths (the refractive index), relativistic (0 or 1) },
+// each required; `onProgress(fraction)` is told how far the run has got
+// (0..1). Returns { waterSpeed, thousandths, kind ("galilean",
+// "relativistic"), csv (the rows fizeau-trace --measure --csv prints for
+// it), rows }: one row per track, { track, sense (+1 light toward larger x,
+// -1 toward smaller), withWater, cycles, frames, skips, ambiguousFrames,
+// ambiguous, then the speeds along x in units of c measured (null when
+// ambiguous), predicted, fullDrag, fresnel, relativistic (the last three null
+// unless the apparatus is at rest), and the drag coefficients dragCoefficient
+// (the track's measured one), fresnelCoefficient (1 - 1/n^2, wherever the
+// apparatus is at rest), einsteinCoefficient (the relativistic sum's) and
+// pairCoefficient (the pair estimate of the track's view), each as Measured
+// gives it }.
+val MeasureWater(const val& settings, const val& onProgress) {
+  if (settings.typeOf().as<std::string>() != "object" || settings.isNull()) {
+    Refuse("TypeError", "measureWater: settings must be an object");
+  }
+  if (onProgress.typeOf().as<std::string>() != "function") {
+    Refuse("TypeError", "measureWater: onProgress must be a function");
+  }
+  TMeasureSettings run;
+  run.Molecules = Setting(settings, "molecules", MoleculesInput);
+  run.FrameSpeed = Setting(settings, "frameSpeed", FrameSpeedInput);
+  const int32_t water = Setting(settings, "waterSpeed", WaterSpeedInput);
+  run.WaterSpeeds = {water};
+  run.Options = {Setting(settings, "thousandths", RefractiveIndexInput),
+                 Setting(settings, "relativistic", RelativisticInput) != 0 ? TMoleculeKind::Relativistic
+                                                                           : TMoleculeKind::Galilean};
+  const TWaterSpeedMeasurement result =
+      MeasureWaterSpeed(run, water, [&onProgress](double fraction) { onProgress(fraction); });
+
+  const Real c = result.LightSpeed;
+  const Real fresnel = FresnelCoefficient(result.RefractiveIndex);
+  val rows = val::array();
+  for (const TTrackMeasurement& track : result.Tracks) {
+    val row = val::object();
+    row.set("track", track.Track);
+    row.set("sense", track.Direction);
+    row.set("withWater", track.WithWater);
+    row.set("cycles", static_cast<double>(track.Cycles));
+    row.set("frames", static_cast<double>(track.Frames));
+    row.set("skips", static_cast<double>(track.Skips));
+    row.set("ambiguousFrames", static_cast<double>(track.AmbiguousFrames));
+    row.set("ambiguous", track.Ambiguous());
+    row.set("measured", Measured(track.Ambiguous() ? nullptr : &track.Measured, c));
+    row.set("predicted", Measured(&track.Predicted, c));
+    row.set("fullDrag", Measured(track.FullDrag, c));
+    row.set("fresnel", Measured(track.Fresnel, c));
+    row.set("relativistic", Measured(track.Relativistic, c));
+    row.set("dragCoefficient", Measured(track.DragCoefficient, 1));
+    row.set("fresnelCoefficient", Measured(result.AtRest ? &fresnel : nullptr, 1));
+    row.set("einsteinCoefficient", Measured(track.EinsteinCoefficient, 1));
+    row.set("pairCoefficient", Measured(result.PairCoefficient[(track.Track - 1) / 2], 1));
+    rows.call<void>("push", row);
+  }
+  val out = val::object();
+  out.set("waterSpeed", water);
+  out.set("thousandths", run.Options.RefractiveIndexThousandths);
+  out.set("kind", std::string(run.Options.Molecules == TMoleculeKind::Relativistic ? "relativistic" : "galilean"));
+  out.set("csv", MeasureCsvRows(run, result));
+  out.set("rows", rows);
+  return out;
+}
+
+// The water speeds "Measure all" runs (the command line's default list).
+val WaterSpeedList() {
+  val out = val::array();
+  for (const int32_t speed : DefaultWaterSpeeds()) {
+    out.call<void>("push", speed);
+  }
+  return out;
+}
+
+// A number of the data file as it writes it ("%.12Lg") and as a number.
+val FileNumber(const std::optional<double>& value) {
+  return value ? Shown(PrintReal("%.12Lg", static_cast<Real>(*value)), *value) : val::null();
+}
+
+// The historical measurements with their sources, in the data file's order:
+// [{ experiment, year, medium, quantity ("drag_coefficient",
+// "double_fringe_shift"), value, uncertainty (the possible error), fullDrag
+// and fresnel (what the publication calculates for the quantity), citation
+// (the source in one line), url (where its text was read) }], the numbers as
+// FileNumber gives them (null where the file gives none). A drag
+// coefficient's full drag is 1, and its Fresnel's 1 - 1/n^2 at real water's
+// n (three decimals), where the file gives none.
+val Historical() {
+  const Real realFresnel = FresnelCoefficient(RefractiveIndexOf({RealWaterThousandths, TMoleculeKind::Galilean}));
+  val out = val::array();
   for (const THistoricalMeasurement& m : HistoricalMeasurements()) {
     const bool coefficient = m.Quantity == "drag_coefficient";
-    const std::string full = m.FullDrag ? number(m.FullDrag) : coefficient ? "1" : "";
-    const std::string fresnel =
-        m.Fresnel ? number(m.Fresnel)
-        : coefficient
-            ? PrintReal("%.3Lf", FresnelCoefficient(RefractiveIndexOf({RealWaterThousandths, TMoleculeKind::Galilean})))
-            : "";
-    out += m.Experiment + '\t' + std::to_string(m.Year) + '\t' + m.Medium + '\t' + m.Quantity + '\t' +
-           number(m.Value) + '\t' + number(m.Uncertainty) + '\t' + full + '\t' + fresnel + '\t' + Citation(m) + '\t' +
-           m.Url + '\n';
+    val item = val::object();
+    item.set("experiment", m.Experiment);
+    item.set("year", m.Year);
+    item.set("medium", m.Medium);
+    item.set("quantity", m.Quantity);
+    item.set("value", FileNumber(m.Value));
+    item.set("uncertainty", FileNumber(m.Uncertainty));
+    item.set("fullDrag", m.FullDrag ? FileNumber(m.FullDrag) : coefficient ? Shown("1", 1) : val::null());
+    item.set("fresnel", m.Fresnel      ? FileNumber(m.Fresnel)
+                        : coefficient ? Shown(PrintReal("%.3Lf", realFresnel), static_cast<double>(realFresnel))
+                                      : val::null());
+    item.set("citation", Citation(m));
+    item.set("url", m.Url);
+    out.call<void>("push", item);
   }
+  return out;
+}
+
+// The prediction by its name, as the CSV's columns name it.
+TPrediction Prediction(const char* call, const std::string& name) {
+  if (name == "fullDrag") {
+    return TPrediction::FullDrag;
+  }
+  if (name == "fresnel") {
+    return TPrediction::Fresnel;
+  }
+  if (name == "relativistic") {
+    return TPrediction::Relativistic;
+  }
+  Refuse("RangeError", "%s: prediction must be \"fullDrag\", \"fresnel\" or \"relativistic\", not \"%s\"", call,
+         name.c_str());
+}
+
+// A prediction's speed of light along x in units of c (PredictedVelocity),
+// for light running in direction `sense` (+1 or -1) through water of
+// refractive index `thousandths` / 1000 moving at `water` (a signed fraction
+// of c, positive toward larger x).
+double PredictedOverC(const std::string& prediction, double sense, double water, double thousandths) {
+  const char* call = "predictedOverC";
+  const TPrediction which = Prediction(call, prediction);
+  return static_cast<double>(PredictedVelocity(which, 1, RefractiveIndex(call, thousandths), Sense(call, sense),
+                                               SpeedOverC(call, "water", water)));
+}
+
+// A prediction's curve: its speed along x in units of c (as PredictedOverC)
+// at `steps` + 1 water speeds from 0 to `fastest` (a fraction of c), the
+// q-th at fastest * q / steps, water flowing as `sense` says along the
+// light's direction +x; a Float64Array of its own.
+val PredictionCurve(const std::string& prediction, double sense, double thousandths, double fastest, double steps) {
+  const char* call = "predictionCurve";
+  const TPrediction which = Prediction(call, prediction);
+  const int32_t along = Sense(call, sense);
+  const Real n = RefractiveIndex(call, thousandths);
+  SpeedOverC(call, "fastest", fastest);
+  const int64_t count = Whole(call, "steps", steps, 1, 100000);
+  std::vector<double> values(static_cast<size_t>(count) + 1);
+  for (int64_t q = 0; q <= count; ++q) {
+    const double water = (fastest * static_cast<double>(q)) / static_cast<double>(count);
+    values[static_cast<size_t>(q)] =
+        static_cast<double>(PredictedVelocity(which, 1, n, 1, static_cast<Real>(along * water)));
+  }
+  return val(emscripten::typed_memory_view(values.size(), values.data())).call<val>("slice");
+}
+
+// The speed along x in units of c of light running in direction `sense`
+// through water moving at `water` that gains the share k of the water's
+// velocity (DraggedVelocity): a historical drag coefficient's line.
+double DraggedOverC(double sense, double water, double k, double thousandths) {
+  const char* call = "draggedOverC";
+  return static_cast<double>(DraggedVelocity(1, RefractiveIndex(call, thousandths), Sense(call, sense),
+                                             SpeedOverC(call, "water", water),
+                                             static_cast<Real>(Finite(call, "k", k))));
+}
+
+// The model's own speed along x in units of c (ModelVelocity) of light
+// running in direction `sense` through water moving at `water`, with
+// molecules of `kind` ("galilean", "relativistic").
+double ModelOverC(const std::string& kind, double sense, double water, double thousandths) {
+  const char* call = "modelOverC";
+  const TMoleculeKind molecules = MoleculeKind(call, kind);
+  return static_cast<double>(ModelVelocity(molecules, 1, RefractiveIndex(call, thousandths), Sense(call, sense),
+                                           SpeedOverC(call, "water", water)));
+}
+
+// Fresnel's drag coefficient 1 - 1/n^2.
+double Fresnel(double thousandths) {
+  return static_cast<double>(FresnelCoefficient(RefractiveIndex("fresnelCoefficient", thousandths)));
+}
+
+// The speed of light in still water in units of c (1/n).
+double StillWaterOverC(double thousandths) {
+  return static_cast<double>(
+      PredictedVelocity(TPrediction::FullDrag, 1, RefractiveIndex("stillWaterOverC", thousandths), 1, 0));
+}
+
+// The two shares of Fresnel's coefficient (DragShares): { holds (n - 1)/n,
+// flights (n - 1)/n^2 }.
+val Shares(double thousandths) {
+  const TDragShares shares = DragShares(RefractiveIndex("dragShares", thousandths));
+  val out = val::object();
+  out.set("holds", static_cast<double>(shares.Holds));
+  out.set("flights", static_cast<double>(shares.Flights));
   return out;
 }
 
 } // namespace
 
-// Measures one water speed (percent) of the scene with `molecules` (1..99),
-// `frameSpeed` (percent), the refractive index in `thousandths` (0: the
-// window's 1.5) and relativistic molecules when `relativistic` is 1, over the
-// command line's default number of cycles. Returns 1, or 0 for settings
-// outside those ranges.
-FIZEAU_EXPORT int32_t FizeauMeasureWater(int32_t molecules, int32_t frameSpeed, int32_t waterSpeed,
-                                         int32_t thousandths, int32_t relativistic) {
-  if (thousandths == 0) {
-    thousandths = RefractiveIndexInput.Default;
-  }
-  if (!MoleculesInput.Admits(molecules) || !FrameSpeedInput.Admits(frameSpeed) || !WaterSpeedInput.Admits(waterSpeed) ||
-      !RefractiveIndexInput.Admits(thousandths) || !RelativisticInput.Admits(relativistic)) {
-    return 0;
-  }
-  Settings = TMeasureSettings{};
-  Settings.Molecules = molecules;
-  Settings.FrameSpeed = frameSpeed;
-  Settings.WaterSpeeds = {waterSpeed};
-  Settings.Options = {thousandths, relativistic != 0 ? TMoleculeKind::Relativistic : TMoleculeKind::Galilean};
-  Result = MeasureWaterSpeed(Settings, waterSpeed, [](double fraction) { FizeauMeasureProgressToScript(fraction); });
-  return 1;
+EMSCRIPTEN_BINDINGS(fizeau_measure) {
+  using emscripten::function;
+  function("measureWater", &MeasureWater);
+  // The CSV's header line with its newline, as fizeau-trace --measure --csv prints it.
+  function("measureCsvHeader", +[] { return std::string(MeasureCsvHeader) + "\n"; });
+  function("defaultWaterSpeeds", &WaterSpeedList);
+  function("historical", &Historical);
+  // The refractive index of real water in thousandths, at which the page
+  // sets the historical measurements beside the model.
+  function("realWaterThousandths", +[] { return RealWaterThousandths; });
+  function("predictedOverC", &PredictedOverC);
+  function("predictionCurve", &PredictionCurve);
+  function("draggedOverC", &DraggedOverC);
+  function("modelOverC", &ModelOverC);
+  function("fresnelCoefficient", &Fresnel);
+  function("stillWaterOverC", &StillWaterOverC);
+  function("dragShares", &Shares);
 }
-
-// The texts of the last measurement, by number: 1 the CSV header line with
-// its newline, 2 the CSV rows of the water speed, 3 the table's rows; and 4
-// the data file of the historical measurements with their sources (CSV), 5
-// the same for the page's table (HistoricalRows).
-// Returns the length in bytes; FizeauMeasureTextBytes gives where they lie.
-//
-// Rows of text 3, one per track, tab-separated: track, light direction
-// (+x/-x), with/against, cycles, skips, ambiguous frames, then measured,
-// predicted, full drag, Fresnel and relativistic, each as the report's u/c
-// text and as a double (the last three "n/a" and "-" unless the apparatus is
-// at rest; measured "ambiguous" and "-" when ambiguous); then the drag
-// coefficients as the report prints them under its rows, each as text and
-// double, "-" and "-" where there is none: the track's measured one,
-// Fresnel's 1 - 1/n^2, the relativistic sum's, and the pair estimate of the
-// track's view (none unless the apparatus is at rest and the water moves;
-// Fresnel's stands whenever the apparatus is at rest).
-FIZEAU_EXPORT int32_t FizeauMeasureText(int32_t which) {
-  Text.clear();
-  if (which == 1) {
-    Text = std::string(MeasureCsvHeader) + "\n";
-  } else if (which == 2) {
-    Text = MeasureCsvRows(Settings, Result);
-  } else if (which == 4) {
-    Text = HistoricalMeasurementsCsv();
-  } else if (which == 5) {
-    Text = HistoricalRows();
-  } else if (which == 3) {
-    const Real c = Result.LightSpeed;
-    const Real fresnel = FresnelCoefficient(Result.RefractiveIndex);
-    for (const TTrackMeasurement& track : Result.Tracks) {
-      Text += std::to_string(track.Track) + '\t' + (track.Direction > 0 ? "+x" : "-x") + '\t' +
-              (track.WithWater ? "with" : "against") + '\t' + std::to_string(track.Cycles) + '\t' +
-              std::to_string(track.Skips) + '\t' + std::to_string(track.AmbiguousFrames) + '\t';
-      AppendValue(Text, track.Ambiguous() ? nullptr : &track.Measured, c, "ambiguous");
-      Text += '\t';
-      AppendValue(Text, &track.Predicted, c, "n/a");
-      Text += '\t';
-      AppendValue(Text, ValueOf(track.FullDrag), c, "n/a");
-      Text += '\t';
-      AppendValue(Text, ValueOf(track.Fresnel), c, "n/a");
-      Text += '\t';
-      AppendValue(Text, ValueOf(track.Relativistic), c, "n/a");
-      Text += '\t';
-      AppendValue(Text, ValueOf(track.DragCoefficient), 1, "-");
-      Text += '\t';
-      AppendValue(Text, Result.AtRest ? &fresnel : nullptr, 1, "-");
-      Text += '\t';
-      AppendValue(Text, ValueOf(track.EinsteinCoefficient), 1, "-");
-      Text += '\t';
-      AppendValue(Text, ValueOf(Result.PairCoefficient[(track.Track - 1) / 2]), 1, "-");
-      Text += '\n';
-    }
-  }
-  return static_cast<int32_t>(Text.size());
-}
-
-FIZEAU_EXPORT const char* FizeauMeasureTextBytes() { return Text.data(); }
-
-// The water speeds "Measure all" runs (the command line's default list).
-FIZEAU_EXPORT int32_t FizeauDefaultWaterSpeedCount() { return static_cast<int32_t>(DefaultWaterSpeeds().size()); }
-FIZEAU_EXPORT int32_t FizeauDefaultWaterSpeed(int32_t index) {
-  const std::vector<int32_t> speeds = DefaultWaterSpeeds();
-  return index >= 0 && index < static_cast<int32_t>(speeds.size()) ? speeds[static_cast<size_t>(index)] : -1;
-}
-
-namespace {
-
-// The refractive index of a measurement's settings, in thousandths (0: the window's).
-Real IndexOf(int32_t thousandths) {
-  return RefractiveIndexOf({thousandths != 0 ? thousandths : RefractiveIndexInput.Default, TMoleculeKind::Galilean});
-}
-
-} // namespace
-
-// A prediction's speed of light along x in units of c, for light running in
-// direction `sense` (+1 or -1) through water of refractive index
-// `thousandths` / 1000 (0: the window's 1.5) moving at `water` (a signed
-// fraction of c, positive toward larger x): `which` 0 full drag, 1 Fresnel's
-// drag, 2 the relativistic sum (PredictedVelocity).
-FIZEAU_EXPORT double FizeauCurveOverC(int32_t which, int32_t sense, double water, int32_t thousandths) {
-  if (which < 0 || which > 2 || (sense != 1 && sense != -1)) {
-    return 0;
-  }
-  return static_cast<double>(
-      PredictedVelocity(static_cast<TPrediction>(which), 1, IndexOf(thousandths), sense, static_cast<Real>(water)));
-}
-
-// The speed along x in units of c of light running in direction `sense`
-// through water moving at `water` (a signed fraction of c) that gains the
-// share k of the water's velocity (DraggedVelocity): a historical drag
-// coefficient's line.
-FIZEAU_EXPORT double FizeauDraggedOverC(int32_t sense, double water, double k, int32_t thousandths) {
-  return static_cast<double>(
-      DraggedVelocity(1, IndexOf(thousandths), sense, static_cast<Real>(water), static_cast<Real>(k)));
-}
-
-// Fresnel's drag coefficient 1 - 1/n^2 for n = `thousandths` / 1000 (0: the window's).
-FIZEAU_EXPORT double FizeauFresnelCoefficient(int32_t thousandths) {
-  return static_cast<double>(FresnelCoefficient(IndexOf(thousandths)));
-}
-
-// What the explanation shows for n = `thousandths` / 1000 (0: the window's):
-// the speed of light in still water in units of c (1/n), and the two shares
-// of Fresnel's coefficient, holds (n - 1)/n and flights (n - 1)/n^2 (DragShares).
-FIZEAU_EXPORT double FizeauStillWaterOverC(int32_t thousandths) {
-  return static_cast<double>(PredictedVelocity(TPrediction::FullDrag, 1, IndexOf(thousandths), 1, 0));
-}
-FIZEAU_EXPORT double FizeauHoldsShare(int32_t thousandths) {
-  return static_cast<double>(DragShares(IndexOf(thousandths)).Holds);
-}
-FIZEAU_EXPORT double FizeauFlightsShare(int32_t thousandths) {
-  return static_cast<double>(DragShares(IndexOf(thousandths)).Flights);
-}
-
-// The model's own speed along x in units of c (ModelVelocity) of light
-// running in direction `sense` through water moving at `water` (a signed
-// fraction of c), n = `thousandths` / 1000 (0: the window's), with
-// relativistic molecules when `relativistic` is 1.
-FIZEAU_EXPORT double FizeauModelOverC(int32_t sense, double water, int32_t thousandths, int32_t relativistic) {
-  if (sense != 1 && sense != -1) {
-    return 0;
-  }
-  const TMoleculeKind kind = relativistic != 0 ? TMoleculeKind::Relativistic : TMoleculeKind::Galilean;
-  return static_cast<double>(ModelVelocity(kind, 1, IndexOf(thousandths), sense, static_cast<Real>(water)));
-}
-
-// The refractive index of real water in thousandths, at which the page sets
-// the historical measurements beside the model.
-FIZEAU_EXPORT int32_t FizeauRealWaterThousandths() { return RealWaterThousandths; }

@@ -1,272 +1,292 @@
-// The C interface of the WebAssembly module that the page's script calls:
-// one page, its fields by their place in the list of the scene's inputs
-// (FizeauInputCount, FizeauInputName: 0 molecules, 1 frame speed, 2 water
-// speed, as sim/inputs.h lists them) and its two views (1 upper, 2 lower).
-// Texts travel as UTF-16 code units through one shared buffer.
+// The interface of the WebAssembly module that the page's script calls,
+// made with embind: functions of the module object, with typed arguments
+// (numbers, the script's own strings) checked as module_arguments.h says,
+// and typed results: numbers, strings, plain objects and arrays, and the
+// views' pixels as a Uint8Array on the module's memory (no copy; valid until
+// the next call into the module). One page: its fields by their names in
+// the list of the scene's inputs (sim/inputs.h: "molecules", "frame-speed",
+// "water-speed", "refractive-index", "relativistic") and its two views (1
+// upper, 2 lower).
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include "module_arguments.h"
 #include "render/label_strip.h"
 #include "web_page.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#define FIZEAU_EXPORT extern "C" EMSCRIPTEN_KEEPALIVE
-#else
-#define FIZEAU_EXPORT extern "C"
-#endif
+using emscripten::val;
+using namespace ModuleArguments;
 
 namespace {
-
-// The longest text a field holds, in UTF-16 code units (the window's line
-// edit holds no more either); the page cuts longer ones.
-constexpr int32_t TextCapacity = 32767;
-char16_t TextBuffer[TextCapacity];
 
 TWebPage& Page() {
   static TWebPage page;
   return page;
 }
 
-std::u16string_view BufferText(int32_t length) {
-  return {TextBuffer, static_cast<size_t>(std::clamp(length, 0, TextCapacity))};
-}
+// The field named `name` and its input.
+struct TNamedField {
+  TPageField& Field;
+  const TInputRange& Input;
+};
 
-const TInputRange* Input(int32_t index) {
-  return index >= 0 && index < SceneInputCount ? SceneInputs[index] : nullptr;
-}
-
-} // namespace
-
-// The text buffer: TextCapacity UTF-16 code units.
-FIZEAU_EXPORT char16_t* FizeauTextBuffer() { return TextBuffer; }
-FIZEAU_EXPORT int32_t FizeauTextCapacity() { return TextCapacity; }
-
-// How many inputs the scene has, and the name of input `index` (the page's
-// field id and address word) copied into the buffer; returns its length.
-FIZEAU_EXPORT int32_t FizeauInputCount() { return SceneInputCount; }
-FIZEAU_EXPORT int32_t FizeauInputName(int32_t index) {
-  const TInputRange* input = Input(index);
-  if (input == nullptr) {
-    return 0;
+TNamedField FieldNamed(const char* call, const std::string& name) {
+  for (int index = 0; index < SceneInputCount; ++index) {
+    if (SceneInputs[index]->Name == name) {
+      return {*Page().Field(index), *SceneInputs[index]};
+    }
   }
-  std::copy(input->Name.begin(), input->Name.end(), TextBuffer);
-  return static_cast<int32_t>(input->Name.size());
+  Refuse("RangeError", "%s: the scene has no field \"%s\"", call, name.c_str());
 }
 
-// Before FizeauStart: the first `length` units of the buffer become the
-// field's text, as if typed before the page opened; nothing runs.
-FIZEAU_EXPORT void FizeauPutText(int32_t field, int32_t length) {
-  Page().EditText(field, BufferText(length));
+int FieldIndex(const TNamedField& field) {
+  return static_cast<int>(std::find(std::begin(SceneInputs), std::end(SceneInputs), &field.Input) - std::begin(SceneInputs));
 }
 
-// The start-up: applies the settings of the texts as they stand.
-FIZEAU_EXPORT void FizeauStart() { Page().Start(); }
+int32_t View(const char* call, double view) { return static_cast<int32_t>(Whole(call, "view", view, 1, 2)); }
+int32_t Track(const char* call, double track) { return static_cast<int32_t>(Whole(call, "track", track, 1, TrackCount)); }
 
-// The person changed the field's text to the first `length` units of the
-// buffer. Returns 1 when that restarted the model (frame 0 is then shown).
-FIZEAU_EXPORT int32_t FizeauEditText(int32_t field, int32_t length) {
-  return Page().EditText(field, BufferText(length)) ? 1 : 0;
-}
-
-// The field lost the focus; returns 1 when that restarted the model.
-FIZEAU_EXPORT int32_t FizeauLeaveField(int32_t field) { return Page().LeaveField(field) ? 1 : 0; }
-
-// An arrow key in the field (steps > 0: up); returns 1 when that restarted the model.
-FIZEAU_EXPORT int32_t FizeauStepField(int32_t field, int32_t steps) {
-  return Page().StepField(field, steps) ? 1 : 0;
-}
-
-// Copies the field's text into the buffer; returns its length in units.
-FIZEAU_EXPORT int32_t FizeauGetText(int32_t field) {
-  const TPageField* edit = Page().Field(field);
-  if (edit == nullptr) {
-    return 0;
+// The scene's inputs in the module's order: [{ name, min, max, initial }];
+// the name is the page's field id and address word.
+val Inputs() {
+  val out = val::array();
+  for (const TInputRange* input : SceneInputs) {
+    val item = val::object();
+    item.set("name", std::string(input->Name));
+    item.set("min", input->MinValue);
+    item.set("max", input->MaxValue);
+    item.set("initial", input->Default);
+    out.call<void>("push", item);
   }
-  const std::u16string& text = edit->Text();
-  const size_t length = std::min(text.size(), static_cast<size_t>(TextCapacity));
-  std::copy_n(text.begin(), length, TextBuffer);
-  return static_cast<int32_t>(length);
+  return out;
 }
 
-// What the field's text reads as (the window's rule; the refractive index in
-// thousandths), its minimum, maximum and the value it starts with.
-FIZEAU_EXPORT int32_t FizeauFieldValue(int32_t field) {
-  const TPageField* edit = Page().Field(field);
-  return edit != nullptr ? edit->Value() : 0;
-}
-FIZEAU_EXPORT int32_t FizeauFieldMin(int32_t field) {
-  const TInputRange* input = Input(field);
-  return input != nullptr ? input->MinValue : 0;
-}
-FIZEAU_EXPORT int32_t FizeauFieldMax(int32_t field) {
-  const TInputRange* input = Input(field);
-  return input != nullptr ? input->MaxValue : 0;
-}
-FIZEAU_EXPORT int32_t FizeauFieldDefault(int32_t field) {
-  const TInputRange* input = Input(field);
-  return input != nullptr ? input->Default : 0;
-}
-
-namespace {
-
-// The text of the value the model takes from field `field`: the refractive
-// index with as few decimals as it takes ("1.333", "1.5", "2"), others in
-// decimal digits.
-std::string ValueText(int32_t field) {
-  const TPageField* edit = Page().Field(field);
-  if (edit == nullptr) {
-    return {};
+// Before start: the field's text, as if typed before the page opened.
+void PutFieldText(const std::string& name, const std::u16string& text) {
+  const TNamedField field = FieldNamed("putFieldText", name);
+  if (Page().HasStarted()) {
+    Refuse("Error", "putFieldText: the page has started; a change is editField");
   }
-  return Input(field) == &RefractiveIndexInput ? ThousandthsText(edit->Value()) : std::to_string(edit->Value());
+  Page().EditText(FieldIndex(field), text);
 }
 
-} // namespace
-
-// Copies the text of the value the model takes from the field into the
-// buffer (ValueText); returns its length.
-FIZEAU_EXPORT int32_t FizeauFieldValueText(int32_t field) {
-  const std::string text = ValueText(field);
-  std::copy(text.begin(), text.end(), TextBuffer);
-  return static_cast<int32_t>(text.size());
+// The person changed, left or stepped the field: true when that restarted
+// the model (frame 0 is then shown).
+bool EditField(const std::string& name, const std::u16string& text) {
+  return Page().EditText(FieldIndex(FieldNamed("editField", name)), text);
+}
+bool LeaveField(const std::string& name) { return Page().LeaveField(FieldIndex(FieldNamed("leaveField", name))); }
+bool StepField(const std::string& name, double steps) {
+  const TNamedField field = FieldNamed("stepField", name);
+  const int64_t count = Whole("stepField", "steps", steps, -1000, 1000);
+  if (count == 0) {
+    Refuse("RangeError", "stepField: steps must not be 0");
+  }
+  return Page().StepField(FieldIndex(field), static_cast<int>(count));
 }
 
-// 1 when the field's text names just the value the model takes from it
-// ("1,5" and "1.50" name 1.5; "12.5" in a field of whole numbers does not),
-// so that the page need not say which value counts; else 0.
-FIZEAU_EXPORT int32_t FizeauFieldShowsValue(int32_t field) {
-  const TPageField* edit = Page().Field(field);
-  if (edit == nullptr) {
-    return 0;
-  }
-  if (Input(field) == &RefractiveIndexInput) {
-    const std::optional<int32_t> named = ReadThousandths(std::u16string_view(edit->Text()), true);
-    return named && *named == edit->Value() ? 1 : 0;
-  }
+// The text of a value the model takes from a field: the refractive index
+// with as few decimals as it takes ("1.333", "1.5", "2"), others in digits.
+std::string ValueText(const TNamedField& field) {
+  return &field.Input == &RefractiveIndexInput ? ThousandthsText(field.Field.Value())
+                                               : std::to_string(field.Field.Value());
+}
+
+// The field: { text, value, valueText, showsValue }: its text as it stands,
+// the value the model takes from it by the window's rule (the refractive
+// index in thousandths), that value's own text, and whether the text names
+// just that value ("1,5" and "1.50" name 1.5; "12.5" in a field of whole
+// numbers does not), so that the page need not say which value counts.
+val Field(const std::string& name) {
+  const TNamedField field = FieldNamed("field", name);
+  const std::u16string& text = field.Field.Text();
   const std::string value = ValueText(field);
-  return std::equal(edit->Text().begin(), edit->Text().end(), value.begin(), value.end()) ? 1 : 0;
+  bool shows = false;
+  if (&field.Input == &RefractiveIndexInput) {
+    const std::optional<int32_t> named = ReadThousandths(std::u16string_view(text), true);
+    shows = named && *named == field.Field.Value();
+  } else {
+    shows = std::equal(text.begin(), text.end(), value.begin(), value.end());
+  }
+  val out = val::object();
+  out.set("text", text);
+  out.set("value", field.Field.Value());
+  out.set("valueText", value);
+  out.set("showsValue", shows);
+  return out;
 }
 
-// The refractive index the page's model uses (its field's value).
-FIZEAU_EXPORT double FizeauRefractiveIndex() { return static_cast<double>(RefractiveIndexOf(Page().ModelOptions())); }
-
-// The frame that the first `length` units of the buffer name as the address's
-// `frame` parameter (ReadAddressFrame), and how they were read: 0 a whole
-// number in range, 1 one brought to the nearer bound, 2 no whole number.
-FIZEAU_EXPORT double FizeauAddressFrame(int32_t length) {
-  return static_cast<double>(ReadAddressFrame(BufferText(length)).Frame);
-}
-FIZEAU_EXPORT int32_t FizeauAddressFrameReading(int32_t length) {
-  return static_cast<int32_t>(ReadAddressFrame(BufferText(length)).Reading);
-}
-// The last frame an address may name.
-FIZEAU_EXPORT double FizeauLastAddressFrame() { return static_cast<double>(LastAddressFrame); }
-
-// Runs up to `count` frames, drawing the last one when `draw` is 1; returns
-// the frames that stepped (fewer when the molecule count reads 0). Doubles
-// carry counts beyond 2^31.
-FIZEAU_EXPORT double FizeauRunFrames(double count, int32_t draw) {
-  const int64_t frames = count > 0 ? static_cast<int64_t>(std::min(count, 9.0e15)) : 0;
-  return static_cast<double>(Page().RunFrames(frames, draw != 0));
+// The scene as the model runs it: { molecules, frameSpeed, waterSpeed,
+// thousandths, n (its text), relativistic, frame (the step shown, -1 none) }.
+val Scene() {
+  TWebPage& page = Page();
+  val out = val::object();
+  out.set("molecules", page.Field(0)->Value());
+  out.set("frameSpeed", page.Field(1)->Value());
+  out.set("waterSpeed", page.Field(2)->Value());
+  out.set("thousandths", page.ModelOptions().RefractiveIndexThousandths);
+  out.set("n", ThousandthsText(page.ModelOptions().RefractiveIndexThousandths));
+  out.set("relativistic", page.ModelOptions().Molecules == TMoleculeKind::Relativistic);
+  out.set("frame", static_cast<double>(page.ShownFrame()));
+  return out;
 }
 
-// The frame number of the picture on the views (-1: none since the last
-// restart), and its simulated time in time units.
-FIZEAU_EXPORT double FizeauShownFrame() { return static_cast<double>(Page().ShownFrame()); }
-FIZEAU_EXPORT double FizeauShownTime() { return static_cast<double>(Page().ShownTime()); }
-
-// What view 1 or 2 shows: its size in pixels, its RGBA bytes, and whether
-// they changed since the last call of FizeauViewChanged.
-FIZEAU_EXPORT int32_t FizeauViewWidth(int32_t view) { return Page().Presenter(view).Width(); }
-FIZEAU_EXPORT int32_t FizeauViewHeight(int32_t view) { return Page().Presenter(view).Height(); }
-FIZEAU_EXPORT const uint8_t* FizeauViewPixels(int32_t view) { return Page().Presenter(view).Pixels().data(); }
-FIZEAU_EXPORT int32_t FizeauViewChanged(int32_t view) { return Page().Presenter(view).TakeChanged() ? 1 : 0; }
-// What view 1 or 2 shows drawn smaller, into width x height pixels, for a
-// screen narrower than its picture (ReduceRgba: no photon or molecule
-// vanishes): RGBA bytes valid until the next call, or null for a size larger
-// than the view's or below 1.
-FIZEAU_EXPORT const uint8_t* FizeauViewReduced(int32_t view, int32_t width, int32_t height) {
-  const std::vector<uint8_t>& reduced = Page().Presenter(view).Reduced(width, height);
-  return reduced.empty() ? nullptr : reduced.data();
+// The frame that the address's `frame` text names (ReadAddressFrame), and
+// how it was read: { frame, reading: "inRange", "outOfRange" (brought to the
+// nearer bound) or "noNumber" }.
+val AddressFrame(const std::u16string& text) {
+  const TAddressFrame read = ReadAddressFrame(text);
+  val out = val::object();
+  out.set("frame", static_cast<double>(read.Frame));
+  out.set("reading", read.Reading == TFrameReading::InRange      ? "inRange"
+                     : read.Reading == TFrameReading::OutOfRange ? "outOfRange"
+                                                                 : "noNumber");
+  return out;
 }
 
-// Starts the scene again as after a change of its settings: frame 0 is shown.
-FIZEAU_EXPORT void FizeauRestart() { Page().RestartScene(); }
+// Runs up to `count` frames, the last drawn, or none drawn; returns the
+// frames that stepped (fewer when the molecule count reads 0).
+constexpr int64_t MostFrames = 9'000'000'000'000'000;
+double RunFrames(double count) {
+  return static_cast<double>(Page().RunFrames(Whole("runFrames", "count", count, 0, MostFrames), true));
+}
+double RunFramesUndrawn(double count) {
+  return static_cast<double>(Page().RunFrames(Whole("runFramesUndrawn", "count", count, 0, MostFrames), false));
+}
 
-// The column of the tracked (red) photon of track 1..4 on its view, -1 when
-// none is shown; the upper row of that track's dashes.
-FIZEAU_EXPORT int32_t FizeauTrackedColumn(int32_t track) { return Page().TrackedColumn(track); }
-FIZEAU_EXPORT int32_t FizeauTrackRow(int32_t track) { return TWebPage::TrackRow(track); }
+bool ViewChanged(double view) { return Page().Presenter(View("viewChanged", view)).TakeChanged(); }
+int32_t ViewWidthOf(double view) { return Page().Presenter(View("viewWidth", view)).Width(); }
+int32_t ViewHeightOf(double view) { return Page().Presenter(View("viewHeight", view)).Height(); }
+// The view's RGBA bytes (viewWidth x viewHeight pixels, row by row).
+val ViewPixels(double view) {
+  const std::vector<uint8_t>& pixels = Page().Presenter(View("viewPixels", view)).Pixels();
+  return val(emscripten::typed_memory_view(pixels.size(), pixels.data()));
+}
+// The view drawn smaller into width x height pixels (ReduceRgba: no photon
+// or molecule vanishes), each size from 1 to the view's own.
+val ReducedPixels(double view, double width, double height) {
+  TRgbaPresenter& presenter = Page().Presenter(View("reducedPixels", view));
+  const int32_t across = static_cast<int32_t>(Whole("reducedPixels", "width", width, 1, presenter.Width()));
+  const int32_t down = static_cast<int32_t>(Whole("reducedPixels", "height", height, 1, presenter.Height()));
+  const std::vector<uint8_t>& reduced = presenter.Reduced(across, down);
+  if (reduced.empty()) {
+    Refuse("Error", "reducedPixels: view %d has no picture to reduce", static_cast<int>(view));
+  }
+  return val(emscripten::typed_memory_view(reduced.size(), reduced.data()));
+}
 
-// The photon of track 1..4 as followed since the last restart: the share of
-// its steps in which a molecule held it, its mean velocity along x in units
-// of c, and its position over time: FizeauTrackRecordCount points, at
-// FizeauTrackRecord as pairs of doubles (simulated time in time units,
-// unwrapped position in pixels), every FizeauTrackRecordStride-th step.
-FIZEAU_EXPORT double FizeauTrackHeldShare(int32_t track) {
-  const TTrackFollower* follower = Page().Follower(track);
-  return follower != nullptr ? follower->HeldShare() : 0;
-}
-FIZEAU_EXPORT double FizeauTrackMeanVelocity(int32_t track) {
-  const TTrackFollower* follower = Page().Follower(track);
-  return follower != nullptr ? follower->MeanVelocityOverC() : 0;
-}
-FIZEAU_EXPORT int32_t FizeauTrackRecordCount(int32_t track) {
-  const TTrackFollower* follower = Page().Follower(track);
-  return follower != nullptr ? static_cast<int32_t>(follower->Record().size()) : 0;
-}
-FIZEAU_EXPORT const double* FizeauTrackRecord(int32_t track) {
-  const TTrackFollower* follower = Page().Follower(track);
+// The followed photon of a track since the last restart: the share of its
+// steps in which a molecule held it, its mean velocity along x in units of
+// c, and its position over time: { stride, points }, points a Float64Array
+// of its own of (simulated time in time units, unwrapped position in
+// pixels) pairs, every stride-th step.
+const TTrackFollower& Follower(const char* call, double track) { return *Page().Follower(Track(call, track)); }
+double TrackHeldShare(double track) { return Follower("trackHeldShare", track).HeldShare(); }
+double TrackMeanVelocity(double track) { return Follower("trackMeanVelocity", track).MeanVelocityOverC(); }
+val TrackRecord(double track) {
+  const TTrackFollower& follower = Follower("trackRecord", track);
   static_assert(sizeof(TTrackFollower::TPoint) == 2 * sizeof(double), "pairs of doubles, one after the other");
-  return follower != nullptr && !follower->Record().empty() ? &follower->Record().front().Time : nullptr;
+  const std::vector<TTrackFollower::TPoint>& record = follower.Record();
+  val out = val::object();
+  out.set("stride", static_cast<double>(follower.RecordStride()));
+  out.set("points", val(emscripten::typed_memory_view(2 * record.size(), record.empty() ? nullptr : &record.front().Time))
+                        .call<val>("slice"));
+  return out;
 }
-FIZEAU_EXPORT double FizeauTrackRecordStride(int32_t track) {
-  const TTrackFollower* follower = Page().Follower(track);
-  return follower != nullptr ? static_cast<double>(follower->RecordStride()) : 1;
-}
-
-namespace {
-
-std::string LabelStripText;
-
-} // namespace
 
 // The header strip of "Save labelled picture" above views `width` pixels
 // wide, for the page's scene at the step shown (LayOutLabelStrip, the strip
-// fizeau-trace --labels draws), as UTF-8 lines at FizeauLabelStripBytes;
-// returns their length in bytes. Tab-separated lines: "strip", width,
-// height, font family, smallest size; then per line across "rule", top,
-// left, right, colour (#rrggbb); then per text "text", key, x, baseline,
-// width, pixel size, bold (0/1), align (left/right), the English text and
-// each name=value of its template.
-FIZEAU_EXPORT int32_t FizeauLabelStrip(int32_t width) {
+// fizeau-trace --labels draws): { width, height, family, smallest, rules:
+// [{ top, left, right, colour (#rrggbb) }], texts: [{ key, x, baseline,
+// width, size, bold, right (aligned right), english, values: { name: text }
+// }] }.
+val LabelStrip(double width) {
   TWebPage& page = Page();
-  const auto value = [&](int index) { return page.Field(index) != nullptr ? page.Field(index)->Value() : 0; };
-  const TLabelScene scene{value(0), value(1), value(2), page.ModelOptions(), std::max<int64_t>(page.ShownFrame(), 0)};
-  const TLabelStrip strip = LayOutLabelStrip(scene, width);
-  std::string& out = LabelStripText;
-  out = "strip\t" + std::to_string(strip.Width) + '\t' + std::to_string(strip.Height) + '\t' +
-        std::string(LabelFontFamily) + '\t' + std::to_string(LabelMinimumSize) + '\n';
+  const int32_t across = static_cast<int32_t>(Whole("labelStrip", "width", width, 1, INT32_MAX));
+  const TLabelScene scene{page.Field(0)->Value(), page.Field(1)->Value(), page.Field(2)->Value(), page.ModelOptions(),
+                          std::max<int64_t>(page.ShownFrame(), 0)};
+  const TLabelStrip strip = LayOutLabelStrip(scene, across);
+  val out = val::object();
+  out.set("width", strip.Width);
+  out.set("height", strip.Height);
+  out.set("family", std::string(LabelFontFamily));
+  out.set("smallest", LabelMinimumSize);
+  val rules = val::array();
   for (const TLabelRule& rule : strip.Rules) {
     char colour[8];
     std::snprintf(colour, sizeof colour, "#%06x", static_cast<unsigned>(rule.Color & 0xffffffu));
-    out += "rule\t" + std::to_string(rule.Top) + '\t' + std::to_string(rule.Left) + '\t' + std::to_string(rule.Right) +
-           '\t' + colour + '\n';
+    val item = val::object();
+    item.set("top", rule.Top);
+    item.set("left", rule.Left);
+    item.set("right", rule.Right);
+    item.set("colour", std::string(colour));
+    rules.call<void>("push", item);
   }
+  out.set("rules", rules);
+  val texts = val::array();
   for (const TLabelText& text : strip.Texts) {
-    out += "text\t" + text.Key + '\t' + std::to_string(text.X) + '\t' + std::to_string(text.Baseline) + '\t' +
-           std::to_string(text.Width) + '\t' + std::to_string(text.Size) + '\t' + (text.Bold ? "1" : "0") + '\t' +
-           (text.Align == TLabelAlign::Right ? "right" : "left") + '\t' + text.Text;
-    for (const TLabelValue& item : text.Values) {
-      out += '\t' + item.Name + '=' + item.Text;
+    val item = val::object();
+    item.set("key", text.Key);
+    item.set("x", text.X);
+    item.set("baseline", text.Baseline);
+    item.set("width", text.Width);
+    item.set("size", text.Size);
+    item.set("bold", text.Bold);
+    item.set("right", text.Align == TLabelAlign::Right);
+    item.set("english", text.Text);
+    val values = val::object();
+    for (const TLabelValue& value : text.Values) {
+      values.set(value.Name, value.Text);
     }
-    out += '\n';
+    item.set("values", values);
+    texts.call<void>("push", item);
   }
-  return static_cast<int32_t>(out.size());
+  out.set("texts", texts);
+  return out;
 }
-FIZEAU_EXPORT const char* FizeauLabelStripBytes() { return LabelStripText.data(); }
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(fizeau_page) {
+  using emscripten::function;
+  function("inputs", &Inputs);
+  function("putFieldText", &PutFieldText);
+  // The start-up: applies the settings of the texts as they stand.
+  function("start", +[] { Page().Start(); });
+  function("editField", &EditField);
+  function("leaveField", &LeaveField);
+  function("stepField", &StepField);
+  function("field", &Field);
+  function("scene", &Scene);
+  function("addressFrame", &AddressFrame);
+  // The last frame an address may name.
+  function("lastAddressFrame", +[] { return static_cast<double>(LastAddressFrame); });
+  function("runFrames", &RunFrames);
+  function("runFramesUndrawn", &RunFramesUndrawn);
+  // Starts the scene again as after a change of its settings: frame 0 is shown.
+  function("restart", +[] { Page().RestartScene(); });
+  // The frame number of the picture on the views (-1: none since the last
+  // restart), and its simulated time in time units.
+  function("shownFrame", +[] { return static_cast<double>(Page().ShownFrame()); });
+  function("shownTime", +[] { return static_cast<double>(Page().ShownTime()); });
+  // Whether the view's pixels changed since asked last; its size in pixels.
+  function("viewChanged", &ViewChanged);
+  function("viewWidth", &ViewWidthOf);
+  function("viewHeight", &ViewHeightOf);
+  function("viewPixels", &ViewPixels);
+  function("reducedPixels", &ReducedPixels);
+  // The column of track 1..4's tracked (red) photon on its view, -1 when none
+  // is shown; the upper row of the track's dashes.
+  function("trackedColumn", +[](double track) { return Page().TrackedColumn(Track("trackedColumn", track)); });
+  function("trackRow", +[](double track) { return TWebPage::TrackRow(Track("trackRow", track)); });
+  function("trackHeldShare", &TrackHeldShare);
+  function("trackMeanVelocity", &TrackMeanVelocity);
+  function("trackRecord", &TrackRecord);
+  function("labelStrip", &LabelStrip);
+}

@@ -99,6 +99,8 @@ public:
   // they stand. Put texts from the address into the spin edits with SetText
   // before this.
   void Start();
+  // Whether Start has run.
+  bool HasStarted() const { return Started; }
 
   // Runs up to `count` frames of the loop: the shared frame work (clamp of
   // the molecule count, step, and the drawing only in the last frame when
