@@ -46,18 +46,7 @@ try {
   // A second instance of the module, without the page's pacing: the frame
   // work alone, 1000 frames a call with the last drawn.
   const alone = await page.evaluate(async (duration) => {
-    const text = atob(self.FIZEAU_WASM);
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; i++) {
-      bytes[i] = text.charCodeAt(i);
-    }
-    const compiled = await WebAssembly.compile(bytes);
-    const module = await createFizeauModule({
-      instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
-        return {};
-      },
-    });
+    const module = await fizeauTest.newInstance();
     module.start();
     module.runFrames(1000);
     let frames = 0;
