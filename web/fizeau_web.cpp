@@ -172,6 +172,9 @@ val ViewPixels(double view) {
 // or molecule vanishes), each size from 1 to the view's own.
 val ReducedPixels(double view, double width, double height) {
   TRgbaPresenter& presenter = Page().Presenter(View("reducedPixels", view));
+  if (presenter.Width() < 1 || presenter.Height() < 1) {
+    Refuse("Error", "reducedPixels: view %d has no picture yet", static_cast<int>(view));
+  }
   const int32_t across = static_cast<int32_t>(Whole("reducedPixels", "width", width, 1, presenter.Width()));
   const int32_t down = static_cast<int32_t>(Whole("reducedPixels", "height", height, 1, presenter.Height()));
   const std::vector<uint8_t>& reduced = presenter.Reduced(across, down);

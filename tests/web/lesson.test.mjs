@@ -338,11 +338,17 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
         // Light along x, the water toward -x in the upper view (tracks 1, 2), toward +x in the lower.
         const sense = row.light_direction === '+x' ? 1 : -1;
         const water = (Number(row.track) <= 2 ? -1 : 1) * Number(row.water_speed) / 100;
-        const [fresnel, relativistic] = await page.evaluate((s, w, k) => [1, 2].map((which) =>
-          fizeauTest.curveOverC(which, s, w, k)), sense, water, Math.round(Number(n) * 1000));
-        for (const [column, curve] of [['fresnel_over_c', fresnel], ['relativistic_over_c', relativistic]]) {
-          assert.ok(Math.abs(curve - Number(row[column])) <= 1e-11, // the CSV gives 12 significant digits
-            `n ${n}, ${row.water_speed} %, track ${row.track}: ${column} ${row[column]}, the curve ${curve}`);
+        // The speed at one water speed, and the plot's curve (light toward +x, with the water or against
+        // it) at 0, 10, ..., 90 %, turned to the track's own light.
+        const predictions = await page.evaluate((s, w, k) => ['fresnel', 'relativistic'].map((name) => [
+          fizeauTest.predictedOverC(name, s, w, k),
+          s * fizeauTest.predictionCurve(name, Math.sign(s * w), k, 0.9, 9)[Math.round(Math.abs(w) * 10)]]),
+        sense, water, Math.round(Number(n) * 1000));
+        for (const [column, [speed, curve]] of [['fresnel_over_c', predictions[0]], ['relativistic_over_c', predictions[1]]]) {
+          for (const value of [speed, curve]) {
+            assert.ok(Math.abs(value - Number(row[column])) <= 1e-11, // the CSV gives 12 significant digits
+              `n ${n}, ${row.water_speed} %, track ${row.track}: ${column} ${row[column]}, the module ${value}`);
+          }
         }
       }
     }

@@ -366,16 +366,14 @@ describe('the address and far frames', () => {
   test('an error while reaching a frame is said, and the page stays usable', async () => {
     const { page } = await openPage(browser);
     await wrapModule(page, (module) => {
-      const run = module._FizeauRunFrames;
+      const run = module.runFramesUndrawn;
       let calls = 0;
-      const faulty = (count, draw) => {
-        if (!draw && ++calls === 3) {
+      module.runFramesUndrawn = (count) => {
+        if (++calls === 3) {
           throw new Error('injected fault');
         }
-        return run(count, draw);
+        return run(count);
       };
-      // The module may put its own function in place at the first call; this one stays.
-      Object.defineProperty(module, '_FizeauRunFrames', { get: () => faulty, set: () => {} });
       return module;
     });
     await page.goto(site.url + '?frame=50000000');
@@ -395,9 +393,10 @@ describe('the address and far frames', () => {
     await page.close();
   });
 
-  test('the page uses of the module only its own functions and the runtime the build exports', async () => {
-    const cmake = readFileSync(fileURLToPath(new URL('../../web/CMakeLists.txt', import.meta.url)), 'utf8');
-    const exported = cmake.match(/-sEXPORTED_RUNTIME_METHODS=([A-Za-z0-9_,]+)/)[1].split(',');
+  test('the page uses of the module only the functions of its bindings, nothing of the runtime', async () => {
+    const bound = ['fizeau_web.cpp', 'fizeau_measure_web.cpp'].flatMap((file) =>
+      [...readFileSync(fileURLToPath(new URL('../../web/' + file, import.meta.url)), 'utf8')
+        .matchAll(/\bfunction\("(\w+)"/g)].map((match) => match[1]));
     const { page } = await openPage(browser);
     await wrapModule(page, (module) => {
       window.usedOfModule = new Set();
@@ -416,11 +415,100 @@ describe('the address and far frames', () => {
     await page.keyboard.press('ArrowUp');
     await page.click('#link');
     const used = await page.evaluate(() => Array.from(window.usedOfModule));
-    const runtime = used.filter((name) => !name.startsWith('_Fizeau') && name !== 'then');
-    assert.ok(runtime.length > 0, 'the page reads the memory');
-    for (const name of runtime) {
-      assert.ok(exported.includes(name), `the page uses ${name}, which the build does not export`);
+    assert.ok(used.includes('viewPixels') && used.includes('editField'), 'the page calls the module');
+    for (const name of used.filter((name) => name !== 'then')) {
+      assert.ok(bound.includes(name), `the page uses ${name}, which the module's bindings do not make`);
     }
+    await page.close();
+  });
+});
+
+describe("the module's interface", () => {
+  // What calls of a fresh instance of the module give: each result, or the
+  // error it throws as "Name: message". An argument 'undefined' stands for
+  // undefined and 'function' for a function (a page's arguments come as JSON).
+  const callModule = (page, calls) => page.evaluate(async (calls) => {
+    const instance = await fizeauTest.newInstance();
+    const argument = (arg) => (arg === 'undefined' ? undefined : arg === 'function' ? () => {} : arg);
+    const outcome = (name, args) => {
+      try {
+        const result = instance[name](...args.map(argument));
+        return ArrayBuffer.isView(result) ? { length: result.length } : result;
+      } catch (error) {
+        return `${error.name}: ${error.message}`;
+      }
+    };
+    return calls.map(([name, args]) => (name === 'start' ? instance.start() : outcome(name, args)));
+  }, calls);
+
+  test('a missing or out-of-range argument is refused, never read as a default', async () => {
+    const { page, record } = await openPage(browser);
+    await openScene(page, 'paused', 0);
+    const settings = { molecules: 4, frameSpeed: 0, waterSpeed: 40, thousandths: 1500, relativistic: 0 };
+    const { thousandths, ...withoutN } = settings;
+    // [call, arguments, what it gives].
+    const cases = [
+      ['predictedOverC', ['fresnel', 1, 0.4, 1333], (value) => assert.ok(Math.abs(value - (1 / 1.333 + 0.4 * (1 - 1 / 1.333 ** 2))) < 1e-12)],
+      ['predictedOverC', ['fresnel', 1, 0.4], /^BindingError: .*called with 3 arguments, expected 4/],
+      ['predictedOverC', ['fresnel', 1, 0.4, 'undefined'], /^TypeError: predictedOverC: refractive-index must be a finite number/],
+      ['predictedOverC', ['fresnel', 1, 0.4, 0], /^RangeError: predictedOverC: refractive-index must be a whole number from 1000 to 3000, not 0$/],
+      ['predictedOverC', [1, 1, 0.4, 1500], /^BindingError: Cannot pass non-string/],
+      ['predictedOverC', ['fresnel', 1, 1, 1500], /^RangeError: predictedOverC: water must lie between -1 and 1/],
+      ['modelOverC', ['galilean', 0, 0.4, 1500], /^RangeError: modelOverC: sense must be 1 or -1, not 0$/],
+      ['modelOverC', ['newtonian', 1, 0.4, 1500], /^RangeError: modelOverC: kind must be "galilean" or "relativistic"/],
+      ['draggedOverC', [1, 0.4, 'undefined', 1333], /^TypeError: draggedOverC: k must be a finite number/],
+      ['fresnelCoefficient', [], /^BindingError: .*called with 0 arguments, expected 1/],
+      ['dragShares', [2.5], /^RangeError: dragShares: refractive-index must be a whole number/],
+      ['measureWater', [withoutN, 'function'], /^TypeError: measureWater: settings.thousandths must be a number$/],
+      ['measureWater', [{ ...settings, molecules: null }, 'function'], /^TypeError: measureWater: settings.molecules must be a number$/],
+      ['measureWater', [settings], /^BindingError: .*called with 1 arguments, expected 2/],
+      ['start', []],
+      ['runFrames', ['undefined'], /^TypeError: runFrames: count must be a finite number/],
+      ['runFramesUndrawn', [-1], /^RangeError: runFramesUndrawn: count must be a whole number from 0/],
+      ['editField', ['molecules'], /^BindingError: .*called with 1 arguments, expected 2/],
+      ['editField', ['molecules', 7], /^BindingError: Cannot pass non-string/],
+      ['field', ['speed'], /^RangeError: field: the scene has no field "speed"$/],
+      ['stepField', ['molecules', 'undefined'], /^TypeError: stepField: steps must be a finite number/],
+      ['viewPixels', [0], /^RangeError: viewPixels: view must be a whole number from 1 to 2, not 0$/],
+      ['trackedColumn', [5], /^RangeError: trackedColumn: track must be a whole number from 1 to 4, not 5$/],
+      ['labelStrip', ['undefined'], /^TypeError: labelStrip: width must be a finite number/],
+      ['field', ['molecules'], { text: '4', value: 4, valueText: '4', showsValue: true }],
+    ];
+    const outcomes = await callModule(page, cases.map(([name, args]) => [name, args]));
+    cases.forEach(([name, args, expected], i) => {
+      if (expected instanceof RegExp) assert.match(String(outcomes[i]), expected, `${name}(${args.length} arguments)`);
+      else if (typeof expected === 'function') expected(outcomes[i]);
+      else if (expected !== undefined) assert.deepEqual(outcomes[i], expected, name);
+    });
+    // The page's own calls go through the same checks: a prediction without its n is an error there too.
+    const pageCall = await page.evaluate(() => {
+      try {
+        return fizeauTest.predictedOverC('fresnel', 1, 0.4);
+      } catch (error) {
+        return `${error.name}: ${error.message}`;
+      }
+    });
+    assert.match(String(pageCall), /^TypeError: predictedOverC: refractive-index must be a finite number/);
+    assert.deepEqual(record.errors, []);
+    await page.close();
+  });
+
+  test('a reduced view that cannot be made is refused, not handed over at address 0', async () => {
+    const { page } = await openPage(browser);
+    await openScene(page, 'paused', 0);
+    const [before, , zero, wider, higher, made] = await callModule(page, [
+      ['reducedPixels', [1, 1, 1]], // no picture before the start
+      ['start', []],
+      ['reducedPixels', [1, 0, 10]],
+      ['reducedPixels', [1, 919, 10]],
+      ['reducedPixels', [2, 100, 87]],
+      ['reducedPixels', [2, 459, 43]],
+    ]);
+    assert.match(before, /^Error: reducedPixels: view 1 has no picture yet$/);
+    assert.match(zero, /^RangeError: reducedPixels: width must be a whole number from 1 to 918, not 0$/);
+    assert.match(wider, /^RangeError: reducedPixels: width must be a whole number from 1 to 918, not 919$/);
+    assert.match(higher, /^RangeError: reducedPixels: height must be a whole number from 1 to 86, not 87$/);
+    assert.deepEqual(made, { length: 459 * 43 * 4 });
     await page.close();
   });
 });

@@ -372,10 +372,10 @@ describe('measuring', { skip: !measureLayer && 'the source has no measurement la
       let once = true;
       window.Blob = class extends RealBlob {
         constructor(parts, options) {
-          if (once && typeof parts[0] === 'string' && parts[0].includes('_FizeauMeasureWater')) {
+          if (once && typeof parts[0] === 'string' && parts[0].includes('measureWater')) {
             once = false;
             parts = [parts[0].replace('module = instance;',
-              'module = instance; instance._FizeauMeasureWater = () => { throw new WebAssembly.RuntimeError("unreachable"); };')];
+              'module = instance; instance.measureWater = () => { throw new WebAssembly.RuntimeError("unreachable"); };')];
           }
           super(parts, options);
         }

@@ -65,8 +65,9 @@ export function frameAsked(text) {
     return { frame: 0, note: null };
   }
   const read = model.addressFrame(text);
-  const note = read.reading === 1 ? ['addressFrameOut', { asked: text, last: model.lastAddressFrame(), frame: read.frame }]
-    : read.reading === 2 ? ['addressFrameNone', { asked: text }] : null;
+  const note = read.reading === 'outOfRange'
+    ? ['addressFrameOut', { asked: text, last: model.lastAddressFrame(), frame: read.frame }]
+    : read.reading === 'noNumber' ? ['addressFrameNone', { asked: text }] : null;
   return { frame: read.frame, note };
 }
 

@@ -13,10 +13,13 @@ import { decimal, t } from './strings.js';
 const $ = (id) => document.getElementById(id);
 
 export const TRACK_COLOURS = ['#c81e1e', '#146edc', '#143ca0', '#f07864'];
-// The three predictions: the module's curve number, the row's field, how they are drawn.
-const FULL = { which: 0, field: 'full', colour: '#969696', dash: [2, 3], label: 'chartFull' };
-const FRESNEL = { which: 1, field: 'fresnel', colour: '#008c3c', dash: [], label: 'chartFresnel' };
-const RELATIVISTIC = { which: 2, field: 'relativistic', colour: '#e68200', dash: [6, 4], label: 'chartRelativistic' };
+// The three predictions: their name (the module's, and the field of a
+// measured row), how they are drawn.
+const FULL = { name: 'fullDrag', colour: '#969696', dash: [2, 3], label: 'chartFull' };
+const FRESNEL = { name: 'fresnel', colour: '#008c3c', dash: [], label: 'chartFresnel' };
+const RELATIVISTIC = { name: 'relativistic', colour: '#e68200', dash: [6, 4], label: 'chartRelativistic' };
+// The water speeds of a prediction's curve on the plot, less one.
+const CURVE_STEPS = 400;
 // A historical drag coefficient's band, as the command line's plot fills it.
 const BAND_COLOUR = 'rgba(150, 60, 200, 0.314)';
 const SKIP_COLOUR = '#c800c8';
@@ -205,7 +208,7 @@ export function drawLegend(picture, layout, top) {
 
 // The legend's words for a track: "track 1 (→ against)".
 function trackWords(track, row) {
-  return t('chartTrack', { track }) + ' (' + (row?.direction === '+x' ? '\u2192' : '\u2190') + ' ' +
+  return t('chartTrack', { track }) + ' (' + (row?.sense === 1 ? '\u2192' : '\u2190') + ' ' +
     t(row?.withWater ? 'with' : 'against') + ')';
 }
 
@@ -222,14 +225,14 @@ function paintChart(result) {
   const font = fontOf(size);
   const values = [];
   for (const row of result.rows) {
-    for (const v of [row.measured, row.full, row.fresnel, row.relativistic, row.predicted]) {
-      if (v.value !== null) values.push(v.value);
+    for (const v of [row.measured, row.fullDrag, row.fresnel, row.relativistic, row.predicted]) {
+      if (v !== null) values.push(v.value);
     }
   }
   const low = Math.min(-1, ...values);
   const high = Math.max(1, ...values);
   const entries = [{ text: t('chartMeasured'), draw: (g, x, y) => drawDot(g, '#444', x, y, 5) }];
-  if (result.rows.some((row) => row.fresnel.value !== null)) {
+  if (result.rows.some((row) => row.fresnel !== null)) {
     entries.push(...[FULL, FRESNEL, RELATIVISTIC].map(predictionEntry));
   }
   if (result.rows.some((row) => row.skips !== 0 && !row.ambiguous)) {
@@ -240,7 +243,7 @@ function paintChart(result) {
   const left = Math.ceil(1.6 * size + Math.max(...ticks.map((tick) => textWidth(tickText(tick, 0.5), font))) + 2 * GAP);
   const legendWidth = Math.max(...entries.map((entry) => 28 + 3 * GAP + size + textWidth(entry.text, font)));
   const wordsOf = (row) => [t('chartTrack', { track: row.track }),
-    (row.direction === '+x' ? '\u2192 ' : '\u2190 ') + t(row.withWater ? 'with' : 'against')];
+    (row.sense === 1 ? '\u2192 ' : '\u2190 ') + t(row.withWater ? 'with' : 'against')];
   const widest = Math.max(...result.rows.flatMap((row) => wordsOf(row).flatMap((text) => text.split(' '))
     .map((word) => textWidth(word, font))));
   // Beside: when each track's place still takes its widest word and some.
@@ -275,10 +278,10 @@ function paintChart(result) {
   result.rows.forEach((row, i) => {
     const x = left + slot * (i + 0.5);
     for (const prediction of [FULL, FRESNEL, RELATIVISTIC]) {
-      const value = row[prediction.field].value;
-      if (value !== null) drawLine(g, prediction, x - slot * 0.35, y(value), x + slot * 0.35, y(value));
+      const value = row[prediction.name];
+      if (value !== null) drawLine(g, prediction, x - slot * 0.35, y(value.value), x + slot * 0.35, y(value.value));
     }
-    if (row.measured.value !== null) {
+    if (row.measured !== null) {
       drawDot(g, TRACK_COLOURS[i], x, y(row.measured.value), 6);
       if (row.skips !== 0) drawCross(g, x, y(row.measured.value));
     }
@@ -306,21 +309,27 @@ function paintPlot(run, target = null) {
   const points = [];
   for (const result of run.results) {
     for (const row of result.rows) {
-      if (row.measured.value === null) continue;
-      const sense = row.direction === '+x' ? 1 : -1;
-      points.push({ x: result.water, y: sense * row.measured.value, track: row.track, skipped: row.skips !== 0 });
+      if (row.measured === null) continue;
+      points.push({ x: result.water, y: row.sense * row.measured.value, track: row.track, skipped: row.skips !== 0 });
     }
   }
   // The predictions for light running toward +x, with (+) and against (-)
-  // the water, up to the fastest water a field takes; they stand where the
-  // apparatus is at rest in the model (the module gives them there only).
-  const fastest = model.fieldMax(model.inputs.find((input) => input.name === 'water-speed').index) / 100;
-  const curve = (prediction, water) => model.curveOverC(prediction.which, 1, water, thousandths);
-  const references = run.results.some((result) => result.rows.some((row) => row.fresnel.value !== null));
+  // the water, up to the fastest water a field takes, each at CURVE_STEPS + 1
+  // water speeds; they stand where the apparatus is at rest in the model
+  // (the module gives them there only).
+  const fastest = model.inputs.find((input) => input.name === 'water-speed').max / 100;
+  const references = run.results.some((result) => result.rows.some((row) => row.fresnel !== null));
+  const curves = !references ? [] : [FULL, FRESNEL, RELATIVISTIC].flatMap((prediction) => [1, -1].map((sense) =>
+    ({ prediction, sense, speeds: model.predictionCurve(prediction.name, sense, thousandths, fastest, CURVE_STEPS) })));
+  // The historical drag coefficients of water with their possible error, as bands.
   const bands = references && thousandths === model.realWaterThousandths()
-    ? model.historical().filter((m) => m.quantity === 'drag_coefficient' && m.medium === 'water') : [];
+    ? model.historical().filter((m) => m.quantity === 'drag_coefficient' && m.medium === 'water' && m.uncertainty !== null)
+    : [];
   const ys = points.map((p) => p.y);
-  if (references) ys.push(curve(FRESNEL, fastest), curve(FRESNEL, -fastest));
+  if (references) {
+    ys.push(model.predictedOverC(FRESNEL.name, 1, fastest, thousandths),
+      model.predictedOverC(FRESNEL.name, 1, -fastest, thousandths));
+  }
   const low = Math.floor(Math.min(0, ...ys) * 10 - 0.5) / 10;
   const high = Math.ceil(Math.max(1, ...ys) * 10 + 0.5) / 10;
 
@@ -338,8 +347,8 @@ function paintPlot(run, target = null) {
   }
   if (references) entries.push(...[FRESNEL, RELATIVISTIC, FULL].map(predictionEntry));
   for (const m of bands) {
-    entries.push({ text: t('plotHistorical', { who: m.experiment, year: m.year, k: decimal(m.value),
-      error: decimal(m.error) }), draw: (g, x, y) => {
+    entries.push({ text: t('plotHistorical', { who: m.experiment, year: m.year, k: decimal(m.value.text),
+      error: decimal(m.uncertainty.text) }), draw: (g, x, y) => {
       g.fillStyle = BAND_COLOUR;
       g.fillRect(x - 12, y - 6, 24, 12);
     } });
@@ -383,8 +392,8 @@ function paintPlot(run, target = null) {
   });
   inFrame(g, { left, top, right, bottom }, () => {
     for (const m of bands) {
-      const k = Number(m.value);
-      const error = Number(m.error || 0);
+      const k = m.value.value;
+      const error = m.uncertainty.value;
       for (const sense of [1, -1]) {
         const at = (water, coefficient) => [px(water * 100),
           py(model.draggedOverC(1, sense * water, coefficient, thousandths))];
@@ -399,20 +408,17 @@ function paintPlot(run, target = null) {
       }
     }
     if (references) {
-      for (const prediction of [FULL, FRESNEL, RELATIVISTIC]) {
-        for (const sense of [1, -1]) {
-          g.beginPath();
-          g.setLineDash(prediction.dash);
-          g.strokeStyle = prediction.colour;
-          g.lineWidth = 2;
-          for (let q = 0; q <= 400; q++) {
-            const water = (fastest * q) / 400;
-            const at = [px(water * 100), py(curve(prediction, sense * water))];
-            if (q === 0) g.moveTo(...at);
-            else g.lineTo(...at);
-          }
-          g.stroke();
+      for (const { prediction, speeds } of curves) {
+        g.beginPath();
+        g.setLineDash(prediction.dash);
+        g.strokeStyle = prediction.colour;
+        g.lineWidth = 2;
+        for (let q = 0; q <= CURVE_STEPS; q++) {
+          const at = [px(((fastest * q) / CURVE_STEPS) * 100), py(speeds[q])];
+          if (q === 0) g.moveTo(...at);
+          else g.lineTo(...at);
         }
+        g.stroke();
       }
       g.setLineDash([]);
       g.lineWidth = 1;

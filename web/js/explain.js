@@ -29,11 +29,13 @@ function fill(id, key, values) {
 function showHistory(rows) {
   const body = $('history-table').tBodies[0];
   body.textContent = '';
-  const dash = (text) => (text === '' ? '\u2013' : decimal(text));
+  // A number as the module writes it, in the page's language; a dash for none.
+  const dash = (number) => (number === null ? '\u2013' : decimal(number.text));
   for (const m of rows) {
     const tr = document.createElement('tr');
     const cells = [t('history.' + m.quantity),
-      m.error === '' ? dash(m.value) : t('history.plusMinus', { value: dash(m.value), error: dash(m.error) }),
+      m.uncertainty === null ? dash(m.value)
+        : t('history.plusMinus', { value: dash(m.value), error: dash(m.uncertainty) }),
       dash(m.fullDrag), dash(m.fresnel)];
     for (const text of cells) {
       const td = document.createElement('td');
@@ -61,14 +63,16 @@ function update({ scene }) {
   const inputs = scene.values;
   const thousandths = inputs['refractive-index'];
   const n = decimal(scene.texts['refractive-index']);
+  const shares = model.dragShares(thousandths);
   fill('explain-still-numbers', 'explain.stillNumbers', { n, still: fixed(model.stillWaterOverC(thousandths)),
-    held: fixed(100 * model.holdsShare(thousandths), PERCENT_DECIMALS) });
-  fill('explain-moving-numbers', 'explain.movingNumbers', { n, holds: fixed(model.holdsShare(thousandths)),
-    flights: fixed(model.flightsShare(thousandths)), fresnel: fixed(model.fresnelCoefficient(thousandths)) });
+    held: fixed(100 * shares.holds, PERCENT_DECIMALS) });
+  fill('explain-moving-numbers', 'explain.movingNumbers', { n, holds: fixed(shares.holds),
+    flights: fixed(shares.flights), fresnel: fixed(model.fresnelCoefficient(thousandths)) });
   // Light toward +x against water that flows toward -x: its speed along its way.
   const water = -inputs['water-speed'] / 100;
-  const speeds = [model.modelOverC(1, water, thousandths, 0), model.curveOverC(1, 1, water, thousandths),
-    model.curveOverC(2, 1, water, thousandths)].map((speed) => fixed(speed));
+  const speeds = [model.modelOverC('galilean', 1, water, thousandths),
+    model.predictedOverC('fresnel', 1, water, thousandths),
+    model.predictedOverC('relativistic', 1, water, thousandths)].map((speed) => fixed(speed));
   fill('explain-kinds-numbers', 'explain.kindsNumbers', { water: inputs['water-speed'], n,
     galilean: speeds[0], fresnel: speeds[1], einstein: speeds[2] });
   if (speeds.some((speed) => speed.startsWith('-'))) {
@@ -78,10 +82,10 @@ function update({ scene }) {
   const rows = model.historical();
   const drag = rows.find((m) => m.quantity === 'drag_coefficient');
   const real = model.realWaterThousandths();
-  if (drag !== undefined) {
+  if (drag !== undefined && drag.uncertainty !== null) {
     fill('explain-history-text', 'explain.historyText', { n: decimal(String(real / 1000)),
-      fresnel: fixed(model.fresnelCoefficient(real)), k: decimal(drag.value),
-      error: decimal(drag.error) });
+      fresnel: fixed(model.fresnelCoefficient(real)), k: decimal(drag.value.text),
+      error: decimal(drag.uncertainty.text) });
   }
   $('explain-history').hidden = false;
   showHistory(rows);

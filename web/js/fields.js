@@ -23,25 +23,24 @@ const isDecimal = (input) => $(input.name).inputMode === 'decimal';
 function sync() {
   for (const input of model.inputs) {
     const field = $(input.name);
+    const held = model.field(input.name);
     if (isBox(input)) {
-      field.checked = model.fieldValue(input.index) !== 0;
+      field.checked = held.value !== 0;
       continue;
     }
-    const text = model.fieldText(input.index);
-    if (field.value !== text) {
-      field.value = text;
+    if (field.value !== held.text) {
+      field.value = held.text;
     }
-    const value = model.fieldValueText(input.index);
-    field.setAttribute('aria-valuenow', value);
-    field.setAttribute('aria-valuetext', text);
+    field.setAttribute('aria-valuenow', held.valueText);
+    field.setAttribute('aria-valuetext', held.text);
     // A text that is not the value's own (letters, "12.5", nothing) says which value counts.
     const note = $(input.name + '-uses');
-    note.hidden = model.fieldShowsValue(input.index);
-    note.textContent = note.hidden ? '' : t('modelUses', { value: decimal(value) });
+    note.hidden = held.showsValue;
+    note.textContent = note.hidden ? '' : t('modelUses', { value: decimal(held.valueText) });
   }
   // With relativistic molecules Frame Speed changes nothing, and the page says so beside it.
   const kind = model.inputs.find((input) => input.name === 'relativistic');
-  $('frame-speed-relativistic').hidden = kind === undefined || model.fieldValue(kind.index) === 0;
+  $('frame-speed-relativistic').hidden = kind === undefined || model.field(kind.name).value === 0;
   publish();
 }
 
@@ -49,9 +48,10 @@ function sync() {
 function publish() {
   const scene = { values: {}, texts: {}, defaults: {} };
   for (const input of model.inputs) {
-    scene.values[input.name] = model.fieldValue(input.index);
-    scene.texts[input.name] = model.fieldValueText(input.index);
-    scene.defaults[input.name] = model.fieldDefault(input.index);
+    const held = model.field(input.name);
+    scene.values[input.name] = held.value;
+    scene.texts[input.name] = held.valueText;
+    scene.defaults[input.name] = input.initial;
   }
   const before = state.get().scene;
   if (before === null || JSON.stringify(before) !== JSON.stringify(scene)) {
@@ -61,10 +61,11 @@ function publish() {
 
 // What a restart after a change in `input` says.
 function changeSentence(input) {
+  const held = model.field(input.name);
   if (isBox(input)) {
-    return [model.fieldValue(input.index) !== 0 ? 'relativisticOn' : 'relativisticOff'];
+    return [held.value !== 0 ? 'relativisticOn' : 'relativisticOff'];
   }
-  return ['fieldSet', { field: { key: labelKey(input) }, value: decimal(model.fieldValueText(input.index)) }];
+  return ['fieldSet', { field: { key: labelKey(input) }, value: decimal(held.valueText) }];
 }
 
 // After a change in a field: the module has restarted the model and shown
@@ -93,7 +94,7 @@ function isAllowedTyping(text, decimal) {
 function wireBox(input) {
   const box = $(input.name);
   box.addEventListener('change', () => {
-    afterChange(model.editField(input.index, box.checked ? '1' : '0'), input);
+    afterChange(model.editField(input.name, box.checked ? '1' : '0'), input);
   });
 }
 
@@ -110,13 +111,13 @@ function wireField(input) {
     }
   });
   field.addEventListener('input', () => {
-    afterChange(model.editField(input.index, field.value), input);
+    afterChange(model.editField(input.name, field.value), input);
   });
   field.addEventListener('keydown', (event) => {
     const steps = { ArrowUp: 1, PageUp: 1, ArrowDown: -1, PageDown: -1 }[event.key];
     if (steps !== undefined) {
       event.preventDefault();
-      afterChange(model.stepField(input.index, steps), input);
+      afterChange(model.stepField(input.name, steps), input);
     } else if (event.key === 'Enter') {
       event.preventDefault(); // refused, as in the window
     }
@@ -124,12 +125,12 @@ function wireField(input) {
   field.addEventListener('blur', () => {
     // Only a move of the focus within the page counts, not leaving the window.
     if (document.hasFocus()) {
-      afterChange(model.leaveField(input.index), input);
+      afterChange(model.leaveField(input.name), input);
     }
   });
   for (const button of document.querySelectorAll('button[data-for="' + input.name + '"]')) {
     button.addEventListener('click', () => {
-      afterChange(model.stepField(input.index, Number(button.dataset.steps)), input);
+      afterChange(model.stepField(input.name, Number(button.dataset.steps)), input);
     });
   }
 }
@@ -139,7 +140,7 @@ function wireField(input) {
 export function start(words) {
   for (const input of model.inputs) {
     if (words[input.name] !== null) {
-      model.putFieldText(input.index, words[input.name]);
+      model.putFieldText(input.name, words[input.name]);
     }
   }
   model.start();

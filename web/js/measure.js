@@ -150,9 +150,11 @@ function share(current, worker, order) {
       showProgress(current);
     } else if (data.header !== undefined) {
       current.header = data.header;
-    } else if (data.water !== undefined) {
-      // The results stand in the list's order, whichever worker is done first.
-      const result = { index, water: data.water, csv: data.csv, rows: parseRows(data.rows) };
+    } else if (data.result !== undefined) {
+      // The results stand in the list's order, whichever worker is done first:
+      // { index, water, thousandths, kind, csv, rows } (model.js's measureWater).
+      const { waterSpeed, thousandths, kind, csv, rows } = data.result;
+      const result = { index, water: waterSpeed, thousandths, kind, csv, rows };
       const at = current.results.findIndex((other) => other.index > index);
       current.results.splice(at < 0 ? current.results.length : at, 0, result);
       current.running.delete(index);
@@ -234,25 +236,12 @@ function showProgress(current) {
   });
 }
 
-// The table's rows of one water speed, as the module formats them: each
-// value as { text, value } (value null where there is none).
-function parseRows(text) {
-  return text.trim().split('\n').map((line) => {
-    const f = line.split('\t');
-    const speed = (i) => ({ text: f[i], value: f[i + 1] === '-' ? null : Number(f[i + 1]) });
-    return {
-      track: Number(f[0]), direction: f[1], withWater: f[2] === 'with', cycles: Number(f[3]),
-      skips: Number(f[4]), ambiguous: Number(f[5]) > 0,
-      measured: speed(6), predicted: speed(8), full: speed(10), fresnel: speed(12), relativistic: speed(14),
-      k: speed(16), kFresnel: speed(18), kEinstein: speed(20), kPair: speed(22),
-    };
-  });
-}
-
 // Whether a row is one a pupil should use: no skip, nothing ambiguous.
 const isClean = (row) => !row.ambiguous && row.skips === 0;
-// A coefficient's cell: the module's text, or a dash where there is none.
-const coefficientText = (value) => (value.value === null ? '\u2013' : value.text);
+// A speed's cell: the module's text, or n/a where there is none (the
+// predictions away from rest); a coefficient's: a dash there.
+const speedText = (number) => (number === null ? 'n/a' : number.text);
+const coefficientText = (number) => (number === null ? '\u2013' : number.text);
 
 // The table, the chart of the last water speed and, for the list, the plot.
 function show(current) {
@@ -277,11 +266,12 @@ function show(current) {
       const tr = document.createElement('tr');
       const mark = row.ambiguous ? ' ?' : row.skips !== 0 ? ' *' : '';
       const cells = [String(result.water), String(row.track),
-        t(row.direction === '+x' ? 'right' : 'left'), t(row.withWater ? 'with' : 'against'),
-        row.ambiguous ? t('measuredAmbiguous') : row.measured.text + mark, row.predicted.text, row.full.text, row.fresnel.text, row.relativistic.text,
+        t(row.sense === 1 ? 'right' : 'left'), t(row.withWater ? 'with' : 'against'),
+        row.ambiguous ? t('measuredAmbiguous') : row.measured.text + mark, row.predicted.text,
+        speedText(row.fullDrag), speedText(row.fresnel), speedText(row.relativistic),
         row.ambiguous ? '\u2013' : String(row.skips),
-        coefficientText(row.k), coefficientText(row.kPair)];
-      if (relativistic) cells.push(coefficientText(row.kEinstein));
+        coefficientText(row.dragCoefficient), coefficientText(row.pairCoefficient)];
+      if (relativistic) cells.push(coefficientText(row.einsteinCoefficient));
       cells.forEach((cell, i) => {
         const td = document.createElement('td');
         td.textContent = cell;
@@ -292,17 +282,17 @@ function show(current) {
     }
   }
   // Fresnel's coefficient is the same in every row: said once, in the caption.
-  const fresnel = results[0]?.rows[0]?.kFresnel;
+  const fresnel = results.length > 0 ? results[0].rows[0].fresnelCoefficient : null;
   $('measure-caption').textContent = t(relativistic ? 'measureCaptionRelativistic' : 'measureCaption', {
     molecules: settings.molecules, frame: settings.frameSpeed, n: decimal(settings.n) }) +
-    (fresnel?.value != null ? ' ' + t('measureFresnelCoefficient', { k: decimal(fresnel.text) }) : '');
+    (fresnel !== null ? ' ' + t('measureFresnelCoefficient', { k: decimal(fresnel.text) }) : '');
   table.hidden = false;
   tables.fit(table);
   const notes = [];
   if (hidden > 0) notes.push(t('measureHidden', { count: hidden }));
   if (skips > 0 && !clean) notes.push(t('measureSkips'));
   if (ambiguous > 0 && !clean) notes.push(t('measureAmbiguous'));
-  if (!results.some((result) => result.rows.some((row) => row.fresnel.value !== null))) {
+  if (!results.some((result) => result.rows.some((row) => row.fresnel !== null))) {
     notes.push(t('measureNoReferences'));
   }
   $('measure-notes').textContent = notes.join('\n');
@@ -351,17 +341,4 @@ export function wire() {
   });
   charts.wire();
   onLanguage(sayAgain);
-}
-
-// The full CSV of a measurement as rows of { column: text }.
-export function csvRows(measurement) {
-  const names = measurement.header.trim().split(',');
-  const rows = [];
-  for (const result of measurement.results) {
-    for (const line of result.csv.trim().split('\n')) {
-      const cells = line.split(',');
-      rows.push(Object.fromEntries(names.map((name, i) => [name, cells[i]])));
-    }
-  }
-  return rows;
 }

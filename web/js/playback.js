@@ -104,7 +104,7 @@ export function stepOnce() {
   if (playing() || seek !== null) {
     return;
   }
-  model.runFrames(stepSize, true);
+  model.runFrames(stepSize);
   views.present();
   views.describe();
   sayState();
@@ -175,9 +175,9 @@ function refresh(now) {
       if (count === 0) {
         return;
       }
-      model.runFrames(count, true);
+      model.runFrames(count);
     } else {
-      model.runFrames(pace, true);
+      model.runFrames(pace);
     }
     views.present();
   } catch (error) {
@@ -193,7 +193,7 @@ function runForShare() {
   const budget = refreshMs * BUSY_SHARE;
   for (;;) {
     const before = performance.now();
-    if (model.runFrames(batch, false) < batch) {
+    if (model.runFramesUndrawn(batch) < batch) {
       break; // a molecule count of 0: nothing steps
     }
     const after = performance.now();
@@ -204,7 +204,7 @@ function runForShare() {
       break;
     }
   }
-  model.runFrames(1, true);
+  model.runFrames(1);
 }
 
 // Runs the frames up to `target` from the one after the step shown (from
@@ -230,7 +230,7 @@ async function reachFrame(target) {
       while (done < target && performance.now() - sliceStart < SLICE_MS) {
         const count = Math.min(step, target - done);
         const t0 = performance.now();
-        const stepped = model.runFrames(count, false);
+        const stepped = model.runFramesUndrawn(count);
         done += stepped;
         if (stepped < count) {
           run.cancelled = true; // a molecule count of 0: the frame cannot be reached
@@ -251,7 +251,7 @@ async function reachFrame(target) {
       await new Promise((resolve) => setTimeout(resolve, 0));
     }
     if (seek === run) {
-      model.runFrames(1, true);
+      model.runFrames(1);
       setSeek(null);
       panel.hidden = true;
       views.present();
@@ -277,7 +277,7 @@ function stopReaching(run, error) {
   setSeek(null);
   $('seeking').hidden = true;
   try {
-    model.runFrames(1, true);
+    model.runFrames(1);
     views.present();
   } catch (again) {
     state.set({ playing: false });
@@ -318,7 +318,7 @@ export function start(target, paused) {
   if (target > 0) {
     reachFrame(target);
   } else {
-    model.runFrames(1, true);
+    model.runFrames(1);
     views.present();
     views.describe();
     if (!playing()) {

@@ -53,24 +53,25 @@ function lines(count) {
 
 // -- The scene -------------------------------------------------------------
 
-// The scene as the module runs it, read from the labelled picture's strip:
-// { molecules, frame, water, n, relativistic, step, kind }.
+// The scene as the module runs it: { molecules, frame (the frame speed),
+// water, thousandths, n (its text), relativistic, step, kind }.
 function scene() {
-  const [settings, step] = model.labelStrip(0).texts;
+  const running = model.scene();
   const scene = {
-    molecules: Number(settings.values.molecules),
-    frame: Number(settings.values.frame),
-    water: Number(settings.values.water),
-    n: settings.values.n,
-    relativistic: settings.key === 'labels.settingsRelativistic',
-    step: Number(step.values.step),
+    molecules: running.molecules,
+    frame: running.frameSpeed,
+    water: running.waterSpeed,
+    thousandths: running.thousandths,
+    n: running.n,
+    relativistic: running.relativistic,
+    step: Math.max(running.frame, 0),
   };
   // What the questions ask about.
   scene.kind = scene.water === 0 ? 'still' : scene.relativistic ? 'einstein' : scene.frame !== 0 ? 'frame' : 'drag';
   return scene;
 }
 
-const number = (value, decimals) => decimal(Number(value).toFixed(decimals));
+const number = (value, decimals) => decimal(value.toFixed(decimals));
 
 // The water speed as a fraction of c, for the sheet's formulas.
 const fraction = (percent) => number(percent / 100, 2);
@@ -82,10 +83,9 @@ function measuredRows(s) {
   if (measured === null || measured.settings.molecules !== s.molecules || measured.settings.frameSpeed !== s.frame) {
     return null;
   }
-  const rows = measure.csvRows(measured).filter((row) => Number(row.water_speed) === s.water);
-  const same = rows.length === 4 && rows.every((row) => Number(row.refractive_index) === Number(s.n) &&
-    (row.molecule_kind === 'relativistic') === s.relativistic);
-  return same ? Object.fromEntries(rows.map((row) => [Number(row.track), row])) : null;
+  const result = measured.results.find((r) => r.water === s.water && r.thousandths === s.thousandths &&
+    (r.kind === 'relativistic') === s.relativistic);
+  return result === undefined ? null : Object.fromEntries(result.rows.map((row) => [row.track, row]));
 }
 
 // -- The sheets ------------------------------------------------------------
@@ -124,11 +124,11 @@ function picture(s) {
 // speed and skips to fill in, or (with `rows`) the measured values beside
 // the predictions that the scene's questions compare them with.
 function readings(s, rows) {
-  const reference = { drag: ['fresnel_over_c', 'relativistic_over_c', 'drag_coefficient'],
-    einstein: ['relativistic_over_c', 'fresnel_over_c'], frame: ['predicted_over_c'],
-    still: ['predicted_over_c'] }[s.kind];
-  const heads = { fresnel_over_c: 'sheet.fresnel', relativistic_over_c: 'sheet.einstein',
-    predicted_over_c: 'sheet.predicted', drag_coefficient: 'pupil.drag' };
+  const reference = { drag: ['fresnel', 'relativistic', 'dragCoefficient'],
+    einstein: ['relativistic', 'fresnel'], frame: ['predicted'],
+    still: ['predicted'] }[s.kind];
+  const heads = { fresnel: 'sheet.fresnel', relativistic: 'sheet.einstein',
+    predicted: 'sheet.predicted', dragCoefficient: 'pupil.drag' };
   const columns = ['sheet.track', 'sheet.view', 'sheet.light', 'sheet.both', 'sheet.measured',
     ...(rows ? reference.map((name) => heads[name]) : []), 'sheet.skips'];
   const table = element('table', { className: 'sheet-table' + (rows ? '' : ' to-fill') });
@@ -139,13 +139,13 @@ function readings(s, rows) {
       t(track % 2 === 1 ? 'right' : 'left'), t(track === 2 || track === 3 ? 'with' : 'against')];
     if (rows) {
       const row = rows[track];
-      const ambiguous = row.measured_over_c === 'n/a';
-      const mark = ambiguous ? ' ?' : Number(row.skips) !== 0 ? ' *' : '';
-      cells.push(ambiguous ? t('pupil.none') + mark : number(row.measured_over_c, 6) + mark);
+      const ambiguous = row.measured === null;
+      const mark = ambiguous ? ' ?' : row.skips !== 0 ? ' *' : '';
+      cells.push(ambiguous ? t('pupil.none') + mark : number(row.measured.value, 6) + mark);
       for (const name of reference) {
-        cells.push(row[name] === 'n/a' ? t('pupil.none') : number(row[name], name === 'drag_coefficient' ? 4 : 6));
+        cells.push(row[name] === null ? t('pupil.none') : number(row[name].value, name === 'dragCoefficient' ? 4 : 6));
       }
-      cells.push(ambiguous ? '\u2013' : row.skips);
+      cells.push(ambiguous ? '\u2013' : String(row.skips));
     } else {
       cells.push('', '');
     }
@@ -177,38 +177,38 @@ function fill(label, value) {
 function workOut(s, rows) {
   const part = [element('h2', { text: t('sheet.workOut') })];
   const answers = rows !== null;
-  const value = (row, name, decimals) => (row[name] === 'n/a' ? t('sheet.dragNone') : number(row[name], decimals));
+  const value = (row, name, decimals) => (row[name] === null ? t('sheet.dragNone') : number(row[name].value, decimals));
   if (s.kind === 'drag') {
     part.push(element('p', { text: t('sheet.dragWork', { w: fraction(s.water) }) }));
-    part.push(fill('sheet.dragUpper', answers ? value(rows[1], 'pair_coefficient', 4) : null));
-    part.push(fill('sheet.dragLower', answers ? value(rows[3], 'pair_coefficient', 4) : null));
-    part.push(element('p', { text: t('sheet.dragCompare', { fresnel: number(model.fresnelCoefficient(Math.round(Number(s.n) * 1000)), 3),
+    part.push(fill('sheet.dragUpper', answers ? value(rows[1], 'pairCoefficient', 4) : null));
+    part.push(fill('sheet.dragLower', answers ? value(rows[3], 'pairCoefficient', 4) : null));
+    part.push(element('p', { text: t('sheet.dragCompare', { fresnel: number(model.fresnelCoefficient(s.thousandths), 3),
       n: decimal(s.n) }) }));
   } else if (s.kind === 'einstein') {
     part.push(element('p', { text: t('sheet.einsteinWork', { w: fraction(s.water) }) }));
-    part.push(fill('sheet.einsteinWith', answers ? value(rows[3], 'relativistic_over_c', 6) : null));
-    part.push(fill('sheet.einsteinAgainst', answers ? value(rows[1], 'relativistic_over_c', 6) : null));
-    const fresnel = answers ? number(rows[3].fresnel_over_c, 6)
-      : number(model.curveOverC(1, 1, s.water / 100), 6);
+    part.push(fill('sheet.einsteinWith', answers ? value(rows[3], 'relativistic', 6) : null));
+    part.push(fill('sheet.einsteinAgainst', answers ? value(rows[1], 'relativistic', 6) : null));
+    const fresnel = answers ? value(rows[3], 'fresnel', 6)
+      : number(model.predictedOverC('fresnel', 1, s.water / 100, s.thousandths), 6);
     part.push(element('p', { text: t('sheet.einsteinCompare', { fresnel }) }));
   } else if (s.kind === 'frame') {
     // Of two mirror-image tracks, the one whose measured speed is the larger.
-    const faster = (a, b) => (rows[a].measured_over_c === 'n/a' || rows[b].measured_over_c === 'n/a' ? t('pupil.none')
-      : String(Math.abs(Number(rows[a].measured_over_c)) > Math.abs(Number(rows[b].measured_over_c)) ? a : b));
+    const faster = (a, b) => (rows[a].measured === null || rows[b].measured === null ? t('pupil.none')
+      : String(Math.abs(rows[a].measured.value) > Math.abs(rows[b].measured.value) ? a : b));
     part.push(element('p', { text: t('sheet.frameWork') }));
     part.push(fill('sheet.frameAgainst', answers ? faster(1, 4) : null));
     part.push(fill('sheet.frameWith', answers ? faster(3, 2) : null));
   } else {
     part.push(element('p', { text: t('sheet.stillWork', { n: decimal(s.n) }) }));
-    part.push(fill('sheet.stillValue', answers ? value(rows[1], 'predicted_over_c', 6) : null));
+    part.push(fill('sheet.stillValue', answers ? value(rows[1], 'predicted', 6) : null));
   }
   if (answers) {
     part.push(element('h3', { text: t('sheet.useRows') }));
     const notes = element('ul', { className: 'row-notes' });
     for (let track = 1; track <= 4; track++) {
       const row = rows[track];
-      if (row.measured_over_c === 'n/a') notes.append(element('li', { text: t('sheet.ambiguousRow', { track }) }));
-      else if (Number(row.skips) !== 0) notes.append(element('li', { text: t('sheet.skipRow', { track, skips: row.skips }) }));
+      if (row.measured === null) notes.append(element('li', { text: t('sheet.ambiguousRow', { track }) }));
+      else if (row.skips !== 0) notes.append(element('li', { text: t('sheet.skipRow', { track, skips: row.skips }) }));
     }
     if (notes.children.length === 0) notes.append(element('li', { text: t('sheet.allRows') }));
     part.push(notes);

@@ -4,7 +4,6 @@
 import { say } from './access.js';
 import * as charts from './charts.js';
 import { download, measurementName, savePng } from './downloads.js';
-import { csvRows } from './measure.js';
 import { saveLabelled, savePicture } from './pictures.js';
 import * as state from './state.js';
 import { decimal, t } from './strings.js';
@@ -16,26 +15,21 @@ const PLOT_WIDTH = 1280;
 const PLOT_HEIGHT = 720;
 const PLOT_TEXT = 20;
 
-// The columns of the pupils' CSV: [strings key, full CSV column, decimals
-// shown (none: as it stands)]. The numbers are the full CSV's, rounded.
-const PUPIL_COLUMNS = [
-  ['pupil.water', 'water_speed'],
-  ['pupil.track', 'track'],
-  ['pupil.light', 'water'],
-  ['pupil.measured', 'measured_over_c', 4],
-  ['pupil.fresnel', 'fresnel_over_c', 4],
-  ['pupil.relativistic', 'relativistic_over_c', 4],
-  ['pupil.drag', 'drag_coefficient', 3],
-  ['pupil.skips', 'skips'],
-];
+// A measured number ({ text, value } or null) rounded to `decimals`, in the language's style.
+const rounded = (number, decimals) => (number === null ? t('pupil.none') : decimal(number.value.toFixed(decimals)));
 
-// A number of the full CSV rounded to `decimals`, in the language's style.
-function shownNumber(text, decimals) {
-  if (text === undefined || text === 'n/a' || text === '') {
-    return t('pupil.none');
-  }
-  return decimal(Number(text).toFixed(decimals));
-}
+// The columns of the pupils' CSV: [strings key, the cell of a track's row
+// of a water speed's result]. The numbers are the measurement's, rounded.
+const PUPIL_COLUMNS = [
+  ['pupil.water', (result) => String(result.water)],
+  ['pupil.track', (result, row) => String(row.track)],
+  ['pupil.light', (result, row) => t(row.withWater ? 'with' : 'against')],
+  ['pupil.measured', (result, row) => rounded(row.measured, 4)],
+  ['pupil.fresnel', (result, row) => rounded(row.fresnel, 4)],
+  ['pupil.relativistic', (result, row) => rounded(row.relativistic, 4)],
+  ['pupil.drag', (result, row) => rounded(row.dragCoefficient, 3)],
+  ['pupil.skips', (result, row) => (row.ambiguous ? t('pupil.none') : String(row.skips))],
+];
 
 // The pupils' CSV of a measurement: a header a pupil reads, the page's
 // language's decimal style (and ";" between cells where the decimal
@@ -44,13 +38,10 @@ export function pupilCsv(measured) {
   const separator = t('decimalMark') === ',' ? ';' : ',';
   const cell = (text) => (/[",;\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text);
   const lines = [PUPIL_COLUMNS.map(([key]) => cell(t(key))).join(separator)];
-  for (const row of csvRows(measured)) {
-    lines.push(PUPIL_COLUMNS.map(([, column, decimals]) => {
-      const text = row[column];
-      if (column === 'water') return cell(t(text === 'with' ? 'with' : 'against'));
-      if (column === 'skips' && text === 'n/a') return cell(t('pupil.none'));
-      return cell(decimals === undefined ? text : shownNumber(text, decimals));
-    }).join(separator));
+  for (const result of measured.results) {
+    for (const row of result.rows) {
+      lines.push(PUPIL_COLUMNS.map(([, of]) => cell(of(result, row))).join(separator));
+    }
   }
   return lines.join('\r\n') + '\r\n';
 }
