@@ -287,7 +287,7 @@ function build(kind) {
 
 // Opens the sheet of `kind` (worksheet, answers or notes) for the scene at the step shown.
 export function show(kind) {
-  if (!(kind in KINDS)) return;
+  if (!Object.hasOwn(KINDS, kind)) return; // (the sheets' own names only, not toString)
   if (state.get().playing) playback.togglePlaying();
   open = kind;
   document.documentElement.dataset.sheet = kind;
@@ -313,7 +313,7 @@ export function close() {
 
 // A sheet the address asks for opens once its step is reached.
 export function start(asked) {
-  if (!(asked in KINDS)) return;
+  if (!Object.hasOwn(KINDS, asked)) return;
   const ready = ({ seekTarget, shown }) => seekTarget === null && shown !== null && shown.frame >= 0;
   if (ready(state.get())) {
     show(asked);
