@@ -6,13 +6,16 @@
 // historical measurements its explanation and charts show. Results are plain
 // objects; the CSV is text where a CSV file is what the page makes of it.
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include "measure/drag_plot.h"
 #include "measure/historical.h"
 #include "measure/measure.h"
 #include "measure/measure_report.h"
@@ -39,12 +42,31 @@ val Measured(const Real* value, Real divisor) {
 val Measured(const std::optional<Real>& value, Real divisor) { return Measured(value ? &*value : nullptr, divisor); }
 
 // A setting of a measurement's settings object: a number the model takes from `input`.
-int32_t Setting(const val& settings, const char* name, const TInputRange& input) {
+int32_t Setting(const char* call, const val& settings, const char* name, const TInputRange& input) {
   const val value = settings[name];
   if (!value.isNumber()) {
-    Refuse("TypeError", "measureWater: settings.%s must be a number", name);
+    Refuse("TypeError", "%s: settings.%s must be a number", call, name);
   }
-  return InputValue("measureWater", input, value.as<double>());
+  return InputValue(call, input, value.as<double>());
+}
+
+// A measurement as the module's own bytes, for another instance of the same
+// module to read back (MeasurementOf): the page's instance composes the drag
+// plot of the measurements its workers made. The script never reads them.
+static_assert(std::is_trivially_copyable_v<TWaterSpeedMeasurement>, "a measurement is its bytes");
+val Record(const TWaterSpeedMeasurement& result) {
+  return val(emscripten::typed_memory_view(sizeof result, reinterpret_cast<const uint8_t*>(&result))).call<val>("slice");
+}
+
+// The measurement of a record that measureWater gave.
+TWaterSpeedMeasurement MeasurementOf(const char* call, const val& record) {
+  if (!record.instanceof(val::global("Uint8Array")) || record["length"].as<size_t>() != sizeof(TWaterSpeedMeasurement)) {
+    Refuse("TypeError", "%s: a record must be the Uint8Array of %zu bytes that measureWater gives", call,
+           sizeof(TWaterSpeedMeasurement));
+  }
+  TWaterSpeedMeasurement result;
+  val(emscripten::typed_memory_view(sizeof result, reinterpret_cast<uint8_t*>(&result))).call<void>("set", record);
+  return result;
 }
 
 // Measures one water speed of a scene, over the command line's default
@@ -61,7 +83,7 @@ int32_t Setting(const val& settings, const char* name, const TInputRange& input)
 // (the track's measured one), fresnelCoefficient (1 - 1/n^2, wherever the
 // apparatus is at rest), einsteinCoefficient (the relativistic sum's) and
 // pairCoefficient (the pair estimate of the track's view), each as Measured
-// gives it }.
+// gives it }, and record (Record: for dragPlot).
 val MeasureWater(const val& settings, const val& onProgress) {
   if (settings.typeOf().as<std::string>() != "object" || settings.isNull()) {
     Refuse("TypeError", "measureWater: settings must be an object");
@@ -70,13 +92,14 @@ val MeasureWater(const val& settings, const val& onProgress) {
     Refuse("TypeError", "measureWater: onProgress must be a function");
   }
   TMeasureSettings run;
-  run.Molecules = Setting(settings, "molecules", MoleculesInput);
-  run.FrameSpeed = Setting(settings, "frameSpeed", FrameSpeedInput);
-  const int32_t water = Setting(settings, "waterSpeed", WaterSpeedInput);
+  run.Molecules = Setting("measureWater", settings, "molecules", MoleculesInput);
+  run.FrameSpeed = Setting("measureWater", settings, "frameSpeed", FrameSpeedInput);
+  const int32_t water = Setting("measureWater", settings, "waterSpeed", WaterSpeedInput);
   run.WaterSpeeds = {water};
-  run.Options = {Setting(settings, "thousandths", RefractiveIndexInput),
-                 Setting(settings, "relativistic", RelativisticInput) != 0 ? TMoleculeKind::Relativistic
-                                                                           : TMoleculeKind::Galilean};
+  run.Options = {Setting("measureWater", settings, "thousandths", RefractiveIndexInput),
+                 Setting("measureWater", settings, "relativistic", RelativisticInput) != 0
+                     ? TMoleculeKind::Relativistic
+                     : TMoleculeKind::Galilean};
   const TWaterSpeedMeasurement result =
       MeasureWaterSpeed(run, water, [&onProgress](double fraction) { onProgress(fraction); });
 
@@ -110,6 +133,7 @@ val MeasureWater(const val& settings, const val& onProgress) {
   out.set("kind", std::string(run.Options.Molecules == TMoleculeKind::Relativistic ? "relativistic" : "galilean"));
   out.set("csv", MeasureCsvRows(run, result));
   out.set("rows", rows);
+  out.set("record", Record(result));
   return out;
 }
 
@@ -245,11 +269,169 @@ val Shares(double thousandths) {
   return out;
 }
 
+// -- The drag plot as the page draws it ------------------------------------
+
+val PlotText(const TPlotText& text) {
+  val values = val::object();
+  for (const TTextValue& value : text.Values) {
+    values.set(value.Name, value.Text);
+  }
+  val out = val::object();
+  out.set("key", text.Key);
+  out.set("english", text.Text);
+  out.set("values", values);
+  return out;
+}
+
+val PlotColour(const TPlotColor& colour) {
+  val out = val::object();
+  out.set("red", colour.Red);
+  out.set("green", colour.Green);
+  out.set("blue", colour.Blue);
+  out.set("alpha", colour.Alpha);
+  return out;
+}
+
+val PlotLine(const TPlotLine& line) {
+  val out = val::object();
+  out.set("colour", PlotColour(line.Color));
+  out.set("width", line.Width);
+  out.set("dash", std::string(line.Dash == TPlotDash::Solid ? "solid" : line.Dash == TPlotDash::Dashed ? "dashed" : "dotted"));
+  return out;
+}
+
+val PlotMark(const TPlotMark& mark) {
+  val out = val::object();
+  out.set("shape", std::string(mark.Shape == TPlotShape::Square ? "square" : "round"));
+  out.set("hollow", mark.Hollow);
+  out.set("colour", PlotColour(mark.Color));
+  return out;
+}
+
+val PlotAxis(const TPlotAxis& axis) {
+  val ticks = val::array();
+  for (const TPlotTick& tick : axis.Ticks) {
+    val item = val::object();
+    item.set("value", tick.Value);
+    item.set("text", tick.Text);
+    ticks.call<void>("push", item);
+  }
+  val out = val::object();
+  out.set("min", axis.Min);
+  out.set("max", axis.Max);
+  out.set("ticks", ticks);
+  out.set("title", PlotText(axis.Title));
+  return out;
+}
+
+// Points (x, y) one after the other, as a Float64Array of their own.
+val PlotPoints(const std::vector<TPlotPointXY>& points) {
+  static_assert(sizeof(TPlotPointXY) == 2 * sizeof(double), "pairs of doubles, one after the other");
+  return val(emscripten::typed_memory_view(2 * points.size(), points.empty() ? nullptr : &points.front().X))
+      .call<val>("slice");
+}
+
+std::string PredictionName(TPrediction prediction) {
+  return prediction == TPrediction::FullDrag ? "fullDrag" : prediction == TPrediction::Fresnel ? "fresnel" : "relativistic";
+}
+
+// The drag plot of the water speeds measured (measure/drag_plot.h), as plain
+// data in the plot's own units (x the water speed in percent, y u/c):
+// `settings` { molecules, frameSpeed, thousandths, relativistic } as
+// measureWater takes them, `records` the records of its results in the
+// list's order. Returns { title, subtitle, note (texts: { key, english,
+// values: { name: text } }, english the key's English string filled in,
+// "\n" parting lines), x, y (axes: { min, max, ticks: [{ value, text }],
+// title }), bands: [{ sense, colour, outline }], curves: [{ prediction,
+// sense, line, points }], points: [{ track, x, y, skipped, mark }], legend:
+// [{ symbol ("mark", "cross", "line", "band"), mark, line, group, text }],
+// skipColour, bandColour }: outlines and curves' points as Float64Arrays of
+// (x, y) pairs, colours { red, green, blue, alpha } (0..255), lines {
+// colour, width (pixels at 1280 x 720), dash ("solid", "dashed",
+// "dotted") }, marks { shape ("square", "round"), hollow, colour }.
+val DragPlot(const val& settings, const val& records) {
+  const char* call = "dragPlot";
+  if (settings.typeOf().as<std::string>() != "object" || settings.isNull()) {
+    Refuse("TypeError", "dragPlot: settings must be an object");
+  }
+  if (!records.isArray()) {
+    Refuse("TypeError", "dragPlot: records must be an array");
+  }
+  TMeasureSettings run;
+  run.Molecules = Setting(call, settings, "molecules", MoleculesInput);
+  run.FrameSpeed = Setting(call, settings, "frameSpeed", FrameSpeedInput);
+  run.Options = {Setting(call, settings, "thousandths", RefractiveIndexInput),
+                 Setting(call, settings, "relativistic", RelativisticInput) != 0 ? TMoleculeKind::Relativistic
+                                                                                 : TMoleculeKind::Galilean};
+  std::vector<TWaterSpeedMeasurement> results;
+  const size_t count = records["length"].as<size_t>();
+  for (size_t i = 0; i < count; ++i) {
+    results.push_back(MeasurementOf(call, records[i]));
+    run.WaterSpeeds.push_back(results.back().WaterSpeed);
+  }
+  const TDragPlot plot = ComposeDragPlot(run, results);
+
+  val out = val::object();
+  out.set("title", PlotText(plot.Title));
+  out.set("subtitle", PlotText(plot.Subtitle));
+  out.set("note", PlotText(plot.Note));
+  out.set("x", PlotAxis(plot.X));
+  out.set("y", PlotAxis(plot.Y));
+  val bands = val::array();
+  for (const TPlotBand& band : plot.Bands) {
+    val item = val::object();
+    item.set("sense", band.Sense);
+    item.set("colour", PlotColour(band.Color));
+    item.set("outline", PlotPoints(band.Outline));
+    bands.call<void>("push", item);
+  }
+  out.set("bands", bands);
+  val curves = val::array();
+  for (const TPlotCurve& curve : plot.Curves) {
+    val item = val::object();
+    item.set("prediction", PredictionName(curve.Prediction));
+    item.set("sense", curve.Sense);
+    item.set("line", PlotLine(curve.Line));
+    item.set("points", PlotPoints(curve.Points));
+    curves.call<void>("push", item);
+  }
+  out.set("curves", curves);
+  val points = val::array();
+  for (const TPlotPoint& point : plot.Points) {
+    val item = val::object();
+    item.set("track", point.Track);
+    item.set("x", point.At.X);
+    item.set("y", point.At.Y);
+    item.set("skipped", point.Skipped);
+    item.set("mark", PlotMark(TrackMark(point.Track)));
+    points.call<void>("push", item);
+  }
+  out.set("points", points);
+  val legend = val::array();
+  for (const TPlotLegendEntry& entry : plot.Legend) {
+    val item = val::object();
+    item.set("symbol", std::string(entry.Symbol == TPlotSymbol::Mark    ? "mark"
+                                   : entry.Symbol == TPlotSymbol::Cross ? "cross"
+                                   : entry.Symbol == TPlotSymbol::Line  ? "line"
+                                                                        : "band"));
+    item.set("mark", PlotMark(entry.Mark));
+    item.set("line", PlotLine(entry.Line));
+    item.set("group", entry.Group);
+    item.set("text", PlotText(entry.Text));
+    legend.call<void>("push", item);
+  }
+  out.set("legend", legend);
+  out.set("skipColour", PlotColour(SkipColor));
+  out.set("bandColour", PlotColour(BandColor));
+  return out;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(fizeau_measure) {
   using emscripten::function;
   function("measureWater", &MeasureWater);
+  function("dragPlot", &DragPlot);
   // The CSV's header line with its newline, as fizeau-trace --measure --csv prints it.
   function("measureCsvHeader", +[] { return std::string(MeasureCsvHeader) + "\n"; });
   function("defaultWaterSpeeds", &WaterSpeedList);

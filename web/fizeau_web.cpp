@@ -18,6 +18,7 @@
 
 #include "module_arguments.h"
 #include "render/label_strip.h"
+#include "sim/photon_tracks.h"
 #include "web_page.h"
 
 using emscripten::val;
@@ -203,6 +204,25 @@ val TrackRecord(double track) {
   return out;
 }
 
+// The four tracks (sim/photon_tracks.h): [{ track, view (1 upper, 2 lower,
+// as the page numbers its views), row (the upper row of its dashes), light
+// (+1: light toward larger x, -1 toward smaller), water (the same for the
+// water's flow), withWater }].
+val Tracks() {
+  val out = val::array();
+  for (const TPhotonTrack& track : PhotonTracks) {
+    val item = val::object();
+    item.set("track", track.Number);
+    item.set("view", track.View == UpperView ? 1 : 2);
+    item.set("row", track.Row);
+    item.set("light", track.LightDirection);
+    item.set("water", track.WaterDirection);
+    item.set("withWater", track.WithWater());
+    out.call<void>("push", item);
+  }
+  return out;
+}
+
 // The header strip of "Save labelled picture" above views `width` pixels
 // wide, for the page's scene at the step shown (LayOutLabelStrip, the strip
 // fizeau-trace --labels draws): { width, height, family, smallest, rules:
@@ -287,7 +307,7 @@ EMSCRIPTEN_BINDINGS(fizeau_page) {
   // The column of track 1..4's tracked (red) photon on its view, -1 when none
   // is shown; the upper row of the track's dashes.
   function("trackedColumn", +[](double track) { return Page().TrackedColumn(Track("trackedColumn", track)); });
-  function("trackRow", +[](double track) { return TWebPage::TrackRow(Track("trackRow", track)); });
+  function("tracks", &Tracks);
   function("trackHeldShare", &TrackHeldShare);
   function("trackMeanVelocity", &TrackMeanVelocity);
   function("trackRecord", &TrackRecord);

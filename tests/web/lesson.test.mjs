@@ -364,7 +364,17 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
     assert.equal(readFileSync(join(dir, name), 'utf8'),
       trace(['--measure', '--csv', '--molecules', '99', '--frame-speed', '0', '--refractive-index', '1.333']));
     const legend = await page.$eval('#measure-plot', (canvas) => canvas.labels.map((label) => label.text));
-    assert.ok(legend.includes('Michelson and Morley 1886: k = 0.434 ± 0.02'), legend.join(' | '));
+    for (const line of ['Michelson and Morley 1886, water:', 'k = 0.434 ± 0.02']) {
+      assert.ok(legend.includes(line), legend.join(' | '));
+    }
+    // The plot is the module's (fizeau-trace --plot's): each of its texts in English is the module's English.
+    const differing = await page.evaluate(() => {
+      const plot = fizeauTest.measuredPlot();
+      return [plot.title, plot.subtitle, plot.note, plot.x.title, plot.y.title, ...plot.legend.map((entry) => entry.text)]
+        .filter((text) => fizeauTest.t(text.key, text.values) !== text.english)
+        .map((text) => `${text.key}: ${fizeauTest.t(text.key, text.values)} | ${text.english}`);
+    });
+    assert.deepEqual(differing, []);
     // The band's colour lies between the two branches of Fresnel's line.
     const banded = await page.$eval('#measure-plot', (canvas) => {
       const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;

@@ -1,13 +1,13 @@
 // The measurement's two pictures: the chart of one water speed (each
 // track's measured u/c beside the three predictions) and the plot of the
 // list of water speeds (what fizeau-trace --measure --plot draws, with the
-// historical measurements' band in real water). The predictions' values come
-// from the module: the page computes no physics. Both grow with the width of
+// historical measurements' band in real water, from the module's
+// description of it). Every value comes from the module: the page computes
+// no physics. Both grow with the width of
 // their panel, and their texts are never smaller than the page's own; every
 // text a picture writes is recorded with its box (the canvas's `labels`, in
 // CSS pixels), so that a test can hold them apart. The position graph
 // (graph.js) draws with the same means.
-import * as model from './model.js';
 import { decimal, t } from './strings.js';
 
 const $ = (id) => document.getElementById(id);
@@ -18,10 +18,6 @@ export const TRACK_COLOURS = ['#c81e1e', '#146edc', '#143ca0', '#f07864'];
 const FULL = { name: 'fullDrag', colour: '#969696', dash: [2, 3], label: 'chartFull' };
 const FRESNEL = { name: 'fresnel', colour: '#008c3c', dash: [], label: 'chartFresnel' };
 const RELATIVISTIC = { name: 'relativistic', colour: '#e68200', dash: [6, 4], label: 'chartRelativistic' };
-// The water speeds of a prediction's curve on the plot, less one.
-const CURVE_STEPS = 400;
-// A historical drag coefficient's band, as the command line's plot fills it.
-const BAND_COLOUR = 'rgba(150, 60, 200, 0.314)';
 const SKIP_COLOUR = '#c800c8';
 // CSS pixels kept free around a text, so that no two texts touch.
 export const GAP = 4;
@@ -140,9 +136,9 @@ function drawDot(g, colour, x, y, radius) {
 }
 
 // The mark of a measured point with skips.
-function drawCross(g, x, y) {
-  drawLine(g, { colour: SKIP_COLOUR, dash: [] }, x - 7, y - 7, x + 7, y + 7);
-  drawLine(g, { colour: SKIP_COLOUR, dash: [] }, x + 7, y - 7, x - 7, y + 7);
+function drawCross(g, x, y, colour = SKIP_COLOUR) {
+  drawLine(g, { colour, dash: [] }, x - 7, y - 7, x + 7, y + 7);
+  drawLine(g, { colour, dash: [] }, x + 7, y - 7, x - 7, y + 7);
 }
 
 // The plot's frame from (left, top) to (right, bottom), and what `draw`
@@ -172,9 +168,10 @@ export function niceStep(span, count) {
 const decimalsOf = (step) => [0, 1, 2, 3, 4, 5, 6].find((d) => Math.abs(step * 10 ** d - Math.round(step * 10 ** d)) < 1e-6) ?? 6;
 export const tickText = (value, step) => decimal((Math.abs(value) < step / 1e6 ? 0 : value).toFixed(decimalsOf(step)));
 
-// The legend's layout: entries { draw(g, x, y), text } in rows from `left` to
-// `right`, each text wrapped to fit; returns { rows, height } to draw with
-// drawLegend at a top of one's choosing.
+// The legend's layout: entries { draw(g, x, y), text (or lines), newRow
+// (begins a row of its own) } in rows from `left` to `right`, each text
+// wrapped to fit; returns { rows, height } to draw with drawLegend at a top
+// of one's choosing.
 export function layLegend(entries, left, right, size) {
   const font = fontOf(size);
   const line = Math.ceil(size * 1.35);
@@ -182,9 +179,9 @@ export function layLegend(entries, left, right, size) {
   const rows = [];
   let row = null;
   for (const entry of entries) {
-    const lines = wrap(entry.text, right - left - mark - GAP, font);
+    const lines = (entry.lines ?? [entry.text]).flatMap((text) => wrap(text, right - left - mark - GAP, font));
     const width = mark + GAP + Math.max(...lines.map((text) => textWidth(text, font))) + 2 * GAP + size;
-    if (row === null || row.width + width > right - left) {
+    if (row === null || entry.newRow || row.width + width > right - left) {
       row = { width: 0, height: 0, items: [] };
       rows.push(row);
     }
@@ -204,12 +201,6 @@ export function drawLegend(picture, layout, top) {
     }
     y += row.height + GAP;
   }
-}
-
-// The legend's words for a track: "track 1 (→ against)".
-function trackWords(track, row) {
-  return t('chartTrack', { track }) + ' (' + (row?.sense === 1 ? '\u2192' : '\u2190') + ' ' +
-    t(row?.withWater ? 'with' : 'against') + ')';
 }
 
 const predictionEntry = (prediction) => ({ text: t(prediction.label),
@@ -291,144 +282,177 @@ function paintChart(result) {
   drawLegend(picture, legend, beside ? top : bottom + under + GAP);
 }
 
-// What fizeau-trace --measure --plot draws: each track's measured speed
-// along its light against the water speed, Fresnel's line, the
-// relativistic curve and full drag (with the apparatus at rest), points
-// with skips crossed; in real water also the historical measurements' drag
-// coefficients as bands.
+// -- The drag plot, as the module composes it -------------------------------
+
+// A colour of the module's plot ({ red, green, blue, alpha }) for the canvas.
+const css = ({ red, green, blue, alpha }) => `rgba(${red}, ${green}, ${blue}, ${alpha / 255})`;
+
+// A text of the module's plot in the page's language: its key's string
+// filled with its values (numbers in the language's style, the medium in
+// the page's word for it), as its lines.
+function plotWords(text) {
+  const values = {};
+  for (const [name, value] of Object.entries(text.values)) {
+    values[name] = name === 'medium' ? { key: 'medium.' + value } : /^[+\-\u2212]?[0-9.]+$/.test(value) ? decimal(value) : value;
+  }
+  return t(text.key, values).split('\n');
+}
+
+// A line of the plot: its colour and width (given at 1280 pixels with texts
+// of 20, scaled with the text size) and its dashes.
+function plotStroke(g, line, size) {
+  const width = Math.max(1, (line.width * size) / 20);
+  g.strokeStyle = css(line.colour);
+  g.lineWidth = width;
+  g.setLineDash({ solid: [], dashed: [4 * width, 2.5 * width], dotted: [width, 1.5 * width] }[line.dash]);
+}
+
+// A measured point's mark at (x, y): a square or a round, filled, or a
+// larger ring around the point.
+function drawMark(g, mark, x, y, radius) {
+  g.beginPath();
+  if (mark.shape === 'square') {
+    const r = mark.hollow ? radius * 1.6 : radius;
+    g.rect(x - r, y - r, 2 * r, 2 * r);
+  } else {
+    g.arc(x, y, mark.hollow ? radius * 1.7 : radius, 0, 2 * Math.PI);
+  }
+  if (mark.hollow) {
+    g.strokeStyle = css(mark.colour);
+    g.lineWidth = Math.max(1.5, radius / 2.5);
+    g.setLineDash([]);
+    g.stroke();
+    g.lineWidth = 1;
+  } else {
+    g.fillStyle = css(mark.colour);
+    g.fill();
+  }
+}
+
+// What fizeau-trace --measure --plot draws, from the module's description
+// of it (run.plot, model.js's dragPlot): each track's measured speed along
+// its light against the water speed, the predictions' curves (with the
+// apparatus at rest), points with skips crossed, in real water the
+// historical measurements' drag coefficients as bands; the legend and
+// every text by the page's strings. The page lays it out for its width.
 //
 // Drawn on `target`: { canvas, width, size (the texts' pixels), height
 // (null: as the width asks), ratio (device pixels per pixel) }; by
 // default the page's plot at its panel's width.
 function paintPlot(run, target = null) {
+  const { plot } = run;
+  if (plot === null) {
+    return;
+  }
   const canvas = target?.canvas ?? $('measure-plot');
   const width = target?.width ?? roomOf(canvas);
   const size = target?.size ?? textSize();
   const font = fontOf(size);
-  const { thousandths } = run.settings;
-  const points = [];
-  for (const result of run.results) {
-    for (const row of result.rows) {
-      if (row.measured === null) continue;
-      points.push({ x: result.water, y: row.sense * row.measured.value, track: row.track, skipped: row.skips !== 0 });
-    }
-  }
-  // The predictions for light running toward +x, with (+) and against (-)
-  // the water, up to the fastest water a field takes, each at CURVE_STEPS + 1
-  // water speeds; they stand where the apparatus is at rest in the model
-  // (the module gives them there only).
-  const fastest = model.inputs.find((input) => input.name === 'water-speed').max / 100;
-  const references = run.results.some((result) => result.rows.some((row) => row.fresnel !== null));
-  const curves = !references ? [] : [FULL, FRESNEL, RELATIVISTIC].flatMap((prediction) => [1, -1].map((sense) =>
-    ({ prediction, sense, speeds: model.predictionCurve(prediction.name, sense, thousandths, fastest, CURVE_STEPS) })));
-  // The historical drag coefficients of water with their possible error, as bands.
-  const bands = references && thousandths === model.realWaterThousandths()
-    ? model.historical().filter((m) => m.quantity === 'drag_coefficient' && m.medium === 'water' && m.uncertainty !== null)
-    : [];
-  const ys = points.map((p) => p.y);
-  if (references) {
-    ys.push(model.predictedOverC(FRESNEL.name, 1, fastest, thousandths),
-      model.predictedOverC(FRESNEL.name, 1, -fastest, thousandths));
-  }
-  const low = Math.floor(Math.min(0, ...ys) * 10 - 0.5) / 10;
-  const high = Math.ceil(Math.max(1, ...ys) * 10 + 0.5) / 10;
-
+  const bold = fontOf(size, true);
   const line = Math.ceil(size * 1.35);
-  const hundred = textWidth('100', font);
-  const yTicks = [];
-  for (let tick = low; tick <= high + 1e-9; tick += 0.1) yTicks.push(tick);
-  const left = Math.ceil(1.6 * size + Math.max(...yTicks.map((tick) => textWidth(tickText(tick, 0.1), font))) + 2 * GAP);
+  const radius = Math.max(4, size * 0.3);
+  const room = width - 2 * GAP;
+  const wrapped = (text, f = font) => plotWords(text).flatMap((part) => wrap(part, room, f));
+  const head = [...wrapped(plot.title, bold).map((text) => [text, true]), ...wrapped(plot.subtitle).map((text) => [text, false])];
+  const yTitle = wrapped(plot.y.title);
+  const xTitle = wrapped(plot.x.title);
+  const note = plot.note.key === '' ? [] : wrapped(plot.note);
+
+  const yTickTexts = plot.y.ticks.map((tick) => decimal(tick.text));
+  const left = Math.ceil(Math.max(...yTickTexts.map((text) => textWidth(text, font))) + 2 * GAP);
+  const hundred = textWidth(decimal(plot.x.ticks[plot.x.ticks.length - 1].text), font);
   const right = width - Math.ceil(hundred / 2 + GAP);
-  const top = Math.ceil(size);
-  const entries = [];
-  for (let track = 1; track <= 4; track++) {
-    entries.push({ text: trackWords(track, run.results[0]?.rows[track - 1]),
-      draw: (g, x, y) => drawDot(g, TRACK_COLOURS[track - 1], x, y, 4) });
-  }
-  if (references) entries.push(...[FRESNEL, RELATIVISTIC, FULL].map(predictionEntry));
-  for (const m of bands) {
-    entries.push({ text: t('plotHistorical', { who: m.experiment, year: m.year, k: decimal(m.value.text),
-      error: decimal(m.uncertainty.text) }), draw: (g, x, y) => {
-      g.fillStyle = BAND_COLOUR;
-      g.fillRect(x - 12, y - 6, 24, 12);
-    } });
-  }
-  if (points.some((p) => p.skipped)) entries.push({ text: t('plotSkipped'), draw: (g, x, y) => drawCross(g, x, y) });
+  const top = GAP + (head.length + yTitle.length) * line + GAP;
+
+  const entries = plot.legend.map((entry, i) => ({
+    lines: plotWords(entry.text),
+    newRow: i > 0 && entry.group !== plot.legend[i - 1].group,
+    draw: (g, x, y) => {
+      if (entry.symbol === 'mark') {
+        drawMark(g, entry.mark, x, y, radius);
+      } else if (entry.symbol === 'cross') {
+        drawCross(g, x, y, css(plot.skipColour));
+      } else if (entry.symbol === 'line') {
+        g.beginPath();
+        plotStroke(g, entry.line, size);
+        g.moveTo(x - 12, y);
+        g.lineTo(x + 12, y);
+        g.stroke();
+        g.setLineDash([]);
+        g.lineWidth = 1;
+      } else {
+        g.fillStyle = css(plot.bandColour);
+        g.fillRect(x - 12, y - 6, 24, 12);
+      }
+    },
+  }));
   const legend = layLegend(entries, GAP, width - GAP, size);
-  // Under the plot: the water speeds, the axis's title, the legend.
-  const under = 2 * line + 2 * GAP + legend.height + GAP;
+  // Under the plot: the water speeds, the axis's title, the legend, the note.
+  const under = GAP + line + xTitle.length * line + GAP + legend.height + note.length * line + GAP;
   const plotHeight = target?.height != null ? target.height - top - under
     : Math.round(Math.min(560, Math.max(220, width * 0.42)));
   const bottom = top + plotHeight;
-  const legendTop = bottom + 2 * line + 2 * GAP;
   const picture = begin(canvas, width, bottom + under, target?.ratio);
   const { g } = picture;
-  const px = (x) => left + (x / 100) * (right - left);
-  const py = (v) => bottom - ((v - low) / (high - low)) * (bottom - top);
+  const px = (x) => left + ((x - plot.x.min) / (plot.x.max - plot.x.min)) * (right - left);
+  const py = (y) => bottom - ((y - plot.y.min) / (plot.y.max - plot.y.min)) * (bottom - top);
 
-  // The grid: a line every 0.1 u/c and every 10 % of c; labels as far apart as they need.
-  const labelEvery = [1, 2, 5, 10].find((k) => py(0) - py(0.1 * k) >= line + GAP) ?? 10;
-  const xStep = [10, 20, 25, 50].find((step) => px(step) - px(0) >= hundred + 3 * GAP) ?? 50;
-  // The axes' titles and the water speeds first; a value's number is left
-  // out where it would touch them.
+  // The texts that must stand first; a tick's number is left out where it would touch one.
+  head.forEach(([text, strong], k) => label(picture, text, GAP, GAP + k * line, { baseline: 'top', bold: strong }));
+  yTitle.forEach((text, k) => label(picture, text, GAP, GAP + (head.length + k) * line, { baseline: 'top' }));
+  xTitle.forEach((text, k) => label(picture, text, (left + right) / 2, bottom + GAP + line * (k + 1),
+    { align: 'center', baseline: 'top' }));
+  // The grid, a line at every tick; the numbers as far apart as they need.
+  const every = (ticks, apart) => [1, 2, 5, 10].find((k) => ticks.length <= k || apart(ticks[0], ticks[k])) ?? 10;
+  const xEvery = every(plot.x.ticks, (a, b) => px(b.value) - px(a.value) >= hundred + 3 * GAP);
+  const yEvery = every(plot.y.ticks, (a, b) => py(a.value) - py(b.value) >= line + GAP);
   g.strokeStyle = '#e4e4e4';
-  for (let x = 0; x <= 100; x += 10) {
+  plot.x.ticks.forEach((tick, i) => {
     g.beginPath();
-    g.moveTo(px(x), top);
-    g.lineTo(px(x), bottom);
+    g.moveTo(px(tick.value), top);
+    g.lineTo(px(tick.value), bottom);
     g.stroke();
-    if (x % xStep === 0) label(picture, String(x), px(x), bottom + GAP, { align: 'center', baseline: 'top' });
-  }
-  label(picture, t('plotX'), (left + right) / 2, bottom + GAP + line, { align: 'center', baseline: 'top' });
-  label(picture, t('plotY'), Math.ceil(size * 0.7), (top + bottom) / 2, { upright: true });
-  yTicks.forEach((tick) => {
+    if (i % xEvery === 0) {
+      label(picture, decimal(tick.text), px(tick.value), bottom + GAP, { align: 'center', baseline: 'top', optional: true });
+    }
+  });
+  plot.y.ticks.forEach((tick, i) => {
     g.beginPath();
-    g.moveTo(left, py(tick));
-    g.lineTo(right, py(tick));
+    g.moveTo(left, py(tick.value));
+    g.lineTo(right, py(tick.value));
     g.stroke();
-    if (Math.round(tick * 10) % labelEvery === 0) {
-      label(picture, tickText(tick, 0.1), left - GAP, py(tick), { align: 'right', optional: true });
+    if (i % yEvery === 0) {
+      label(picture, yTickTexts[i], left - GAP, py(tick.value), { align: 'right', optional: true });
     }
   });
   inFrame(g, { left, top, right, bottom }, () => {
-    for (const m of bands) {
-      const k = m.value.value;
-      const error = m.uncertainty.value;
-      for (const sense of [1, -1]) {
-        const at = (water, coefficient) => [px(water * 100),
-          py(model.draggedOverC(1, sense * water, coefficient, thousandths))];
-        g.beginPath();
-        g.moveTo(...at(0, k - error));
-        g.lineTo(...at(fastest, k - error));
-        g.lineTo(...at(fastest, k + error));
-        g.lineTo(...at(0, k + error));
-        g.closePath();
-        g.fillStyle = BAND_COLOUR;
-        g.fill();
+    for (const band of plot.bands) {
+      g.beginPath();
+      for (let i = 0; i < band.outline.length; i += 2) {
+        g.lineTo(px(band.outline[i]), py(band.outline[i + 1]));
       }
+      g.closePath();
+      g.fillStyle = css(band.colour);
+      g.fill();
     }
-    if (references) {
-      for (const { prediction, speeds } of curves) {
-        g.beginPath();
-        g.setLineDash(prediction.dash);
-        g.strokeStyle = prediction.colour;
-        g.lineWidth = 2;
-        for (let q = 0; q <= CURVE_STEPS; q++) {
-          const at = [px(((fastest * q) / CURVE_STEPS) * 100), py(speeds[q])];
-          if (q === 0) g.moveTo(...at);
-          else g.lineTo(...at);
-        }
-        g.stroke();
+    for (const curve of plot.curves) {
+      g.beginPath();
+      plotStroke(g, curve.line, size);
+      for (let i = 0; i < curve.points.length; i += 2) {
+        g.lineTo(px(curve.points[i]), py(curve.points[i + 1]));
       }
-      g.setLineDash([]);
-      g.lineWidth = 1;
+      g.stroke();
     }
-    for (const p of points) {
-      drawDot(g, TRACK_COLOURS[p.track - 1], px(p.x), py(p.y), 4);
-      if (p.skipped) drawCross(g, px(p.x), py(p.y));
+    g.setLineDash([]);
+    g.lineWidth = 1;
+    for (const point of plot.points) {
+      drawMark(g, point.mark, px(point.x), py(point.y), radius);
+      if (point.skipped) drawCross(g, px(point.x), py(point.y), css(plot.skipColour));
     }
   });
-  drawLegend(picture, legend, legendTop);
+  drawLegend(picture, legend, bottom + GAP + line + xTitle.length * line + GAP);
+  const noteTop = bottom + GAP + line + xTitle.length * line + GAP + legend.height;
+  note.forEach((text, k) => label(picture, text, GAP, noteTop + line * (k + 0.5)));
 }
 
 // The last pictures drawn, drawn again at a new width or in another language.

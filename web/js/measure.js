@@ -118,7 +118,8 @@ export function start(all) {
     .sort((a, b) => settings.waterSpeeds[b] - settings.waterSpeeds[a] || a - b);
   // running: the index of each water speed being measured -> the fraction done.
   // reports: the workers' progress reports so far.
-  const current = { crew, settings, results: [], header: '', next: 0, done: 0, running: new Map(),
+  // plot: the drag plot of the results so far (Measure all), as the module composes it.
+  const current = { crew, settings, results: [], plot: null, header: '', next: 0, done: 0, running: new Map(),
     started: performance.now(), reports: 0, onReport: null };
   run = current;
   setMeasuring(true);
@@ -153,10 +154,13 @@ function share(current, worker, order) {
     } else if (data.result !== undefined) {
       // The results stand in the list's order, whichever worker is done first:
       // { index, water, thousandths, kind, csv, rows } (model.js's measureWater).
-      const { waterSpeed, thousandths, kind, csv, rows } = data.result;
-      const result = { index, water: waterSpeed, thousandths, kind, csv, rows };
+      const { waterSpeed, thousandths, kind, csv, rows, record } = data.result;
+      const result = { index, water: waterSpeed, thousandths, kind, csv, rows, record };
       const at = current.results.findIndex((other) => other.index > index);
       current.results.splice(at < 0 ? current.results.length : at, 0, result);
+      if (settings.all) {
+        current.plot = model.dragPlot(settings, current.results.map((other) => other.record));
+      }
       current.running.delete(index);
       current.done += 1;
       show(current);

@@ -62,7 +62,7 @@ export async function load() {
 // then one water speed per message ({ molecules, frameSpeed, waterSpeed,
 // thousandths, relativistic }), each result told to the page: the CSV's
 // header first, then { progress } now and then and { result } (the
-// module's measureWater), or { error }.
+// module's measureWater, its record for dragPlot too), or { error }.
 function measureWorker() {
   let ready = null;
   let module = null;
@@ -150,6 +150,10 @@ export const viewPixels = (view) => clamped(M.viewPixels(view));
 // view's own) with no photon or molecule lost, as RGBA bytes valid until
 // the next call; any other size is an error.
 export const reducedPixels = (view, width, height) => clamped(M.reducedPixels(view, width, height));
+// The four tracks: [{ track, view (1 upper, 2 lower), row (of its dashes),
+// light (+1 toward larger x, -1 toward smaller), water (likewise),
+// withWater }], the model's own table.
+export const tracks = () => M.tracks();
 // The view column of track 1..4's tracked photon, -1 when none is shown.
 export const trackedColumn = (track) => M.trackedColumn(track);
 // The address's frame text read by the fields' rule: { frame, reading },
@@ -190,6 +194,14 @@ export const realWaterThousandths = () => M.realWaterThousandths();
 // fresnel, citation, url }, each number { text (as the module writes it),
 // value }, or null where there is none.
 export const historical = () => M.historical();
+// The drag plot of a measurement's water speeds, as fizeau-trace --measure
+// --plot draws it, in the plot's own units (x water speed in percent, y
+// u/c): settings { molecules, frameSpeed, thousandths, relativistic },
+// records the results' records in the list's order. Plain data: title,
+// subtitle, note, axes x and y, bands, curves, points and the legend,
+// each text by the page's strings key with its values (the module's
+// dragPlot in web/fizeau_measure_web.cpp tells every part).
+export const dragPlot = (settings, records) => M.dragPlot(settings, records);
 // The command line's list of water speeds (percent) for "Measure all".
 export const defaultWaterSpeeds = () => M.defaultWaterSpeeds();
 // Whether the module was built with the measurement.

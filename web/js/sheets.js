@@ -134,9 +134,9 @@ function readings(s, rows) {
   const table = element('table', { className: 'sheet-table' + (rows ? '' : ' to-fill') });
   table.append(element('thead', {}, element('tr', {}, ...columns.map((key) => element('th', { scope: 'col', text: t(key) })))));
   const body = element('tbody');
-  for (let track = 1; track <= 4; track++) {
-    const cells = [String(track), t(track <= 2 ? 'tracks.upper' : 'tracks.lower'),
-      t(track % 2 === 1 ? 'right' : 'left'), t(track === 2 || track === 3 ? 'with' : 'against')];
+  for (const { track, view, light, withWater } of model.tracks()) {
+    const cells = [String(track), t(view === 1 ? 'tracks.upper' : 'tracks.lower'),
+      t(light === 1 ? 'right' : 'left'), t(withWater ? 'with' : 'against')];
     if (rows) {
       const row = rows[track];
       const ambiguous = row.measured === null;

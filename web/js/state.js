@@ -21,7 +21,7 @@ const state = {
   embed: false, // the page in another site's frame
   sheet: null, // the printable sheet open: worksheet, answers or notes; or null
   tracks: [1, 3], // the tracks the upper and lower close-ups follow
-  measured: null, // the last complete measurement: { settings, results, header }
+  measured: null, // the last complete measurement: { settings, results, plot, header }
   measureEnd: null, // how the last measurement that did not complete ended: { error }
 };
 

@@ -6,6 +6,7 @@ import * as charts from './charts.js';
 import * as graph from './graph.js';
 import * as model from './model.js';
 import * as share from './share.js';
+import * as state from './state.js';
 import { t } from './strings.js';
 
 Object.defineProperty(self, 'fizeauTest', {
@@ -26,6 +27,8 @@ Object.defineProperty(self, 'fizeauTest', {
     // The position graph's lines, and the tracks' colours of the page's pictures.
     graphShown: () => graph.shown(),
     trackColours: () => [...charts.TRACK_COLOURS],
+    // The drag plot of the last complete measurement as the module composed it (null: none).
+    measuredPlot: () => state.get().measured?.plot ?? null,
     // Another instance of the module, for the benchmark's frames without the page.
     newInstance: () => model.newInstance(),
   }),
