@@ -433,7 +433,7 @@ describe("the module's interface", () => {
 
   test('a missing or out-of-range argument is refused, never read as a default', async () => {
     const { page, record } = await openPage(browser);
-    await openScene(page, 'paused', 0);
+    await openScene(page, site, 'paused', 0);
     const settings = { molecules: 4, frameSpeed: 0, waterSpeed: 40, thousandths: 1500, relativistic: 0 };
     const { thousandths, ...withoutN } = settings;
     // [call, arguments, what it gives].
@@ -485,7 +485,7 @@ describe("the module's interface", () => {
 
   test('a reduced view that cannot be made is refused, not handed over at address 0', async () => {
     const { page } = await openPage(browser);
-    await openScene(page, 'paused', 0);
+    await openScene(page, site, 'paused', 0);
     const [before, , zero, wider, higher, made] = await callModule(page, [
       ['reducedPixels', [1, 1, 1]], // no picture before the start
       ['start', []],
