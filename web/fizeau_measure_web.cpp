@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "measure/fringes.h"
 #include "measure/historical.h"
 #include "measure/measure.h"
 #include "measure/measure_report.h"
@@ -85,23 +86,29 @@ std::string HistoricalRows() {
 
 // Measures one water speed (percent) of the scene with `molecules` (1..99),
 // `frameSpeed` (percent), the refractive index in `thousandths` (0: the
-// window's 1.5) and relativistic molecules when `relativistic` is 1, over the
-// command line's default number of cycles. Returns 1, or 0 for settings
-// outside those ranges.
+// window's 1.5), relativistic molecules when `relativistic` is 1, light of
+// `wavelength` nanometres in real water (0: none, n as `thousandths` says)
+// and dispersive molecules when `dispersive` is 1 (with a wavelength only),
+// over the command line's default number of cycles. Returns 1, or 0 for
+// settings outside those ranges.
 FIZEAU_EXPORT int32_t FizeauMeasureWater(int32_t molecules, int32_t frameSpeed, int32_t waterSpeed,
-                                         int32_t thousandths, int32_t relativistic) {
+                                         int32_t thousandths, int32_t relativistic, int32_t wavelength,
+                                         int32_t dispersive) {
   if (thousandths == 0) {
     thousandths = RefractiveIndexInput.Default;
   }
   if (!MoleculesInput.Admits(molecules) || !FrameSpeedInput.Admits(frameSpeed) || !WaterSpeedInput.Admits(waterSpeed) ||
-      !RefractiveIndexInput.Admits(thousandths) || !RelativisticInput.Admits(relativistic)) {
+      !RefractiveIndexInput.Admits(thousandths) || !RelativisticInput.Admits(relativistic) ||
+      (wavelength != 0 && !WavelengthInput.Admits(wavelength)) || !DispersiveInput.Admits(dispersive) ||
+      (dispersive != 0 && wavelength == 0)) {
     return 0;
   }
   Settings = TMeasureSettings{};
   Settings.Molecules = molecules;
   Settings.FrameSpeed = frameSpeed;
   Settings.WaterSpeeds = {waterSpeed};
-  Settings.Options = {thousandths, relativistic != 0 ? TMoleculeKind::Relativistic : TMoleculeKind::Galilean};
+  Settings.Options = {thousandths, relativistic != 0 ? TMoleculeKind::Relativistic : TMoleculeKind::Galilean,
+                      wavelength, dispersive != 0};
   Result = MeasureWaterSpeed(Settings, waterSpeed, [](double fraction) { FizeauMeasureProgressToScript(fraction); });
   return 1;
 }
@@ -109,7 +116,9 @@ FIZEAU_EXPORT int32_t FizeauMeasureWater(int32_t molecules, int32_t frameSpeed, 
 // The texts of the last measurement, by number: 1 the CSV header line with
 // its newline, 2 the CSV rows of the water speed, 3 the table's rows; and 4
 // the data file of the historical measurements with their sources (CSV), 5
-// the same for the page's table (HistoricalRows).
+// the same for the page's table (HistoricalRows); 6 the drag coefficient the
+// measurement gives Fizeau's fringes (FringeCoefficient), as the report's
+// text and as a double, tab-separated, or nothing where there is none.
 // Returns the length in bytes; FizeauMeasureTextBytes gives where they lie.
 //
 // Rows of text 3, one per track, tab-separated: track, light direction
@@ -132,6 +141,10 @@ FIZEAU_EXPORT int32_t FizeauMeasureText(int32_t which) {
     Text = HistoricalMeasurementsCsv();
   } else if (which == 5) {
     Text = HistoricalRows();
+  } else if (which == 6) {
+    if (const std::optional<Real> k = FringeCoefficient(Result)) {
+      AppendValue(Text, &*k, 1, "");
+    }
   } else if (which == 3) {
     const Real c = Result.LightSpeed;
     const Real fresnel = FresnelCoefficient(Result.RefractiveIndex);
@@ -173,9 +186,12 @@ FIZEAU_EXPORT int32_t FizeauDefaultWaterSpeed(int32_t index) {
 
 namespace {
 
-// The refractive index of a measurement's settings, in thousandths (0: the window's).
-Real IndexOf(int32_t thousandths) {
-  return RefractiveIndexOf({thousandths != 0 ? thousandths : RefractiveIndexInput.Default, TMoleculeKind::Galilean});
+// The refractive index of a measurement's settings, in thousandths (0: the
+// window's), or real water's at `wavelength` nanometres where that is one of
+// the wavelength's range (0: none).
+Real IndexOf(int32_t thousandths, int32_t wavelength) {
+  return RefractiveIndexOf({thousandths != 0 ? thousandths : RefractiveIndexInput.Default, TMoleculeKind::Galilean,
+                            WavelengthInput.Admits(wavelength) ? wavelength : 0});
 }
 
 } // namespace
@@ -185,51 +201,53 @@ Real IndexOf(int32_t thousandths) {
 // `thousandths` / 1000 (0: the window's 1.5) moving at `water` (a signed
 // fraction of c, positive toward larger x): `which` 0 full drag, 1 Fresnel's
 // drag, 2 the relativistic sum (PredictedVelocity).
-FIZEAU_EXPORT double FizeauCurveOverC(int32_t which, int32_t sense, double water, int32_t thousandths) {
+FIZEAU_EXPORT double FizeauCurveOverC(int32_t which, int32_t sense, double water, int32_t thousandths, int32_t wavelength) {
   if (which < 0 || which > 2 || (sense != 1 && sense != -1)) {
     return 0;
   }
   return static_cast<double>(
-      PredictedVelocity(static_cast<TPrediction>(which), 1, IndexOf(thousandths), sense, static_cast<Real>(water)));
+      PredictedVelocity(static_cast<TPrediction>(which), 1, IndexOf(thousandths, wavelength), sense, static_cast<Real>(water)));
 }
 
 // The speed along x in units of c of light running in direction `sense`
 // through water moving at `water` (a signed fraction of c) that gains the
 // share k of the water's velocity (DraggedVelocity): a historical drag
 // coefficient's line.
-FIZEAU_EXPORT double FizeauDraggedOverC(int32_t sense, double water, double k, int32_t thousandths) {
+FIZEAU_EXPORT double FizeauDraggedOverC(int32_t sense, double water, double k, int32_t thousandths, int32_t wavelength) {
   return static_cast<double>(
-      DraggedVelocity(1, IndexOf(thousandths), sense, static_cast<Real>(water), static_cast<Real>(k)));
+      DraggedVelocity(1, IndexOf(thousandths, wavelength), sense, static_cast<Real>(water), static_cast<Real>(k)));
 }
 
-// Fresnel's drag coefficient 1 - 1/n^2 for n = `thousandths` / 1000 (0: the window's).
-FIZEAU_EXPORT double FizeauFresnelCoefficient(int32_t thousandths) {
-  return static_cast<double>(FresnelCoefficient(IndexOf(thousandths)));
+// Fresnel's drag coefficient 1 - 1/n^2 for n = `thousandths` / 1000 (0: the
+// window's). Here and in the functions around it a `wavelength` in
+// nanometres (0: none) makes n real water's at that wavelength instead.
+FIZEAU_EXPORT double FizeauFresnelCoefficient(int32_t thousandths, int32_t wavelength) {
+  return static_cast<double>(FresnelCoefficient(IndexOf(thousandths, wavelength)));
 }
 
 // What the explanation shows for n = `thousandths` / 1000 (0: the window's):
 // the speed of light in still water in units of c (1/n), and the two shares
 // of Fresnel's coefficient, holds (n - 1)/n and flights (n - 1)/n^2 (DragShares).
-FIZEAU_EXPORT double FizeauStillWaterOverC(int32_t thousandths) {
-  return static_cast<double>(PredictedVelocity(TPrediction::FullDrag, 1, IndexOf(thousandths), 1, 0));
+FIZEAU_EXPORT double FizeauStillWaterOverC(int32_t thousandths, int32_t wavelength) {
+  return static_cast<double>(PredictedVelocity(TPrediction::FullDrag, 1, IndexOf(thousandths, wavelength), 1, 0));
 }
-FIZEAU_EXPORT double FizeauHoldsShare(int32_t thousandths) {
-  return static_cast<double>(DragShares(IndexOf(thousandths)).Holds);
+FIZEAU_EXPORT double FizeauHoldsShare(int32_t thousandths, int32_t wavelength) {
+  return static_cast<double>(DragShares(IndexOf(thousandths, wavelength)).Holds);
 }
-FIZEAU_EXPORT double FizeauFlightsShare(int32_t thousandths) {
-  return static_cast<double>(DragShares(IndexOf(thousandths)).Flights);
+FIZEAU_EXPORT double FizeauFlightsShare(int32_t thousandths, int32_t wavelength) {
+  return static_cast<double>(DragShares(IndexOf(thousandths, wavelength)).Flights);
 }
 
 // The model's own speed along x in units of c (ModelVelocity) of light
 // running in direction `sense` through water moving at `water` (a signed
 // fraction of c), n = `thousandths` / 1000 (0: the window's), with
 // relativistic molecules when `relativistic` is 1.
-FIZEAU_EXPORT double FizeauModelOverC(int32_t sense, double water, int32_t thousandths, int32_t relativistic) {
+FIZEAU_EXPORT double FizeauModelOverC(int32_t sense, double water, int32_t thousandths, int32_t relativistic, int32_t wavelength) {
   if (sense != 1 && sense != -1) {
     return 0;
   }
   const TMoleculeKind kind = relativistic != 0 ? TMoleculeKind::Relativistic : TMoleculeKind::Galilean;
-  return static_cast<double>(ModelVelocity(kind, 1, IndexOf(thousandths), sense, static_cast<Real>(water)));
+  return static_cast<double>(ModelVelocity(kind, 1, IndexOf(thousandths, wavelength), sense, static_cast<Real>(water)));
 }
 
 // The refractive index of real water in thousandths, at which the page sets

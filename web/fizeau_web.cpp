@@ -116,11 +116,14 @@ FIZEAU_EXPORT int32_t FizeauFieldDefault(int32_t field) {
 namespace {
 
 // The text of the value the model takes from field `field`: the refractive
-// index with as few decimals as it takes ("1.333", "1.5", "2"), others in
-// decimal digits.
+// index with as few decimals as it takes ("1.333", "1.5", "2"), no
+// wavelength as nothing, others in decimal digits.
 std::string ValueText(int32_t field) {
   const TPageField* edit = Page().Field(field);
   if (edit == nullptr) {
+    return {};
+  }
+  if (Input(field) == &WavelengthInput && edit->Value() == 0) {
     return {};
   }
   return Input(field) == &RefractiveIndexInput ? ThousandthsText(edit->Value()) : std::to_string(edit->Value());
