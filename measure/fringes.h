@@ -21,6 +21,15 @@
 #include "measure.h"
 #include "sim/real.h"
 
+// The sources of the fringes' other numbers: water's n at a wavelength
+// (sim/dispersion.h) and Lorentz's dispersion term (LorentzCoefficient).
+inline constexpr std::string_view WaterIndexSource =
+    "M. Daimon and A. Masumura (2007), Measurement of the refractive index of distilled water from the "
+    "near-infrared region to the ultraviolet region, Applied Optics 46, 3811-3820";
+inline constexpr std::string_view LorentzTermSource =
+    "H. A. Lorentz (1895), Versuch einer Theorie der electrischen und optischen Erscheinungen in bewegten "
+    "Körpern (Leiden: E. J. Brill), § 72";
+
 // The speed of light in metres per second (exact by the metre's definition).
 inline constexpr int64_t SpeedOfLightMetresPerSecond = 299792458;
 

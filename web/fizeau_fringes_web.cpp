@@ -49,9 +49,10 @@ Real Wavelength(const char* call, double nanometres) {
 // published, m), lengthIsPath (the published length is the water each beam
 // crosses, 2 L), waterSpeed (m/s), wavelength (nm, null where the
 // publication gives none), observed (the shift on reversing the current:
-// ObservedReversalShift, "%.3Lf", or null), observedPublished (whether the
-// publication gives it so; else it comes from reduced), reduced, fresnel and
-// fullDrag (the shifts as published, null where none), citation, url, note }].
+// ObservedReversalShift, as published or "%.3Lf", or null), observedPublished (whether the
+// publication gives it so; else it comes from reduced), reduced (as the file
+// writes it), fresnel and fullDrag (the shifts the publication calculated,
+// to two decimals as published; null where none), citation, url, note }].
 val Apparatus() {
   val out = val::array();
   for (const THistoricalApparatus& a : HistoricalApparatus()) {
@@ -64,12 +65,16 @@ val Apparatus() {
     item.set("lengthIsPath", a.LengthIsPath);
     item.set("waterSpeed", a.WaterSpeed);
     item.set("wavelength", a.WavelengthNm ? val(*a.WavelengthNm) : val::null());
+    // As published, or taken back from the reduced shift to three decimals.
     const std::optional<Real> observed = ObservedReversalShift(a);
-    item.set("observed", observed ? Value("%.3Lf", *observed) : val::null());
+    item.set("observed", a.ObservedShift ? FileNumber(a.ObservedShift)
+                         : observed      ? Value("%.3Lf", *observed)
+                                         : val::null());
     item.set("observedPublished", a.ObservedShift.has_value());
     item.set("reduced", FileNumber(a.ReducedShift));
-    item.set("fresnel", FileNumber(a.FresnelShift));
-    item.set("fullDrag", FileNumber(a.FullDragShift));
+    // Calculated to two decimals, as published ("0.40").
+    item.set("fresnel", a.FresnelShift ? Value("%.2Lf", static_cast<Real>(*a.FresnelShift)) : val::null());
+    item.set("fullDrag", a.FullDragShift ? Value("%.2Lf", static_cast<Real>(*a.FullDragShift)) : val::null());
     item.set("citation", Citation(a));
     item.set("url", a.Url);
     item.set("note", a.Note);
@@ -188,6 +193,9 @@ EMSCRIPTEN_BINDINGS(fizeau_fringes) {
   function("water", &Water);
   function("coefficientCurve", &CoefficientCurve);
   function("zeeman", &Zeeman);
+  // The sources of water's n at a wavelength and of Lorentz's term, each in one line.
+  function("waterIndexSource", +[] { return std::string(WaterIndexSource); });
+  function("lorentzTermSource", +[] { return std::string(LorentzTermSource); });
   // The speed of light in m/s that the fringes are reckoned with (exact).
   function("speedOfLight", +[] { return static_cast<double>(SpeedOfLightMetresPerSecond); });
 }

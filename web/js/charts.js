@@ -303,6 +303,7 @@ function paintPlot(run, target = null) {
   const size = target?.size ?? textSize();
   const font = fontOf(size);
   const { thousandths } = run.settings;
+  const wavelength = run.settings.wavelength ?? 0;
   const points = [];
   for (const result of run.results) {
     for (const row of result.rows) {
@@ -315,9 +316,10 @@ function paintPlot(run, target = null) {
   // the water, up to the fastest water a field takes; they stand where the
   // apparatus is at rest in the model (the module gives them there only).
   const fastest = model.fieldMax(model.inputs.find((input) => input.name === 'water-speed').index) / 100;
-  const curve = (prediction, water) => model.curveOverC(prediction.which, 1, water, thousandths);
+  const curve = (prediction, water) => model.curveOverC(prediction.which, 1, water, thousandths, wavelength);
   const references = run.results.some((result) => result.rows.some((row) => row.fresnel.value !== null));
-  const bands = references && thousandths === model.realWaterThousandths()
+  // Real water: its n for yellow light, or its n at the wavelength set.
+  const bands = references && (thousandths === model.realWaterThousandths() || wavelength !== 0)
     ? model.historical().filter((m) => m.quantity === 'drag_coefficient' && m.medium === 'water') : [];
   const ys = points.map((p) => p.y);
   if (references) ys.push(curve(FRESNEL, fastest), curve(FRESNEL, -fastest));
@@ -387,7 +389,7 @@ function paintPlot(run, target = null) {
       const error = Number(m.error || 0);
       for (const sense of [1, -1]) {
         const at = (water, coefficient) => [px(water * 100),
-          py(model.draggedOverC(1, sense * water, coefficient, thousandths))];
+          py(model.draggedOverC(1, sense * water, coefficient, thousandths, wavelength))];
         g.beginPath();
         g.moveTo(...at(0, k - error));
         g.lineTo(...at(fastest, k - error));

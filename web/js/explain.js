@@ -60,15 +60,23 @@ function update({ scene }) {
   }
   const inputs = scene.values;
   const thousandths = inputs['refractive-index'];
-  const n = decimal(scene.texts['refractive-index']);
-  fill('explain-still-numbers', 'explain.stillNumbers', { n, still: fixed(model.stillWaterOverC(thousandths)),
-    held: fixed(100 * model.holdsShare(thousandths), PERCENT_DECIMALS) });
-  fill('explain-moving-numbers', 'explain.movingNumbers', { n, holds: fixed(model.holdsShare(thousandths)),
-    flights: fixed(model.flightsShare(thousandths)), fresnel: fixed(model.fresnelCoefficient(thousandths)) });
+  // With a wavelength, real water's n there.
+  const wavelength = inputs.wavelength ?? 0;
+  const n = decimal(model.indexText(inputs, scene.texts['refractive-index']));
+  fill('explain-still-numbers', 'explain.stillNumbers', { n, still: fixed(model.stillWaterOverC(thousandths, wavelength)),
+    held: fixed(100 * model.holdsShare(thousandths, wavelength), PERCENT_DECIMALS) });
+  fill('explain-moving-numbers', 'explain.movingNumbers', { n, holds: fixed(model.holdsShare(thousandths, wavelength)),
+    flights: fixed(model.flightsShare(thousandths, wavelength)),
+    fresnel: fixed(model.fresnelCoefficient(thousandths, wavelength)) });
+  if (wavelength !== 0) {
+    const light = model.water(wavelength);
+    $('explain-moving-numbers').insertAdjacentHTML('beforeend', ' ' + t('explain.lorentzNumbers', { wavelength,
+      n: decimal(light.n.text), fresnel: decimal(light.fresnel.text), lorentz: decimal(light.lorentz.text) }));
+  }
   // Light toward +x against water that flows toward -x: its speed along its way.
   const water = -inputs['water-speed'] / 100;
-  const speeds = [model.modelOverC(1, water, thousandths, 0), model.curveOverC(1, 1, water, thousandths),
-    model.curveOverC(2, 1, water, thousandths)].map((speed) => fixed(speed));
+  const speeds = [model.modelOverC(1, water, thousandths, 0, wavelength), model.curveOverC(1, 1, water, thousandths, wavelength),
+    model.curveOverC(2, 1, water, thousandths, wavelength)].map((speed) => fixed(speed));
   fill('explain-kinds-numbers', 'explain.kindsNumbers', { water: inputs['water-speed'], n,
     galilean: speeds[0], fresnel: speeds[1], einstein: speeds[2] });
   if (speeds.some((speed) => speed.startsWith('-'))) {
@@ -80,7 +88,7 @@ function update({ scene }) {
   const real = model.realWaterThousandths();
   if (drag !== undefined) {
     fill('explain-history-text', 'explain.historyText', { n: decimal(String(real / 1000)),
-      fresnel: fixed(model.fresnelCoefficient(real)), k: decimal(drag.value),
+      fresnel: fixed(model.fresnelCoefficient(real, 0)), k: decimal(drag.value),
       error: decimal(drag.error) });
   }
   $('explain-history').hidden = false;

@@ -105,10 +105,10 @@ function measureWorker() {
       }
       await ready;
       if (!module._FizeauMeasureWater(data.molecules, data.frameSpeed, data.waterSpeed, data.thousandths,
-        data.relativistic)) {
+        data.relativistic, data.wavelength, data.dispersive)) {
         throw new Error('settings outside the ranges');
       }
-      postMessage({ water: data.waterSpeed, csv: text(2), rows: text(3) });
+      postMessage({ water: data.waterSpeed, csv: text(2), rows: text(3), fringe: text(6) });
     } catch (error) {
       postMessage({ error: String(error && error.message ? error.message : error) });
     }
@@ -116,7 +116,9 @@ function measureWorker() {
 }
 
 // `count` new workers that measure, the page posting each jobs of {
-// molecules, frameSpeed, waterSpeed, thousandths, relativistic }:
+// molecules, frameSpeed, waterSpeed, thousandths, relativistic, wavelength
+// (nm, 0 for none), dispersive }; each answers { water, csv, rows, fringe
+// (the fringes' k: text and value, tab-separated, or '') }:
 // { workers, add, end }, add() starting one more (returned), end() ending
 // them all.
 // A page opened from its folder may start a worker from no file, so their
@@ -220,19 +222,23 @@ export const trackMeanVelocity = (track) => M._FizeauTrackMeanVelocity(track);
 // The predictions' speed in units of c along x: which 0 full drag, 1
 // Fresnel, 2 relativistic; light running in direction sense (+1, -1)
 // through water at `water` (signed fraction of c) of refractive index
-// `thousandths` / 1000.
-export const curveOverC = (which, sense, water, thousandths) => M._FizeauCurveOverC(which, sense, water, thousandths);
+// `thousandths` / 1000, or real water's at `wavelength` nm where that is
+// not 0 (here and below).
+export const curveOverC = (which, sense, water, thousandths, wavelength) =>
+  M._FizeauCurveOverC(which, sense, water, thousandths, wavelength);
 // The same for light that gains the share k of the water's velocity (a historical drag coefficient).
-export const draggedOverC = (sense, water, k, thousandths) => M._FizeauDraggedOverC(sense, water, k, thousandths);
+export const draggedOverC = (sense, water, k, thousandths, wavelength) =>
+  M._FizeauDraggedOverC(sense, water, k, thousandths, wavelength);
 // The model's own speed (Galilean or relativistic molecules), as curveOverC.
-export const modelOverC = (sense, water, thousandths, relativistic) =>
-  M._FizeauModelOverC(sense, water, thousandths, relativistic);
-// For n = thousandths / 1000: Fresnel's coefficient 1 - 1/n^2, light in
-// still water over c, and the coefficient's shares of holds and flights.
-export const fresnelCoefficient = (thousandths) => M._FizeauFresnelCoefficient(thousandths);
-export const stillWaterOverC = (thousandths) => M._FizeauStillWaterOverC(thousandths);
-export const holdsShare = (thousandths) => M._FizeauHoldsShare(thousandths);
-export const flightsShare = (thousandths) => M._FizeauFlightsShare(thousandths);
+export const modelOverC = (sense, water, thousandths, relativistic, wavelength) =>
+  M._FizeauModelOverC(sense, water, thousandths, relativistic, wavelength);
+// For n = thousandths / 1000 (or water's at the wavelength): Fresnel's
+// coefficient 1 - 1/n^2, light in still water over c, and the coefficient's
+// shares of holds and flights.
+export const fresnelCoefficient = (thousandths, wavelength) => M._FizeauFresnelCoefficient(thousandths, wavelength);
+export const stillWaterOverC = (thousandths, wavelength) => M._FizeauStillWaterOverC(thousandths, wavelength);
+export const holdsShare = (thousandths, wavelength) => M._FizeauHoldsShare(thousandths, wavelength);
+export const flightsShare = (thousandths, wavelength) => M._FizeauFlightsShare(thousandths, wavelength);
 // Real water's refractive index in thousandths, where the historical measurements stand.
 export const realWaterThousandths = () => M._FizeauRealWaterThousandths();
 // The command line's list of water speeds (percent) for "Measure all".
@@ -270,3 +276,33 @@ export function labelStrip(width) {
   }
   return strip;
 }
+
+// -- Fizeau's fringes and water's dispersion (embind: fizeau_fringes_web.cpp)
+
+// The historical apparatus with their sources: [{ experiment, year, series,
+// tubeLength, length, lengthIsPath, waterSpeed, wavelength (or null),
+// observed ({ text, value } or null), observedPublished, reduced, fresnel,
+// fullDrag, citation, url, note }].
+export const apparatus = () => M.apparatus();
+// The fringes of two tubes of `tubeLength` m, water at `waterSpeed` m/s and
+// light of `wavelength` nm in real water: { n, fullDrag, fresnel, lorentz,
+// model (with the measured `modelK`, or null for null) }, each prediction {
+// k, shift, reversal } as { text, value }.
+export const fringeShifts = (tubeLength, waterSpeed, wavelength, modelK) =>
+  M.fringeShifts(tubeLength, waterSpeed, wavelength, modelK);
+// Real water at `wavelength` nm: { n, fresnel, lorentz } as { text, value }.
+export const water = (wavelength) => M.water(wavelength);
+// Real water's drag coefficient ('fresnel', 'lorentz') at `steps` + 1
+// wavelengths across the wavelength's range (a Float64Array).
+export const coefficientCurve = (prediction, steps) => M.coefficientCurve(prediction, steps);
+// Zeeman's measurements with their sources: [{ wavelength, angstrom,
+// fresnel, lorentz, observed, water: { fresnel, lorentz }, citation,
+// tabulatedIn, url, note }].
+export const zeeman = () => M.zeeman();
+// The sources of water's n at a wavelength and of Lorentz's term, each in one line.
+export const waterIndexSource = () => M.waterIndexSource();
+export const lorentzTermSource = () => M.lorentzTermSource();
+
+// The refractive index a scene's values give, as its text: real water's at
+// the wavelength ("1.3334") where one is set, else the field's own `text`.
+export const indexText = (values, text) => (values.wavelength ? water(values.wavelength).n.text : text);

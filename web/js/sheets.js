@@ -182,7 +182,7 @@ function workOut(s, rows) {
     part.push(element('p', { text: t('sheet.dragWork', { w: fraction(s.water) }) }));
     part.push(fill('sheet.dragUpper', answers ? value(rows[1], 'pair_coefficient', 4) : null));
     part.push(fill('sheet.dragLower', answers ? value(rows[3], 'pair_coefficient', 4) : null));
-    part.push(element('p', { text: t('sheet.dragCompare', { fresnel: number(model.fresnelCoefficient(Math.round(Number(s.n) * 1000)), 3),
+    part.push(element('p', { text: t('sheet.dragCompare', { fresnel: number(model.fresnelCoefficient(Math.round(Number(s.n) * 1000), s.wavelength), 3),
       n: decimal(s.n) }) }));
   } else if (s.kind === 'einstein') {
     part.push(element('p', { text: t('sheet.einsteinWork', { w: fraction(s.water) }) }));
@@ -218,6 +218,23 @@ function workOut(s, rows) {
   return part;
 }
 
+// Fizeau's own apparatus and the fringes' formula, for every scene: a
+// question of its own, with the shifts the module gives for his numbers in
+// the answer key (`answers`). None where the module has no measurement layer.
+function fringeQuestion(answers) {
+  if (!model.canMeasure()) return [];
+  const fizeau = model.apparatus()[0];
+  const shifts = model.fringeShifts(fizeau.tubeLength, fizeau.waterSpeed, fizeau.wavelength, null);
+  const values = { length: decimal(String(fizeau.tubeLength)), speed: decimal(String(fizeau.waterSpeed)),
+    wavelength: fizeau.wavelength, n: decimal(shifts.n.text), observed: decimal(fizeau.observed.text) };
+  const answer = answers ? t('sheet.fringesAnswer', { full: decimal(shifts.fullDrag.reversal.text),
+    k: decimal(shifts.fresnel.k.text), fresnel: decimal(shifts.fresnel.reversal.text),
+    observed: values.observed, ownFresnel: decimal(fizeau.fresnel.text), ownFull: decimal(fizeau.fullDrag.text),
+    lorentzK: decimal(shifts.lorentz.k.text), lorentz: decimal(shifts.lorentz.reversal.text) }) : null;
+  return [element('h2', { text: t('sheet.fringesHeading') }), element('p', { html: 'sheet.fringesFormula' }),
+    element('ol', { start: '5' }, question('sheet.fringesQuestion', values, answer, 5))];
+}
+
 // The worksheet, or with the measured `rows` its answer key.
 function buildWorksheet(kind, s, rows) {
   const sheet = [header(kind, s), picture(s)];
@@ -233,6 +250,7 @@ function buildWorksheet(kind, s, rows) {
   sheet.push(element('h2', { text: t('sheet.explain') }),
     element('ol', { start: '3' }, question(`sheet.${s.kind}.e1`, values, answer('e1'), 4),
       question(`sheet.${s.kind}.e2`, values, answer('e2'), 3)));
+  sheet.push(...fringeQuestion(rows !== null));
   return sheet;
 }
 

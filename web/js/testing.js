@@ -16,7 +16,8 @@ Object.defineProperty(self, 'fizeauTest', {
     // The step of the picture shown (-1: none).
     shownFrame: () => model.shownFrame(),
     // A prediction's speed, as the module gives it (model.js's curveOverC).
-    curveOverC: (which, sense, water, thousandths) => model.curveOverC(which, sense, water, thousandths),
+    curveOverC: (which, sense, water, thousandths, wavelength = 0) =>
+      model.curveOverC(which, sense, water, thousandths, wavelength),
     // The labelled picture's strip as the module lays it out, and a text in the page's language.
     labelStrip: (width) => model.labelStrip(width),
     t: (key, values) => t(key, values),
