@@ -265,6 +265,16 @@ describe('a wavelength and dispersive molecules', { skip: !measureLayer && 'the 
     assert.equal(readFileSync(join(dir, name), 'utf8'), traceMeasure(['--csv', '--molecules', '4', '--frame-speed', '0',
       '--water-speeds', '10', '--wavelength', '589', '--dispersive']));
 
+    // The answer key takes that measurement (its n is the wavelength's), and
+    // its last question is Fizeau's own apparatus, answered by the module.
+    await page.click('#answer-key');
+    await page.waitForFunction(() => document.getElementById('sheet').dataset.ready === 'answers');
+    const sheet = await page.$eval('#sheet', (article) => article.textContent);
+    assert.match(sheet, /Fizeau’s own experiment/u);
+    assert.match(sheet, /L = 1\.487 m long each, his water flowed at v = 7\.059 m\/s/u);
+    assert.match(sheet, /\(a\) 2N = 0\.950\. \(b\) k = 0\.4394, 2N = 0\.417\./u);
+    await page.click('#sheet-back');
+
     // The address opens the same scene; emptying the wavelength gives n back.
     await page.goto(site.url + '?lang=en&wavelength=450&paused');
     await waitForFrame(page, 0, 120000);

@@ -398,6 +398,9 @@ describe('the address and far frames', () => {
   test('the page uses of the module only its own functions and the runtime the build exports', async () => {
     const cmake = readFileSync(fileURLToPath(new URL('../../web/CMakeLists.txt', import.meta.url)), 'utf8');
     const exported = cmake.match(/-sEXPORTED_RUNTIME_METHODS=([A-Za-z0-9_,]+)/)[1].split(',');
+    // The functions of the module's bindings (the fringes' and water's).
+    const bound = [...readFileSync(fileURLToPath(new URL('../../web/fizeau_fringes_web.cpp', import.meta.url)), 'utf8')
+      .matchAll(/\bfunction\("(\w+)"/g)].map((match) => match[1]);
     const { page } = await openPage(browser);
     await wrapModule(page, (module) => {
       window.usedOfModule = new Set();
@@ -416,7 +419,7 @@ describe('the address and far frames', () => {
     await page.keyboard.press('ArrowUp');
     await page.click('#link');
     const used = await page.evaluate(() => Array.from(window.usedOfModule));
-    const runtime = used.filter((name) => !name.startsWith('_Fizeau') && name !== 'then');
+    const runtime = used.filter((name) => !name.startsWith('_Fizeau') && name !== 'then' && !bound.includes(name));
     assert.ok(runtime.length > 0, 'the page reads the memory');
     for (const name of runtime) {
       assert.ok(exported.includes(name), `the page uses ${name}, which the build does not export`);
@@ -430,7 +433,7 @@ describe('layout and keyboard', () => {
     const { page } = await openPage(browser);
     await openScene(page, 'paused', 0);
     const order = [];
-    for (let i = 0; i < (measureLayer ? 25 : 20); i++) {
+    for (let i = 0; i < (measureLayer ? 26 : 21); i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
@@ -440,11 +443,11 @@ describe('layout and keyboard', () => {
       }));
     }
     // The control bar right under the views, before the fields (full screen
-    // only while presenting); the explanation's sources are links (with the
-    // measurement layer, which gives them).
+    // only while presenting; dispersive molecules only with a wavelength);
+    // the explanation's sources are links (with the measurement layer, which gives them).
     assert.deepEqual(order, ['closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'play:true', 'step-back:true',
       'step:true', 'step-size:true', 'restart:true', 'speed:true', 'molecules:true', 'refractive-index:true',
-      'relativistic:true', 'frame-speed:true', 'water-speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true',
+      'relativistic:true', 'wavelength:true', 'frame-speed:true', 'water-speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true',
       'lang:true', 'present:true', 'show-shortcuts:true', 'explain-toggle:true',
       ...(measureLayer ? [':true', ':true', 'measure:true', 'measure-all:true', 'measure-clean:true'] : [])]);
     await page.close();

@@ -423,8 +423,9 @@ function fillChooser() {
 
 // The section, once the module runs (with its measurement).
 export function start() {
+  // (Without the module's measurement layer, or without the module, the section stays hidden.)
+  $('fringes').hidden = !model.canMeasure();
   if (!model.canMeasure()) {
-    $('fringes').hidden = true;
     return;
   }
   view.apparatus = model.apparatus();

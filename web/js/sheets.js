@@ -54,7 +54,9 @@ function lines(count) {
 // -- The scene -------------------------------------------------------------
 
 // The scene as the module runs it, read from the labelled picture's strip:
-// { molecules, frame, water, n, relativistic, step, kind }.
+// { molecules, frame, water, n, relativistic, step, kind }; and the light's
+// wavelength (0: none; n is then real water's there, "1.3334 (589 nm)") and
+// dispersive molecules, from the fields.
 function scene() {
   const [settings, step] = model.labelStrip(0).texts;
   const scene = {
@@ -65,6 +67,9 @@ function scene() {
     relativistic: settings.key === 'labels.settingsRelativistic',
     step: Number(step.values.step),
   };
+  const values = state.get().scene?.values ?? {};
+  scene.wavelength = values.wavelength ?? 0;
+  scene.dispersive = scene.wavelength !== 0 ? values.dispersive ?? 0 : 0;
   // What the questions ask about.
   scene.kind = scene.water === 0 ? 'still' : scene.relativistic ? 'einstein' : scene.frame !== 0 ? 'frame' : 'drag';
   return scene;
@@ -83,8 +88,11 @@ function measuredRows(s) {
     return null;
   }
   const rows = measure.csvRows(measured).filter((row) => Number(row.water_speed) === s.water);
-  const same = rows.length === 4 && rows.every((row) => Number(row.refractive_index) === Number(s.n) &&
-    (row.molecule_kind === 'relativistic') === s.relativistic);
+  // (With a wavelength its n is real water's there, the same in both.)
+  const same = rows.length === 4 && (measured.settings.wavelength ?? 0) === s.wavelength &&
+    (measured.settings.dispersive ?? 0) === s.dispersive &&
+    rows.every((row) => (s.wavelength !== 0 || Number(row.refractive_index) === Number(s.n)) &&
+      (row.molecule_kind === 'relativistic') === s.relativistic);
   return same ? Object.fromEntries(rows.map((row) => [Number(row.track), row])) : null;
 }
 

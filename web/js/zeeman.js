@@ -30,7 +30,7 @@ function drawDot(g, x, y, radius) {
 
 function drawChart() {
   const canvas = $('zeeman-chart');
-  const width = Math.min(roomOf(canvas), 720);
+  const width = Math.min(roomOf(canvas), 960);
   const size = textSize();
   const font = fontOf(size);
   const line = Math.ceil(size * 1.35);
