@@ -49,7 +49,8 @@ Real Wavelength(const char* call, double nanometres) {
 // published, m), lengthIsPath (the published length is the water each beam
 // crosses, 2 L), waterSpeed (m/s), wavelength (nm, null where the
 // publication gives none), observed (the shift on reversing the current:
-// ObservedReversalShift, as published or "%.3Lf", or null), observedPublished (whether the
+// ObservedReversalShift, as published or "%.3Lf", or null), observedOneWay
+// (half of it, for one direction of the current, "%.3Lf"), observedPublished (whether the
 // publication gives it so; else it comes from reduced), reduced (as the file
 // writes it), fresnel and fullDrag (the shifts the publication calculated,
 // to two decimals as published; null where none), citation, url, note }].
@@ -70,6 +71,8 @@ val Apparatus() {
     item.set("observed", a.ObservedShift ? FileNumber(a.ObservedShift)
                          : observed      ? Value("%.3Lf", *observed)
                                          : val::null());
+    // Half of it: the shift for one direction of the current.
+    item.set("observedOneWay", observed ? Value("%.3Lf", *observed / 2) : val::null());
     item.set("observedPublished", a.ObservedShift.has_value());
     item.set("reduced", FileNumber(a.ReducedShift));
     // Calculated to two decimals, as published ("0.40").

@@ -222,11 +222,13 @@ describe('fields read as the window spin edits', () => {
   });
 
   test('bad values in the address read by the same rule', async () => {
-    await page.goto(site.url + '?molecules=-4&frame-speed=abc&water-speed=150&n=1.2345&frame=x&paused');
+    await page.goto(site.url + '?molecules=-4&frame-speed=abc&water-speed=150&n=1.2345&wavelength=9999&frame=x&paused');
     await waitForFrame(page, 0);
     const texts = await page.$$eval('.spin input', (inputs) => inputs.map((input) => input.value));
-    // (The refractive index's field stands after the molecules'.)
-    assert.deepEqual(texts, ['2', '1.2345', 'abc', '99']);
+    // (The refractive index's and the wavelength's fields stand after the
+    // molecules'; a wavelength makes n real water's, the last one's.)
+    assert.deepEqual(texts, ['2', '1.3293', '9999', 'abc', '99']);
+    assert.equal(await page.$eval('#wavelength-uses', (note) => note.textContent), 'The model uses 760.');
   });
 });
 

@@ -46,24 +46,23 @@ const reducedMotion = () => window.matchMedia && window.matchMedia('(prefers-red
 // A number as the page's fields take it: "." or "," as the decimal mark.
 const readNumber = (text) => (/^\s*\d+(?:[.,]\d*)?\s*$/.test(text) ? Number(text.trim().replace(',', '.')) : NaN);
 
-// The chosen prediction of the fringes' view: its shift for one direction
-// of the current ({ text, value }), or null where there is none.
-function chosenShift() {
+// The chosen prediction of the fringes' view: { shift (for one direction
+// of the current), reversal }, each { text, value }, or null where there is none.
+function chosen() {
   const which = $('fringe-prediction').value;
   if (which === 'observed') {
-    const observed = observedShift();
-    return observed === null ? null : { value: observed.value / 2 };
+    const a = view.apparatus[view.chosen];
+    return observedHere() && a.observed !== null ? { shift: a.observedOneWay, reversal: a.observed } : null;
   }
-  const prediction = view.shifts?.[which];
-  return prediction ? prediction.shift : null;
+  return view.shifts?.[which] ?? null;
 }
 
-// The observation of the chosen apparatus, where the fields hold its own tubes and water.
-function observedShift() {
+// Whether the fields hold the chosen apparatus's own tubes and water, the
+// only ones its observation was made with.
+function observedHere() {
   const a = view.apparatus[view.chosen];
-  const same = view.numbers !== null && Math.abs(view.numbers.length - a.tubeLength) < 1e-9 &&
+  return view.numbers !== null && Math.abs(view.numbers.length - a.tubeLength) < 1e-9 &&
     Math.abs(view.numbers.speed - a.waterSpeed) < 1e-9;
-  return same ? a.observed : null;
 }
 
 // Whether the last measurement of the model's k holds for the wavelength
@@ -143,11 +142,10 @@ function showTable() {
         k = t(view.measuring !== null ? 'fringes.measuring' : 'fringes.notMeasured');
       }
     } else if (name === 'observed') {
-      const observed = observedShift();
       const a = view.apparatus[view.chosen];
       words = t(a.observedPublished ? 'fringes.row.observed' : 'fringes.row.observedReduced',
         { who: a.experiment, year: a.year });
-      shift = observed === null ? t('fringes.observedElsewhere') : decimal(observed.text);
+      shift = !observedHere() || a.observed === null ? t('fringes.observedElsewhere') : decimal(a.observed.text);
     } else {
       k = decimal(s[name].k.text);
       shift = decimal(s[name].reversal.text);
@@ -215,8 +213,8 @@ function showFlow() {
 
 // Where the fringes go: the chosen prediction's shift for the flow's direction.
 function target() {
-  const shift = chosenShift();
-  return shift === null ? 0 : view.flow * shift.value;
+  const prediction = chosen();
+  return prediction === null ? 0 : view.flow * prediction.shift.value;
 }
 
 const ease = (x) => (x < 0.5 ? 2 * x * x : 1 - 2 * (1 - x) * (1 - x));
@@ -311,11 +309,21 @@ function say(key, values) {
   $('fringe-message').textContent = t(key, values);
 }
 
+// What the flow's change `key` says: the chosen prediction's shift and its
+// shift on reversing, as the module writes them; where it has none, that
+// the fringes stay.
+function sayMoved(key) {
+  const prediction = chosen();
+  if (view.flow !== 0 && prediction === null) {
+    say('fringes.saidNone');
+    return;
+  }
+  say(key, prediction === null ? {} : { shift: decimal(prediction.shift.text),
+    reversal: decimal(prediction.reversal.text) });
+}
+
 function sayFlow() {
-  const shift = chosenShift();
-  const values = { shift: shift === null ? '\u2013' : decimal(Math.abs(shift.value).toFixed(3)),
-    reversal: shift === null ? '\u2013' : decimal((2 * Math.abs(shift.value)).toFixed(3)) };
-  say(view.flow === 0 ? 'fringes.saidStill' : 'fringes.saidFlowing', values);
+  sayMoved(view.flow === 0 ? 'fringes.saidStill' : 'fringes.saidFlowing');
 }
 
 function startOrStop() {
@@ -329,8 +337,7 @@ function reverse() {
   if (view.flow === 0) return;
   view.flow = -view.flow;
   showFlow();
-  say('fringes.saidReversed', { reversal: chosenShift() === null ? '\u2013'
-    : decimal((2 * Math.abs(chosenShift().value)).toFixed(3)) });
+  sayMoved('fringes.saidReversed');
   moveFringes();
 }
 

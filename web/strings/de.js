@@ -486,6 +486,7 @@
   'fringes.saidStill': 'Das Wasser steht still: Die Streifen kehren zum Fadenkreuz zurück.',
   'fringes.saidFlowing': 'Das Wasser fließt: Die Streifen wandern um {shift} Streifenbreiten; eine Umkehr der Strömung verschiebt sie um {reversal}.',
   'fringes.saidReversed': 'Die Strömung ist umgekehrt: Die Streifen wandern um {reversal} Streifenbreiten.',
+  'fringes.saidNone': 'Das Wasser fließt, aber die gewählte Vorhersage gibt für diese Rohre, dieses Wasser und dieses Licht keine Verschiebung: Die Streifen bleiben stehen. Wählen Sie eine andere, oder messen Sie das k des Modells.',
   'fringes.measure': 'k des Modells messen',
   'fringes.dispersiveBox': 'mit dispersiven Molekülen',
   'fringes.measuringModel': 'Der Mitführungskoeffizient des Modells wird bei {wavelength} nm gemessen \u2026',

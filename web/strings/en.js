@@ -490,6 +490,7 @@
   'fringes.saidStill': 'The water stands still: the fringes go back to the cross-hair.',
   'fringes.saidFlowing': 'The water flows: the fringes move by {shift} of a fringe; reversing the current moves them by {reversal}.',
   'fringes.saidReversed': 'The current is reversed: the fringes move by {reversal} of a fringe.',
+  'fringes.saidNone': 'The water flows, but the prediction chosen gives no shift for these tubes, water and light: the fringes stay. Choose another, or measure the model\u2019s k.',
   'fringes.measure': 'Measure the model\u2019s k',
   'fringes.dispersiveBox': 'with dispersive molecules',
   'fringes.measuringModel': 'Measuring the model\u2019s drag coefficient at {wavelength} nm\u2026',

@@ -486,6 +486,7 @@
   'fringes.saidStill': 'L\u2019eau est immobile\u00a0: les franges reviennent au réticule.',
   'fringes.saidFlowing': 'L\u2019eau coule\u00a0: les franges se déplacent de {shift} frange\u00a0; inverser le courant les déplace de {reversal}.',
   'fringes.saidReversed': 'Le courant est inversé\u00a0: les franges se déplacent de {reversal} frange.',
+  'fringes.saidNone': 'L\u2019eau coule, mais la prédiction choisie ne donne pas de déplacement pour ces tubes, cette eau et cette lumière\u00a0: les franges restent. Choisissez-en une autre, ou mesurez le k du modèle.',
   'fringes.measure': 'Mesurer le k du modèle',
   'fringes.dispersiveBox': 'avec des molécules dispersives',
   'fringes.measuringModel': 'Mesure du coefficient d\u2019entraînement du modèle à {wavelength} nm\u2026',
