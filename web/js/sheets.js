@@ -240,7 +240,7 @@ function fringeQuestion(answers) {
     observed: values.observed, ownFresnel: decimal(fizeau.fresnel.text), ownFull: decimal(fizeau.fullDrag.text),
     lorentzK: decimal(shifts.lorentz.k.text), lorentz: decimal(shifts.lorentz.reversal.text) }) : null;
   return [element('h2', { text: t('sheet.fringesHeading') }), element('p', { html: 'sheet.fringesFormula' }),
-    element('ol', { start: '5' }, question('sheet.fringesQuestion', values, answer, 5))];
+    element('ol', { start: '5' }, question('sheet.fringesQuestion', values, answer, 4))];
 }
 
 // The worksheet, or with the measured `rows` its answer key.

@@ -59,7 +59,11 @@ function drawChart() {
     g.stroke();
     if (nm % 100 === 0) label(picture, String(nm), px(nm), bottom + GAP, { align: 'center', baseline: 'top', optional: true });
   }
-  label(picture, t('zeeman.x'), (left + right) / 2, bottom + GAP + line, { align: 'center', baseline: 'top' });
+  // The axis's title under its middle, but inside the picture however long it is in a language.
+  const title = t('zeeman.x');
+  const half = textWidth(title, font) / 2;
+  label(picture, title, Math.min(Math.max((left + right) / 2, half + GAP), width - half - GAP), bottom + GAP + line,
+    { align: 'center', baseline: 'top' });
   label(picture, t('zeeman.y'), Math.ceil(size * 0.7), (top + bottom) / 2, { upright: true });
   yTicks.forEach((k) => {
     g.strokeStyle = '#e4e4e4';
