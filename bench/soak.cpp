@@ -16,7 +16,7 @@
 #include "app/main_window.h"
 #include "sim/simulation_state.h"
 #include "toolkit/spin_edit.h"
-#include "tools/common/bounded_integer.h"
+#include "base/whole_number.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ int main(int argc, char** argv) {
   // Both counts are whole numbers of at least 1: the changes come every
   // changeEvery frames, a divisor.
   const std::optional<int64_t> frameCount =
-      argc > 1 ? ParseBoundedInteger(argv[1], 1, INT64_MAX) : std::optional<int64_t>(10'000'000);
+      argc > 1 ? ParseWholeNumber(argv[1], 1, INT64_MAX) : std::optional<int64_t>(10'000'000);
   const std::optional<int64_t> changeCount =
-      argc > 2 ? ParseBoundedInteger(argv[2], 1, INT64_MAX) : std::optional<int64_t>(1'000'000);
+      argc > 2 ? ParseWholeNumber(argv[2], 1, INT64_MAX) : std::optional<int64_t>(1'000'000);
   if (argc > 3 || !frameCount || !changeCount) {
     std::fprintf(stderr, "soak: both arguments are whole numbers of at least 1\n"
                          "usage: soak [frames] [frames between changes]\n");

@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/whole_number.h"
 #include "toolkit/spin_edit_rule.h"
 
 namespace {
@@ -73,7 +74,7 @@ int32_t Int32At(const uint8_t* bytes) {
 }
 
 void CheckClamp(int32_t value, int32_t minValue, int32_t maxValue) {
-  const int32_t clamped = ClampSpinEditValue(value, minValue, maxValue);
+  const int32_t clamped = ClampToRange(value, minValue, maxValue);
   if (minValue == maxValue) {
     FUZZ_CHECK(clamped == value); // equal bounds do not clamp
     return;

@@ -3,13 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "sim/photon_tracks.h"
 #include "sim/scenario.h"
 
 namespace {
-
-// Light toward larger x on tracks 1 and 3; water toward larger x on tracks 3 and 4.
-constexpr int LightDirection[TrackCount] = {+1, -1, +1, -1};
-constexpr int WaterDirection[TrackCount] = {-1, -1, +1, +1};
 
 // How often a run tells its progress, in frames (a power of two: a mask test).
 constexpr int64_t ProgressInterval = int64_t{1} << 16;
@@ -80,8 +77,8 @@ bool ApparatusAtRest(const TSimulationState& state) { return state.FrameVelocity
 
 void PredictTrack(const TSimulationState& state, TTrackMeasurement& track) {
   const int i = track.Track - 1;
-  const Real s = LightDirection[i];
-  const Real m = WaterDirection[i] * Abs(state.WaterVelocity);
+  const Real s = PhotonTracks[i].LightDirection;
+  const Real m = PhotonTracks[i].WaterDirection * Abs(state.WaterVelocity);
   // In one cycle the photon passes from its molecule to the next one ahead,
   // which has moved m * CyclePeriod meanwhile.
   track.Predicted = s * state.MoleculeSpacing / state.CyclePeriod[i] + m;
@@ -116,7 +113,7 @@ void MeasureCoefficients(TWaterSpeedMeasurement& result) {
       continue;
     }
     const Real s = track.Direction;
-    const Real m = WaterDirection[track.Track - 1] * w;
+    const Real m = PhotonTracks[track.Track - 1].WaterDirection * w;
     if (!track.Ambiguous()) {
       track.DragCoefficient = (track.Measured - s * lightInWater) / m;
     }
@@ -168,7 +165,7 @@ TWaterSpeedMeasurement MeasureWaterSpeed(const TMeasureSettings& settings, int32
       spacing = s.MoleculeSpacing;
       Real slowest = 0;
       for (int i = 0; i < TrackCount; ++i) {
-        moleculeVelocity[i] = WaterDirection[i] * Abs(s.WaterVelocity);
+        moleculeVelocity[i] = PhotonTracks[i].WaterDirection * Abs(s.WaterVelocity);
         runs[i].PreviousPos = s.PhotonPos[i];
         runs[i].PreviousPhase = s.CyclePhase[i];
         slowest = s.CyclePeriod[i] > slowest ? s.CyclePeriod[i] : slowest;
@@ -202,8 +199,8 @@ TWaterSpeedMeasurement MeasureWaterSpeed(const TMeasureSettings& settings, int32
           // way its molecule went with the water; anything more is whole spacings.
           const Real way = (pos - run.EndPos) + static_cast<Real>(run.Turns - run.EndTurns) * ringLength;
           const Real water = moleculeVelocity[i] * static_cast<Real>(s.FrameCounter - run.EndFrame) * TimeStep;
-          const Real extra = way - LightDirection[i] * spacing - water;
-          run.Skips += LightDirection[i] * RoundToInteger(extra / spacing);
+          const Real extra = way - PhotonTracks[i].LightDirection * spacing - water;
+          run.Skips += PhotonTracks[i].LightDirection * RoundToInteger(extra / spacing);
         }
         run.EndFrame = s.FrameCounter;
         run.EndPos = pos;
@@ -238,8 +235,8 @@ TWaterSpeedMeasurement MeasureWaterSpeed(const TMeasureSettings& settings, int32
     const TTrackRun& run = runs[i];
     TTrackMeasurement& track = result.Tracks[i];
     track.Track = i + 1;
-    track.Direction = LightDirection[i];
-    track.WithWater = LightDirection[i] == WaterDirection[i];
+    track.Direction = PhotonTracks[i].LightDirection;
+    track.WithWater = PhotonTracks[i].WithWater();
     track.Cycles = run.Cycles;
     track.Frames = run.EndFrame - run.StartFrame;
     track.Displacement = (run.EndPos - run.StartPos) + static_cast<Real>(run.EndTurns - run.StartTurns) * ringLength;

@@ -46,7 +46,13 @@ const Real* ValueOf(const std::optional<Real>& value) { return value ? &*value :
 const char* LightDirectionText(const TTrackMeasurement& track) { return track.Direction > 0 ? "+x" : "-x"; }
 const char* WaterText(const TTrackMeasurement& track) { return track.WithWater ? "with" : "against"; }
 
-Real DifferencePercent(const TTrackMeasurement& track) {
+// The difference in percent of the prediction's size; none where the
+// prediction is 0 (light that stands still against the apparatus), which no
+// percentage measures.
+std::optional<Real> DifferencePercent(const TTrackMeasurement& track) {
+  if (track.Predicted == 0) {
+    return std::nullopt;
+  }
   return (track.Measured - track.Predicted) / Abs(track.Predicted) * 100;
 }
 
@@ -150,9 +156,10 @@ void AppendRow(std::string& out, const TWaterSpeedMeasurement& result, const TTr
                bool wide) {
   const bool ambiguous = track.Ambiguous();
   const Real difference = track.Measured - track.Predicted;
-  const Real percent = DifferencePercent(track);
+  const std::optional<Real> percent = DifferencePercent(track);
   const Real* measured = ambiguous ? nullptr : &track.Measured;
   const char* mark = ambiguous ? " ?" : track.Skips != 0 ? " *" : "";
+  const char* noPercent = ambiguous ? "-" : "n/a";
   Append(out, Lead, std::to_string(result.WaterSpeed).c_str(), std::to_string(track.Track).c_str(),
          LightDirectionText(track), WaterText(track), std::to_string(track.Cycles).c_str(),
          ambiguous ? "-" : std::to_string(track.Skips).c_str());
@@ -161,7 +168,7 @@ void AppendRow(std::string& out, const TWaterSpeedMeasurement& result, const TTr
                               Cell("%.6Lf", measured, c, "-").c_str(), Cell("%.4Lf", &track.Predicted, 1, "").c_str(),
                               Cell("%.6Lf", &track.Predicted, c, "").c_str(),
                               Cell("%+.6Lf", ambiguous ? nullptr : &difference, 1, "-").c_str(),
-                              Cell("%+.5Lf%%", ambiguous ? nullptr : &percent, 1, "-").c_str(),
+                              Cell("%+.5Lf%%", ambiguous ? nullptr : ValueOf(percent), 1, noPercent).c_str(),
                               Cell("%.4Lf", ValueOf(track.Fresnel), 1, "n/a").c_str(),
                               Cell("%.6Lf", ValueOf(track.Fresnel), c, "n/a").c_str(),
                               Cell("%.4Lf", ValueOf(track.Relativistic), 1, "n/a").c_str(),
@@ -170,7 +177,7 @@ void AppendRow(std::string& out, const TWaterSpeedMeasurement& result, const TTr
   }
   Append(out, NarrowTail, Cell("%.6Lf", measured, c, "ambiguous").c_str(),
                             Cell("%.6Lf", &track.Predicted, c, "").c_str(),
-                            Cell("%+.5Lf%%", ambiguous ? nullptr : &percent, 1, "-").c_str(),
+                            Cell("%+.5Lf%%", ambiguous ? nullptr : ValueOf(percent), 1, noPercent).c_str(),
                             Cell("%.6Lf", ValueOf(track.Fresnel), c, "n/a").c_str(),
                             Cell("%.6Lf", ValueOf(track.Relativistic), c, "n/a").c_str(), mark);
 }
@@ -219,7 +226,7 @@ std::string MeasureCsvRows(const TMeasureSettings& settings, const TWaterSpeedMe
   for (const TTrackMeasurement& track : result.Tracks) {
     const bool ambiguous = track.Ambiguous();
     const Real difference = track.Measured - track.Predicted;
-    const Real percent = DifferencePercent(track);
+    const std::optional<Real> percent = DifferencePercent(track);
     const Real* measured = ambiguous ? nullptr : &track.Measured;
     constexpr char Number[] = "%.12Lg";
     const Real fresnelCoefficient = FresnelCoefficient(result.RefractiveIndex);
@@ -232,7 +239,7 @@ std::string MeasureCsvRows(const TMeasureSettings& settings, const TWaterSpeedMe
            Cell(Number, measured, c, "n/a").c_str(), Cell(Number, &track.Predicted, 1, "").c_str(),
            Cell(Number, &track.Predicted, c, "").c_str(),
            Cell(Number, ambiguous ? nullptr : &difference, 1, "n/a").c_str(),
-           Cell(Number, ambiguous ? nullptr : &percent, 1, "n/a").c_str(),
+           Cell(Number, ambiguous ? nullptr : ValueOf(percent), 1, "n/a").c_str(),
            Cell(Number, ValueOf(track.Fresnel), 1, "n/a").c_str(),
            Cell(Number, ValueOf(track.Fresnel), c, "n/a").c_str(),
            Cell(Number, ValueOf(track.Relativistic), 1, "n/a").c_str(),

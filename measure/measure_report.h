@@ -25,8 +25,9 @@ std::string MeasureTableText(const TMeasureSettings& settings, const std::vector
                              TTableForm form = TTableForm::Narrow);
 
 // The CSV rows of one water speed, one line per track, each ending in a
-// newline; "n/a" stands for an ambiguous measured value and, away from frame
-// speed 0, for Fresnel's and the relativistic value.
+// newline; "n/a" stands for an ambiguous measured value, for the difference
+// in percent of a prediction of 0 and, away from frame speed 0, for Fresnel's
+// and the relativistic value.
 std::string MeasureCsvRows(const TMeasureSettings& settings, const TWaterSpeedMeasurement& result);
 
 // The whole CSV: the header line, then the rows of every water speed.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sim/inputs.h"
+#include "sim/photon_tracks.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TLabelText Text(std::string_view key, std::vector<TLabelValue> values, int32_t x
                 int32_t size, bool bold, TLabelAlign align = TLabelAlign::Left) {
   TLabelText text;
   text.Key = std::string(key);
-  text.Text = FillLabelTemplate(LabelTemplate(key), values);
+  text.Text = FillTemplate(LabelTemplate(key), values);
   text.Values = std::move(values);
   text.X = x;
   text.Baseline = baseline;
@@ -56,16 +57,6 @@ std::string_view LabelTemplate(std::string_view key) {
   return {};
 }
 
-std::string FillLabelTemplate(std::string_view text, const std::vector<TLabelValue>& values) {
-  std::string out(text);
-  for (const TLabelValue& value : values) {
-    const std::string token = "{" + value.Name + "}";
-    for (size_t at = out.find(token); at != std::string::npos; at = out.find(token, at + value.Text.size())) {
-      out.replace(at, token.size(), value.Text);
-    }
-  }
-  return out;
-}
 
 namespace {
 
@@ -95,21 +86,27 @@ TLabelStrip LayOutLabelStrip(const TLabelScene& scene, int32_t pictureWidth) {
   strip.Texts.push_back(Text("labels.step", {{"step", std::to_string(scene.Frame)}}, strip.Width - Margin, 18,
                              StepWidth, TitleSize, true, TLabelAlign::Right));
   strip.Rules.push_back({26, 0, strip.Width, RuleColor});
-  // Three columns: the view and its water, then its row above, then its row below.
+  // A line per view, in three columns: the view and its water, then its
+  // row above the molecules, then its row below, each row its track's words.
   const int32_t view = room * 28 / 100;
   const int32_t above = room * 36 / 100;
   const int32_t below = room - view - above;
-  const struct {
-    std::string_view View;
-    std::string_view Above;
-    std::string_view Below;
-    int32_t Baseline;
-  } rows[] = {{"labels.upper", "labels.track1", "labels.track2", 46},
-              {"labels.lower", "labels.track3", "labels.track4", 66}};
-  for (const auto& row : rows) {
-    strip.Texts.push_back(Text(row.View, {}, Margin, row.Baseline, view - Margin, RowSize, true));
-    strip.Texts.push_back(Text(row.Above, {}, Margin + view, row.Baseline, above - Margin, RowSize, false));
-    strip.Texts.push_back(Text(row.Below, {}, Margin + view + above, row.Baseline, below, RowSize, false));
+  const auto trackKey = [](int32_t viewNumber, int32_t row) {
+    for (const TPhotonTrack& track : PhotonTracks) {
+      if (track.View == viewNumber && track.Row == row) {
+        return "labels.track" + std::to_string(track.Number);
+      }
+    }
+    return std::string();
+  };
+  for (const int32_t viewNumber : {UpperView, LowerView}) {
+    const int32_t baseline = viewNumber == UpperView ? 46 : 66;
+    strip.Texts.push_back(Text(viewNumber == UpperView ? "labels.upper" : "labels.lower", {}, Margin, baseline,
+                               view - Margin, RowSize, true));
+    strip.Texts.push_back(Text(trackKey(viewNumber, RowAboveMolecules), {}, Margin + view, baseline, above - Margin,
+                               RowSize, false));
+    strip.Texts.push_back(Text(trackKey(viewNumber, RowBelowMolecules), {}, Margin + view + above, baseline, below,
+                               RowSize, false));
   }
   strip.Rules.push_back({strip.Height - 1, 0, strip.Width, RuleColor});
   return strip;

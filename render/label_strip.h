@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/keyed_text.h"
 #include "sim/simulation_state.h"
 #include "toolkit/canvas.h"
 
@@ -22,10 +23,7 @@ struct TLabelScene {
 };
 
 // A {name} of a text and what fills it in, written as the English text has it.
-struct TLabelValue {
-  std::string Name;
-  std::string Text;
-};
+using TLabelValue = TTextValue;
 
 enum class TLabelAlign : uint8_t {
   Left,  // the text starts at X
@@ -79,8 +77,6 @@ inline constexpr int32_t LabelStripHeight = 74;
 TLabelStrip LayOutLabelStrip(const TLabelScene& scene, int32_t pictureWidth);
 
 // The English template of a strip text's key ({names} as the page's strings
-// have them); empty for a key the strip does not use.
+// have them); empty for a key the strip does not use. FillTemplate
+// (base/keyed_text.h) fills in its values.
 std::string_view LabelTemplate(std::string_view key);
-
-// `text` with each {name} of `values` replaced by its text (others stay).
-std::string FillLabelTemplate(std::string_view text, const std::vector<TLabelValue>& values);

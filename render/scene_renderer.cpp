@@ -1,5 +1,6 @@
 #include "scene_renderer.h"
 
+#include "sim/photon_tracks.h"
 #include "sim/propagation.h"
 
 namespace {
@@ -43,11 +44,11 @@ void DrawPhotonDash(TCanvas& canvas, int32_t column, int32_t row) {
   canvas.LineTo(column + 2, row + 1);
 }
 
-// Copy k of track `track` (1..4) on its row pair. `halfSpacing` is
-// MoleculeSpacing / 2, formed once per frame: the same value every time.
+// Copy k of `track` on its row pair. `halfSpacing` is MoleculeSpacing / 2,
+// formed once per frame: the same value every time.
 void DrawPhotonCopy(TCanvas& canvas, const TSimulationState& s, const TRingRemainder& ringRemainder,
-                    Real halfSpacing, int track, int32_t k, int32_t row) {
-  const int i = track - 1;
+                    Real halfSpacing, const TPhotonTrack& track, int32_t k) {
+  const int i = track.Number - 1;
   const int32_t column = PhotonCopyColumn(ringRemainder, k, s.MoleculeSpacing, s.PhotonPos[i]);
   canvas.Pen.Color = ColorBlack;
   if (IsNearColumn(s.ReferencePos[i], column, halfSpacing)) {
@@ -56,7 +57,7 @@ void DrawPhotonCopy(TCanvas& canvas, const TSimulationState& s, const TRingRemai
   if (IsNearColumn(s.OppositePos[i], column, halfSpacing)) {
     canvas.Pen.Color = ColorRed;
   }
-  DrawPhotonDash(canvas, column, row);
+  DrawPhotonDash(canvas, column, track.Row);
 }
 
 void Present(TImageView& view) {
@@ -113,6 +114,7 @@ void DrawScene(const TSimulationState& s, const TSceneViews& views) {
   ClearView(image2);
   TCanvas& upper = image1.Canvas();
   TCanvas& lower = image2.Canvas();
+  TCanvas* const viewCanvas[] = {&upper, &lower}; // by the track table's view
   const int32_t upperRow = MoleculeRow(image1.Height());
   const int32_t lowerRow = MoleculeRow(image2.Height());
   const Real halfSpacing = s.MoleculeSpacing / Two;
@@ -121,13 +123,14 @@ void DrawScene(const TSimulationState& s, const TSceneViews& views) {
   // With no molecule there is nothing to place: the columns would divide by 0.
   const int32_t passes = s.MoleculeCount > 0 ? s.MoleculeCount + 1 : 0;
   for (int32_t k = 0; k < passes; ++k) {
+    // Each view's molecule, then the tracks' copies (a view's dashes and
+    // molecules never share a pixel; the two views share nothing).
     DrawMoleculeGlyph(upper, UpperMoleculeColumn(image1.Width(), k, s.RingLength, s.MoleculeCount, s.WaterShift),
                       upperRow);
-    DrawPhotonCopy(upper, s, ringRemainder, halfSpacing, 1, k, ForwardTrackRow);
-    DrawPhotonCopy(upper, s, ringRemainder, halfSpacing, 2, k, BackwardTrackRow);
     DrawMoleculeGlyph(lower, LowerMoleculeColumn(k, s.MoleculeSpacing, s.WaterShift), lowerRow);
-    DrawPhotonCopy(lower, s, ringRemainder, halfSpacing, 3, k, ForwardTrackRow);
-    DrawPhotonCopy(lower, s, ringRemainder, halfSpacing, 4, k, BackwardTrackRow);
+    for (const TPhotonTrack& track : PhotonTracks) {
+      DrawPhotonCopy(*viewCanvas[track.View], s, ringRemainder, halfSpacing, track, k);
+    }
   }
 
   Present(image1);

@@ -9,6 +9,8 @@
 #include "toolkit/image_view.h"
 
 // The two views the scene is drawn into; set once by the window (or the tool).
+// Which tracks each shows, and on which rows, is the track table's
+// (sim/photon_tracks.h).
 struct TSceneViews {
   TImageView* Image1; // upper view: water flows toward smaller x; tracks 1 and 2
   TImageView* Image2; // lower view: water flows toward larger x; tracks 3 and 4
@@ -20,10 +22,6 @@ struct TSceneViews {
 // columns divide by the count), so both views show white, as the step does
 // nothing then.
 void DrawScene(const TSimulationState& state, const TSceneViews& views);
-
-// Rows of a track's dashes in its view: the dash covers `row` and `row + 1`.
-inline constexpr int32_t ForwardTrackRow = 38;  // tracks 1 and 3
-inline constexpr int32_t BackwardTrackRow = 47; // tracks 2 and 4
 
 // The column of molecule k in the upper view, counted back from the view's
 // right edge: width - Trunc(k * ringLength / moleculeCount + waterShift).

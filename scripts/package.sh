@@ -12,12 +12,16 @@ build=$root/build-package
 
 say() { echo "package: $*" >&2; }
 
-# The build, and what CPack needs: dpkg-shlibdeps (dpkg-dev) and file.
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev dpkg-dev file)
+# The build (fizeau-trace --video included: FFmpeg's libraries, found with
+# pkg-config), and what CPack needs: dpkg-shlibdeps (dpkg-dev) and file.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
+          libavcodec-dev libavformat-dev libswscale-dev libavutil-dev dpkg-dev file)
 . "$root/scripts/install-missing.sh"
 install_missing package "${packages[@]}"
 
-# The package runs on Debian's amd64 baseline: no SSE3 (FIZEAU_SSE3=OFF).
+# Every part the package holds is named, so that it is the same package on
+# every machine (a part missing stops the build). It runs on Debian's amd64
+# baseline: no SSE3 (FIZEAU_SSE3=OFF).
 # Debian's compiler and linker flags (stack protector, fortify, relro, now);
 # the build type's optimisation comes after them and wins.
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
@@ -36,7 +40,8 @@ say "Release build in $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
   -DFIZEAU_MAINTAINER="${name:-$login} <$address>" -DFIZEAU_WEB_URL="${FIZEAU_WEB_URL:-}" \
-  -DFIZEAU_BUILD_TESTS=OFF -DFIZEAU_BUILD_BENCHMARKS=OFF -DFIZEAU_SSE3=OFF >/dev/null
+  -DFIZEAU_BUILD_GUI=ON -DFIZEAU_BUILD_VIDEO=ON -DFIZEAU_BUILD_TESTS=OFF -DFIZEAU_BUILD_BENCHMARKS=OFF \
+  -DFIZEAU_WARNINGS_AS_ERRORS=OFF -DFIZEAU_SSE3=OFF >/dev/null
 cmake --build "$build" >&2
 
 say "writing the Debian package"

@@ -3,6 +3,9 @@
 # configures and builds. Quick when everything is there already.
 #
 #   scripts/setup.sh [--for run|test] [--preset NAME]
+#
+# --for run installs what the window needs and builds the window and
+# fizeau-trace; --for test installs everything the test command uses.
 set -euo pipefail
 
 purpose=run
@@ -24,11 +27,14 @@ esac
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
-          libgtest-dev libgmock-dev libbenchmark-dev libboost-dev)
-# fizeau-trace --video encodes with FFmpeg's libraries.
-packages+=(libavcodec-dev libavformat-dev libswscale-dev libavutil-dev)
+# What the window needs: the compiler and Qt.
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
 if [ "$purpose" = test ]; then
+  # The suites and benchmarks, the software real's decimal text, the fonts of
+  # fizeau-trace's pictures, and FFmpeg's libraries, which fizeau-trace
+  # --video encodes with (the ci preset builds every part, or stops).
+  packages+=(pkg-config fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
+             libavcodec-dev libavformat-dev libswscale-dev libavutil-dev)
   # The real-window smoke test, the fuzzer and the screenshots of the docs.
   packages+=(xvfb xdotool python3 python3-xlib x11-utils clang libclang-rt-14-dev)
   # The Debian package's checks (scripts/check-package.sh).
@@ -46,8 +52,8 @@ install_missing setup "${packages[@]}"
 
 cd "$root"
 # Configured every time (quick with a cache): a changed preset reaches an
-# existing build too.
-cmake --preset "$preset" >/dev/null
+# existing build too. Of its output only what it built and left out is shown.
+cmake --preset "$preset" | { grep '^-- Fizeau:' || true; }
 if [ "$purpose" = run ]; then
   # The window and the headless tool; the test command builds the rest.
   cmake --build --preset "$preset" --target fizeau fizeau-trace

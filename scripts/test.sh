@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-"$root/scripts/setup.sh" --for test --preset default
+"$root/scripts/setup.sh" --for test --preset ci
 
 # A private X server for the real-window tests; stopped on exit.
 xvfb_pid=
@@ -22,7 +22,7 @@ if command -v Xvfb >/dev/null; then
 fi
 
 echo "== test suite"
-ctest --preset default -j 2
+ctest --preset ci -j 2
 
 echo "== the browser edition: the page built with emscripten, tested in headless Chromium"
 "$root/scripts/check-web.sh"

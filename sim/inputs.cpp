@@ -4,34 +4,25 @@ namespace {
 
 template <class TChar>
 std::optional<int32_t> ReadDecimal(std::basic_string_view<TChar> text, bool comma) {
-  constexpr int64_t Limit = 1000000000; // thousandths: a million
-  int64_t thousandths = 0;
-  size_t at = 0;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-    thousandths = thousandths * 10 + (text[at] - '0') * 1000;
-    if (thousandths > Limit) {
-      return std::nullopt;
-    }
+  constexpr uint64_t Units = 1000000; // the most a refractive index's text may name
+  const auto isMark = [comma](TChar c) { return c == TChar('.') || (comma && c == TChar(',')); };
+  size_t mark = 0;
+  while (mark < text.size() && !isMark(text[mark])) {
+    ++mark;
   }
-  if (at == 0) {
+  const std::optional<uint64_t> whole = ReadDigits(text.substr(0, mark), Units);
+  if (!whole || *whole > Units) {
     return std::nullopt;
   }
-  if (at < text.size()) {
-    if (text[at] != '.' && !(comma && text[at] == ',')) {
+  uint64_t thousandths = *whole * 1000;
+  if (mark < text.size()) {
+    const std::basic_string_view<TChar> decimals = text.substr(mark + 1);
+    const std::optional<uint64_t> digits = decimals.size() <= 3 ? ReadDigits(decimals, 999) : std::nullopt;
+    if (!digits) {
       return std::nullopt;
     }
-    const std::basic_string_view<TChar> decimals = text.substr(at + 1);
-    if (decimals.empty() || decimals.size() > 3) {
-      return std::nullopt;
-    }
-    int64_t scale = 100;
-    for (const TChar digit : decimals) {
-      if (digit < '0' || digit > '9') {
-        return std::nullopt;
-      }
-      thousandths += (digit - '0') * scale;
-      scale /= 10;
-    }
+    // One to three decimals: tenths, hundredths or thousandths.
+    thousandths += *digits * (decimals.size() == 1 ? 100 : decimals.size() == 2 ? 10 : 1);
   }
   return static_cast<int32_t>(thousandths);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/whole_number.h"
+
 // An input: its name (the command line's option without "--", the page's
 // field and address word), its range (inclusive) and the value it starts with.
 struct TInputRange {
@@ -21,12 +23,7 @@ struct TInputRange {
   int32_t ModelMin;
 
   // The value a control's set stores: clamped to the range (equal bounds do not clamp).
-  constexpr int32_t Clamp(int32_t value) const {
-    if (MinValue == MaxValue) {
-      return value;
-    }
-    return value < MinValue ? MinValue : value > MaxValue ? MaxValue : value;
-  }
+  constexpr int32_t Clamp(int32_t value) const { return ClampToRange(value, MinValue, MaxValue); }
   // Whether the model takes `value` (ModelMin..MaxValue).
   constexpr bool Admits(int64_t value) const { return value >= ModelMin && value <= MaxValue; }
 };

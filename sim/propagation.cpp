@@ -1,10 +1,12 @@
 #include "propagation.h"
 
+#include <utility>
+
+#include "photon_tracks.h"
+
 namespace {
 
-// Signed velocities of the four tracks as (molecule, light), given w = |WaterVelocity|.
-// Tracks 1 and 2 see water flowing toward smaller x, tracks 3 and 4 toward larger x;
-// tracks 1 and 3 carry light toward larger x, tracks 2 and 4 toward smaller x.
+// Signed velocities of a track as (molecule, light), given w = |WaterVelocity|.
 struct TTrackVelocity {
   Real Molecule;
   Real Light;
@@ -26,6 +28,26 @@ Real HoldTime(const TSimulationState& s, Real n, Real lightSpeedInWater, Real be
   return hold;
 }
 
+// The speed of the track's light relative to the moving frame, without its sign.
+inline Real LightSpeedOf(const TSimulationState& s, const TPhotonTrack& track) {
+  return track.LightDirection > 0 ? s.ForwardLightSpeed : s.BackwardLightSpeed;
+}
+
+// The speed at which the track's light gains on a molecule that runs its
+// way at w (a sum is the same in either order: the bits of w + c).
+inline Real ClosingSpeed(const TSimulationState& s, const TPhotonTrack& track, Real w) {
+  const Real light = LightSpeedOf(s, track);
+  return track.WithWater() ? light - w : light + w;
+}
+
+// The molecule's velocity carries the water's direction, the light's its
+// own: w or `upstream` (-w), ForwardLightSpeed or `backward`
+// (-BackwardLightSpeed), each negation formed once per step.
+inline TTrackVelocity VelocityOf(const TSimulationState& s, const TPhotonTrack& track, Real w, Real upstream,
+                                 Real backward) {
+  return {track.WaterDirection > 0 ? w : upstream, track.LightDirection > 0 ? s.ForwardLightSpeed : backward};
+}
+
 void Recompute(TSimulationState& s, Real w) {
   s.RecalcPending = false;
   s.RefractiveIndex = RefractiveIndexOf(s.Options);
@@ -41,19 +63,17 @@ void Recompute(TSimulationState& s, Real w) {
       s.TrackDelay[i] = s.AbsorptionDelay;
       continue;
     }
-    // The molecules of tracks 1 and 2 move toward smaller x, those of 3 and
-    // 4 toward larger x; the light of tracks 1 and 3 runs toward larger x.
-    const Real moleculeBeta = i < 2 ? -beta : beta;
-    const Real direction = i % 2 == 0 ? One : -One;
+    const Real moleculeBeta = PhotonTracks[i].WaterDirection > 0 ? beta : -beta;
+    const Real direction = PhotonTracks[i].LightDirection > 0 ? One : -One;
     const Real n = WaterRefractiveIndex(
         SeenWavelength(lambda, moleculeBeta, direction, s.Options.Molecules == TMoleculeKind::Relativistic));
     s.TrackRefractiveIndex[i] = n;
     s.TrackDelay[i] = HoldTime(s, n, s.LightSpeed / n, beta);
   }
-  s.CyclePeriod[0] = s.MoleculeSpacing / (w + s.ForwardLightSpeed) + s.TrackDelay[0];
-  s.CyclePeriod[1] = s.MoleculeSpacing / (s.BackwardLightSpeed - w) + s.TrackDelay[1];
-  s.CyclePeriod[2] = s.MoleculeSpacing / (s.ForwardLightSpeed - w) + s.TrackDelay[2];
-  s.CyclePeriod[3] = s.MoleculeSpacing / (w + s.BackwardLightSpeed) + s.TrackDelay[3];
+  // Track by track at compile time, as if written out.
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    ((s.CyclePeriod[I] = s.MoleculeSpacing / ClosingSpeed(s, PhotonTracks[I], w) + s.TrackDelay[I]), ...);
+  }(std::make_index_sequence<TrackCount>{});
 }
 
 } // namespace
@@ -73,14 +93,14 @@ void AdvanceSimulation(TSimulationState& s) {
   }
   s.WaterShift = FloatMod(w * s.SimTime, s.MoleculeSpacing);
 
-  // At water speed 0 the upper view's molecule velocity is -0, which like +0
-  // is not above 0 in SnapToMolecule.
+  // Each track's velocities from the table, track by track at compile time,
+  // as if written out. At water speed 0 the upper view's molecule velocity
+  // is -0, which like +0 is not above 0 in SnapToMolecule.
+  const Real upstream = -w;
+  const Real backward = -s.BackwardLightSpeed;
   const TTrackVelocity velocity[TrackCount] = {
-      {-w, s.ForwardLightSpeed},
-      {-w, -s.BackwardLightSpeed},
-      {+w, s.ForwardLightSpeed},
-      {+w, -s.BackwardLightSpeed},
-  };
+      VelocityOf(s, PhotonTracks[0], w, upstream, backward), VelocityOf(s, PhotonTracks[1], w, upstream, backward),
+      VelocityOf(s, PhotonTracks[2], w, upstream, backward), VelocityOf(s, PhotonTracks[3], w, upstream, backward)};
   if (s.AbsorptionDelay == 0) {
     // n = 1: no molecule holds light, so nothing has it to put onto the
     // lattice either; the light flies on at its own velocity, a whole step

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "base/whole_number.h"
 #include "spin_edit_rule.h"
 
 int32_t TSpinEditModel::Read(std::u16string_view text) const { return ReadSpinEditValue(text, Minimum); }
 
-int32_t TSpinEditModel::Clamp(int32_t value) const { return ClampSpinEditValue(value, Minimum, Maximum); }
+int32_t TSpinEditModel::Clamp(int32_t value) const { return ClampToRange(value, Minimum, Maximum); }
 
 std::string TSpinEditModel::TextOfSet(int32_t value) const { return FormatSpinEditValue(Clamp(value)); }
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
-// The integer written in the text: an optional "+" or "-" followed by one or
-// more ASCII digits and nothing else, within the 32-bit range. Anything else
-// (empty, a lone sign, a decimal point, letters, blanks, other scripts'
-// digits, a number too large for 32 bits) is no integer.
+// The integer written in the text: a whole number (base/whole_number.h: an
+// optional "+" or "-" followed by one or more ASCII digits and nothing else)
+// within the 32-bit range. Anything else (empty, a lone sign, a decimal
+// point, letters, blanks, other scripts' digits, a number too large for 32
+// bits) is no integer.
 std::optional<int32_t> ParseSpinEditInteger(std::string_view text);
 
 // The same rule on UTF-16 code units, as a widget holds its text; reads
@@ -24,8 +25,7 @@ int32_t ReadSpinEditValue(std::string_view text, int32_t minValue);
 // The same read on UTF-16 code units.
 int32_t ReadSpinEditValue(std::u16string_view text, int32_t minValue);
 
-// The value a set stores: clamped to [minValue, maxValue], unless the two are equal.
-int32_t ClampSpinEditValue(int32_t value, int32_t minValue, int32_t maxValue);
+// The value a set stores is ClampToRange's (base/whole_number.h).
 
 // The text a set writes: plain decimal, "-" for negatives, no "+".
 std::string FormatSpinEditValue(int32_t value);

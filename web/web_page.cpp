@@ -5,27 +5,21 @@
 #include <cstring>
 #include <optional>
 
-#include "toolkit/spin_edit_rule.h"
+#include "base/whole_number.h"
+#include "sim/photon_tracks.h"
 
 TAddressFrame ReadAddressFrame(std::u16string_view text) {
-  if (const std::optional<int32_t> value = ParseSpinEditInteger(text)) {
-    if (*value < 0) {
-      return {0, TFrameReading::OutOfRange};
-    }
-    return {*value, TFrameReading::InRange};
+  const TWholeNumber number = ReadWholeNumber(text, 0, LastAddressFrame);
+  switch (number.Reading) {
+  case TWholeNumberReading::InRange:
+    return {number.Value, TFrameReading::InRange};
+  case TWholeNumberReading::Below:
+  case TWholeNumberReading::Above:
+    return {number.Value, TFrameReading::OutOfRange};
+  case TWholeNumberReading::NoNumber:
+    break;
   }
-  // Too many digits for the rule's 32 bits is still a whole number, only a far one.
-  const bool negative = !text.empty() && text.front() == u'-';
-  if (!text.empty() && (text.front() == u'+' || text.front() == u'-')) {
-    text.remove_prefix(1);
-  }
-  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) {
-    return c >= u'0' && c <= u'9';
-  });
-  if (!digits) {
-    return {0, TFrameReading::NoNumber};
-  }
-  return {negative ? 0 : LastAddressFrame, TFrameReading::OutOfRange};
+  return {0, TFrameReading::NoNumber};
 }
 
 namespace {
@@ -250,16 +244,8 @@ int32_t TWebPage::TrackedColumn(int track) const {
 }
 
 int32_t TWebPage::TrackRow(int track) {
-  switch (track) {
-  case 1:
-  case 3:
-    return ForwardTrackRow;
-  case 2:
-  case 4:
-    return BackwardTrackRow;
-  default:
-    return -1;
-  }
+  const TPhotonTrack* photonTrack = PhotonTrack(track);
+  return photonTrack != nullptr ? photonTrack->Row : -1;
 }
 
 bool TWebPage::EditText(int index, std::u16string_view text) {

@@ -124,8 +124,8 @@ public:
   // column - 2 to column + 1), or -1 when no frame is shown or the track is
   // not 1..4.
   int32_t TrackedColumn(int track) const;
-  // The upper of the two rows of the track's dashes (1, 3: ForwardTrackRow;
-  // 2, 4: BackwardTrackRow), -1 for another number.
+  // The upper of the two rows of the track's dashes (the track table's
+  // Row, sim/photon_tracks.h), -1 for another number.
   static int32_t TrackRow(int track);
 
   // The FrameCounter that the step of the picture on the views ran with, -1

@@ -18,8 +18,9 @@ cmake_minimum_required(VERSION 3.25)
 # What each library may stand on, directly: the test follows the chain.
 # Qt's modules stand on each other as Qt builds them.
 set(rules
-    "fizeau_sim:"
-    "fizeau_toolkit_core:"
+    "fizeau_base:"
+    "fizeau_sim: fizeau_base"
+    "fizeau_toolkit_core: fizeau_base"
     "fizeau_toolkit_qt: fizeau_toolkit_core Qt6::Widgets"
     "fizeau_render: fizeau_sim fizeau_toolkit_core"
     "fizeau_measure: fizeau_sim"
@@ -28,7 +29,6 @@ set(rules
     "fizeau_atomic_file:"
     "fizeau_tool_text:"
     "fizeau_output_file: fizeau_atomic_file fizeau_tool_text"
-    "fizeau_bounded_integer:"
     "fizeau_tool_common: fizeau_sim fizeau_tool_text"
     "fizeau_trace: fizeau_tool_common fizeau_output_file"
     "fizeau_picture: fizeau_render fizeau_tool_common fizeau_output_file Qt6::Gui"

@@ -18,6 +18,19 @@
 
 namespace {
 
+// The parts of `text` between the `separator`s.
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts{""};
+  for (const char c : text) {
+    if (c == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
 // ---- the measurement ----
 
 TMeasureSettings Settings(int32_t molecules, int32_t frameSpeed, int64_t cycles) {
@@ -266,6 +279,44 @@ TEST(Relativistic, RowsWithoutSkipsMeasureEinsteinsSum) {
     }
   }
   EXPECT_GT(rows, 40); // n = 1 alone gives 16, with no hold and no skip
+}
+
+// Light that stands still against the apparatus (relativistic molecules with
+// c/n equal to the water's speed: n = 2 at 50 %, 1.25 at 80 %, 2.5 at 40 %)
+// has a prediction of exactly 0, of which no percentage can be taken: the
+// table and the CSV say n/a there, never an infinity.
+TEST(MeasureReport, NoPercentOfAPredictionOfZero) {
+  const struct {
+    int32_t Thousandths;
+    int32_t Water;
+  } cases[] = {{2000, 50}, {1250, 80}, {2500, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "n " << c.Thousandths << ", water " << c.Water);
+    const TMeasureSettings settings = WithOptions(4, 0, 2, c.Thousandths, TMoleculeKind::Relativistic);
+    const std::vector<TWaterSpeedMeasurement> results{MeasureWaterSpeed(settings, c.Water)};
+    const TTrackMeasurement* still = nullptr;
+    for (const TTrackMeasurement& track : results.front().Tracks) {
+      still = track.Predicted == 0 ? &track : still;
+    }
+    ASSERT_NE(still, nullptr) << "a track whose light stands still";
+    for (const TTableForm form : {TTableForm::Narrow, TTableForm::Wide}) {
+      const std::string table = MeasureTableText(settings, results, form);
+      EXPECT_EQ(table.find("inf"), std::string::npos) << table;
+      EXPECT_EQ(table.find("nan"), std::string::npos) << table;
+      EXPECT_NE(table.find("n/a"), std::string::npos) << table;
+    }
+    // The CSV's difference_percent of that track's row.
+    const std::string csv = MeasureCsvText(settings, results);
+    const std::vector<std::string> header = Split(MeasureCsvHeader, ',');
+    const size_t column = static_cast<size_t>(
+        std::find(header.begin(), header.end(), "difference_percent") - header.begin());
+    const std::vector<std::string> lines = Split(csv, '\n');
+    ASSERT_GT(lines.size(), static_cast<size_t>(still->Track));
+    const std::vector<std::string> row = Split(lines[static_cast<size_t>(still->Track)], ',');
+    ASSERT_EQ(row.size(), header.size());
+    EXPECT_EQ(row[column], "n/a");
+    EXPECT_EQ(csv.find("inf"), std::string::npos) << csv;
+  }
 }
 
 // The model's own speed in closed form (what the page's explanation shows)

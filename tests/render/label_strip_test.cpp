@@ -70,8 +70,7 @@ TEST(LabelStrip, BoxesInsideTheStripSideBySideAtAnyWidth) {
   }
 }
 
-TEST(LabelStrip, TemplatesFillEveryNameGivenAndLeaveOthers) {
-  EXPECT_EQ(FillLabelTemplate("{a} and {a}, {b}", {{"a", "x{a}"}}), "x{a} and x{a}, {b}");
+TEST(LabelStrip, TemplatesAreTheStripsKeysOnly) {
   EXPECT_EQ(LabelTemplate("labels.step"), "step {step}");
   EXPECT_EQ(LabelTemplate("labels.none"), "");
 }

@@ -10,13 +10,14 @@
 #include "../sim/real_assertions.h"
 #include "render/headless_scene.h"
 #include "render/view_layout.h"
+#include "sim/photon_tracks.h"
 #include "sim/propagation.h"
 #include "sim/scenario.h"
 
 namespace {
 
-constexpr int32_t Forward = ForwardTrackRow;   // rows 38-39: tracks 1 and 3
-constexpr int32_t Backward = BackwardTrackRow; // rows 47-48: tracks 2 and 4
+constexpr int32_t Forward = RowAboveMolecules;  // rows 38-39: tracks 1 and 3
+constexpr int32_t Backward = RowBelowMolecules; // rows 47-48: tracks 2 and 4
 
 // Both views as the window makes them, and a model state that each test fills in.
 class DrawSceneTest : public testing::Test {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "base/whole_number.h"
 #include "sim/inputs.h"
 #include "sim/scenario.h"
 #include "sim/settings.h"
@@ -17,7 +18,7 @@ public:
 
   int32_t Value() const override { return ReadSpinEditValue(Text, MinValue); }
   void SetValue(int32_t value) override {
-    const std::string text = FormatSpinEditValue(ClampSpinEditValue(value, MinValue, MaxValue));
+    const std::string text = FormatSpinEditValue(ClampToRange(value, MinValue, MaxValue));
     if (text == Text) {
       return;
     }

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "sim/scenario.h"
-#include "tools/common/bounded_integer.h"
+#include "base/whole_number.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     }
     // --frames 1..2147483647, --jobs 1..64 (one pipe each).
     const std::optional<int64_t> value =
-        i + 1 < argc ? ParseBoundedInteger(argv[i + 1], 1, framesOption ? 2147483647 : 64) : std::nullopt;
+        i + 1 < argc ? ParseWholeNumber(argv[i + 1], 1, framesOption ? 2147483647 : 64) : std::nullopt;
     if (!value) {
       std::fprintf(stderr, "sweep: %s takes %s, not '%s'\n", argv[i],
                    framesOption ? "a whole number from 1 to 2147483647" : "a whole number from 1 to 64",

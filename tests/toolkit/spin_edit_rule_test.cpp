@@ -48,14 +48,6 @@ TEST(SpinEditRule, Utf16CodeUnitsOutsideAsciiAreNoDigits) {
   EXPECT_EQ(ReadSpinEditValue(u"+0042", 2), 42);
 }
 
-TEST(SpinEditRule, ClampsUnlessTheBoundsAreEqual) {
-  EXPECT_EQ(ClampSpinEditValue(150, 0, 99), 99);
-  EXPECT_EQ(ClampSpinEditValue(-5, 0, 99), 0);
-  EXPECT_EQ(ClampSpinEditValue(0, 2, 99), 2);
-  EXPECT_EQ(ClampSpinEditValue(40, 0, 99), 40);
-  EXPECT_EQ(ClampSpinEditValue(150, 5, 5), 150);
-}
-
 TEST(SpinEditRule, FormatsPlainDecimal) {
   EXPECT_EQ(FormatSpinEditValue(0), "0");
   EXPECT_EQ(FormatSpinEditValue(99), "99");

@@ -12,8 +12,8 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import {
-  catchDownloads, closeSuite, compareWithSnapshot, measureLayer, openPage, openSuite, readCanvases, serveSite, shownFrame,
-  siteDir, traceSnapshot, waitForAnyFrame, waitForFrame,
+  catchDownloads, closeSuite, compareWithSnapshot, measureLayer, openPage, openScene, openSheet, openSuite, pasteInto,
+  readCanvases, saidSoon, serveSite, shownFrame, siteDir, traceSnapshot, waitForAnyFrame, waitForFrame,
 } from './browser.mjs';
 import { LANGUAGES, markupOf, pageTexts, readStrings, squeeze, stringsDir, stringsPattern } from './strings.mjs';
 
@@ -58,30 +58,10 @@ async function missingTexts(page, language, tables = strings) {
     .map(({ text, lang }) => (lang === marked ? text : `${text} (${lang})`));
 }
 
-async function openScene(page, query, frame) {
-  await page.goto(site.url + '?' + query);
-  if (frame === undefined) await waitForAnyFrame(page);
-  else await waitForFrame(page, frame, 60000);
-}
-
-async function pasteInto(page, id, text) {
-  await page.$eval(`#${id}`, (input, value) => {
-    input.value = value;
-    input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: value }));
-  }, text);
-}
-
 const message = (page) => page.$eval('#message', (element) => element.textContent);
 
 // The teacher's printable sheets: the button that opens each, and its kind.
 const SHEETS = [['worksheet', 'worksheet'], ['answer-key', 'answers'], ['teacher-notes', 'notes']];
-
-// Opens a sheet and waits until it is built (the answer key after its measurement).
-async function openSheet(page, button, kind) {
-  await page.click(`#${button}`);
-  await page.waitForFunction((want) => document.getElementById('sheet').dataset.ready === want,
-    { timeout: 120000, polling: 100 }, kind);
-}
 
 describe('strings files', () => {
   test('every language has every key of English, with the same {names} and markup, none empty', () => {
@@ -122,7 +102,7 @@ describe('strings files', () => {
       const look = async (state) => {
         for (const text of await missingTexts(page, language)) seen.push(`${state}: "${text}"`);
       };
-      await openScene(page, `lang=${language}&paused`, 0);
+      await openScene(page, site, `lang=${language}&paused`, 0);
       assert.equal(await page.evaluate(() => document.documentElement.lang), language);
       await look('paused');
       await page.click('#step');
@@ -137,6 +117,7 @@ describe('strings files', () => {
       await page.select('#speed', '1');
       await look('speed');
       await page.click('#link');
+      await saidSoon(page, [strings[language].linkCopied, strings[language].linkCopy]);
       await look('link');
       await page.click('#present');
       await look('present');
@@ -178,9 +159,10 @@ describe('strings files', () => {
         await downloaded();
         await look('pupils\' data saved');
         await page.click('#copy-embed');
+        await saidSoon(page, [strings[language]['teach.embedCopied'], strings[language]['teach.embedCopy']]);
         await look('embed code copied');
       }
-      await openScene(page, `lang=${language}&frame=abc&paused`, 0);
+      await openScene(page, site, `lang=${language}&frame=abc&paused`, 0);
       await look('address frame no number');
       // Beyond the last frame an address may name: brought to it, and said so.
       await page.goto(site.url + `?lang=${language}&frame=99999999999&paused`);
@@ -212,7 +194,7 @@ describe('language', () => {
     await page.evaluateOnNewDocument(() => {
       Object.defineProperty(navigator, 'languages', { get: () => ['fr-CH', 'de'] });
     });
-    await openScene(page, 'paused', 0);
+    await openScene(page, site, 'paused', 0);
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'fr');
     assert.equal(await page.$eval('#play', (button) => button.textContent), strings.fr.play);
     await page.select('#lang', 'de');
@@ -222,9 +204,9 @@ describe('language', () => {
     const link = await page.$eval('#link-text', (input) => input.value);
     assert.match(link, /[?&]lang=de(&|$)/);
     // The choice is kept across visits; the address still wins.
-    await openScene(page, 'paused', 0);
+    await openScene(page, site, 'paused', 0);
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
-    await openScene(page, 'lang=en&paused', 0);
+    await openScene(page, site, 'lang=en&paused', 0);
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
     assert.equal(await page.title(), strings.en.title);
     await page.close();
@@ -267,7 +249,7 @@ describe('language switch', () => {
   test('every text shown goes into the new language: messages, close-ups, a measurement', async () => {
     const { page } = await openPage(browser);
     const downloaded = await catchDownloads(page, mkdtempSync(join(work, 'download-')));
-    await openScene(page, 'lang=en&paused', 0);
+    await openScene(page, site, 'lang=en&paused', 0);
     await page.click('#closeup-lower-track-4');
     await page.click('#save-picture');
     await downloaded();
@@ -315,7 +297,7 @@ describe('axe-core', () => {
     await page.setRequestInterception(false);
     await check('playing');
     for (const language of LANGUAGES) {
-      await openScene(page, `lang=${language}&paused`, 0);
+      await openScene(page, site, `lang=${language}&paused`, 0);
       await check(`${language} paused`);
       await pasteInto(page, 'frame-speed', '12.5');
       await check(`${language} field not a number`);
@@ -343,11 +325,11 @@ describe('axe-core', () => {
     }
     for (const [width, height] of [[1366, 768], [683, 512], [390, 844]]) {
       await page.setViewport({ width, height });
-      await openScene(page, `lang=en&present&paused`, 0);
+      await openScene(page, site, `lang=en&present&paused`, 0);
       await check(`present at ${width} x ${height}`);
     }
     await page.setViewport({ width: 320, height: 568 });
-    await openScene(page, 'lang=fr&molecules=99&paused', 0);
+    await openScene(page, site, 'lang=fr&molecules=99&paused', 0);
     await check('phone, reduced views');
     await page.setViewport({ width: 1024, height: 768 });
     await page.goto(site.url + '?lang=en&frame=2000000000&paused');
@@ -381,7 +363,7 @@ describe('axe-core', () => {
         for (const violation of await axeViolations(page)) found.push(`${state}: ${violation}`);
         for (const text of await missingTexts(page, language)) found.push(`${state}: "${text}"`);
       };
-      await openScene(page, `lang=${language}&water-speed=90&paused`, 0);
+      await openScene(page, site, `lang=${language}&water-speed=90&paused`, 0);
       await check('opened at 90 %');
       await pasteInto(page, 'refractive-index', '1,3335');
       await check('a refractive index not read');
@@ -410,7 +392,7 @@ describe('axe-core', () => {
   for (const [width, least] of [[320, 44], [390, 44], [1280, 24], [1920, 24]]) {
     test(`at ${width} pixels every target is at least ${least} x ${least}, every text has contrast 4.5:1`, async () => {
       const { page } = await openPage(browser, { width, height: 900 });
-      await openScene(page, 'lang=de&paused', 0);
+      await openScene(page, site, 'lang=de&paused', 0);
       const small = await page.evaluate((min) => {
         const out = [];
         for (const element of document.querySelectorAll('button, select, input, [tabindex]')) {
@@ -547,7 +529,7 @@ describe('layout', () => {
     const found = [];
     for (const language of LANGUAGES) {
       for (const present of [false, true]) {
-        await openScene(page, `lang=${language}&paused${present ? '&present' : ''}`, 0);
+        await openScene(page, site, `lang=${language}&paused${present ? '&present' : ''}`, 0);
         // With the lesson's longest texts shown: the explanation (open at
         // this width) and a measurement's table and notes.
         if (measureLayer) {
@@ -577,7 +559,7 @@ describe('keyboard and messages', () => {
   after(async () => page.close());
 
   test('shortcuts: ? opens the help, Esc closes it; K, S, B, -, +, P, L act; none while typing in a field', async () => {
-    await openScene(page, 'lang=en&present=0');
+    await openScene(page, site, 'lang=en&present=0');
     await page.select('#step-size', '1');
     await page.$eval('h1', (heading) => { heading.tabIndex = -1; heading.focus(); });
     await page.keyboard.type('?');
@@ -615,7 +597,7 @@ describe('keyboard and messages', () => {
   });
 
   test('the message always says the state now: after 21 steps, after a setting, while playing', async () => {
-    await openScene(page, 'lang=en&frame=2440&paused', 2440);
+    await openScene(page, site, 'lang=en&frame=2440&paused', 2440);
     await page.select('#step-size', '1');
     for (let i = 0; i < 21; i++) await page.click('#step');
     assert.equal(await message(page), 'Paused at step 2461.');
@@ -641,7 +623,7 @@ describe('keyboard and messages', () => {
   });
 
   test('a field\'s text that is no whole number says beside it which value the model uses', async () => {
-    await openScene(page, 'lang=en&paused', 0);
+    await openScene(page, site, 'lang=en&paused', 0);
     for (const [text, uses] of [['abc', 'The model uses 2.'], ['12.5', 'The model uses 2.'], ['', 'The model uses 2.'],
       ['7', null]]) {
       await pasteInto(page, 'molecules', text);
@@ -657,7 +639,7 @@ describe('keyboard and messages', () => {
     await local.goto(pathToFileURL(join(siteDir, 'index.html')).href + '?lang=en&paused');
     await waitForFrame(local, 0);
     await local.click('#link');
-    assert.match(await message(local), /works on this computer only\.$/);
+    assert.match(await saidSoon(local, [strings.en.linkCopied, strings.en.linkCopy]), /works on this computer only\.$/);
     await local.close();
   });
 

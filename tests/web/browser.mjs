@@ -136,6 +136,66 @@ export async function waitForAnyFrame(page, timeout = 30000) {
     { timeout, polling: 20 });
 }
 
+// Two display refreshes of the page, run in it: what the page lays out
+// after a change has been laid out by then.
+export const twoRefreshes = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));
+
+// Opens the site's scene `query` (the address after its ?) and waits for
+// step `frame` (undefined: any step; the page may be playing); with
+// `settled`, two display refreshes more, for the page's layout.
+export async function openScene(page, site, query, frame, { timeout = 120000, settled = false } = {}) {
+  await page.goto(site.url + '?' + query);
+  if (frame === undefined) await waitForAnyFrame(page, timeout);
+  else await waitForFrame(page, frame, timeout);
+  if (settled) await page.evaluate(twoRefreshes);
+}
+
+// Puts `text` into the field `id` as a paste does.
+export async function pasteInto(page, id, text) {
+  await page.$eval(`#${id}`, (input, value) => {
+    input.value = value;
+    input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: value }));
+  }, text);
+}
+
+// Opens the printable sheet of `kind` with its button and waits until it is
+// built (the answer key after its measurement).
+export async function openSheet(page, button, kind, timeout = 240000) {
+  await page.click(`#${button}`);
+  await page.waitForFunction((want) => document.getElementById('sheet').dataset.ready === want,
+    { timeout, polling: 100 }, kind);
+}
+
+// Waits until the measurement panel has done measuring and shows its table.
+export function measureDone(page, timeout = 600000) {
+  return page.waitForFunction(() => document.getElementById('measure-progress').hidden &&
+    !document.getElementById('measure').disabled && !document.getElementById('measure-table').hidden,
+  { timeout, polling: 100 });
+}
+
+// The measurement panel's table as rows of cell texts.
+export function tableRows(page) {
+  return page.$$eval('#measure-table tbody tr', (rows) => rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
+}
+
+// What fizeau-trace --measure prints for these arguments (CSV with --csv).
+export function traceMeasure(args) {
+  const run = spawnSync(traceTool, ['--measure', ...args], { encoding: 'utf8', maxBuffer: 1 << 24 });
+  if (run.status !== 0) {
+    throw new Error(`fizeau-trace --measure failed (${run.status}): ${run.stderr}`);
+  }
+  return run.stdout;
+}
+
+// Waits until the page's live region says a sentence that begins with one
+// of `starts` (a copy to the clipboard, for one, is said once it is done);
+// returns the whole message.
+export async function saidSoon(page, starts, timeout = 30000) {
+  await page.waitForFunction((texts) => texts.some((text) => document.getElementById('message').textContent.startsWith(text)),
+    { timeout, polling: 50 }, starts);
+  return page.$eval('#message', (element) => element.textContent);
+}
+
 // The readout of the frame number, as a number (NaN for none).
 export async function shownFrame(page) {
   return Number(await page.$eval('#frame', (element) => element.textContent));

@@ -8,14 +8,13 @@
 // phone's, a laptop's and a projector's size land in FIZEAU_WEB_OUT (the
 // README's, with FIZEAU_WEB_OUT=docs).
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { decodePng, measureLayer, serveSite, traceSnapshot, traceTool } from './browser.mjs';
+import { decodePng, measureLayer, serveSite, traceMeasure, traceSnapshot, twoRefreshes } from './browser.mjs';
 import { launchEngine, testSite, waitInPage } from './engines.mjs';
 import { readStrings } from './strings.mjs';
 
@@ -107,20 +106,12 @@ function boxesOutside(ids) {
     .map(([id, box]) => `${id} at ${Math.round(box.left)}, ${Math.round(box.top)} to ${Math.round(box.right)}, ${Math.round(box.bottom)}`);
 }
 
-const twoRefreshes = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));
-
 // -- Here ---------------------------------------------------------------------
 
 // A snapshot as the page's checks take it.
 function snapshotFor(work, scene) {
   const { width, height, rgb } = traceSnapshot(work, scene);
   return { width, height, rgb: Buffer.from(rgb).toString('base64') };
-}
-
-function traceMeasure(args) {
-  const run = spawnSync(traceTool, ['--measure', ...args], { encoding: 'utf8', maxBuffer: 1 << 24 });
-  assert.equal(run.status, 0, run.stderr);
-  return run.stdout;
 }
 
 const sceneQuery = ({ molecules, frameSpeed, waterSpeed, frame }) =>

@@ -8,13 +8,14 @@
 // parts' texts are strings of every language and axe finds nothing in them.
 // One page for all but the measurement's CSV.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { catchDownloads, closeSuite, measureLayer, openPage, openSuite, traceTool, waitForFrame } from './browser.mjs';
+import {
+  catchDownloads, closeSuite, measureDone, measureLayer, openPage, openScene, openSheet, openSuite, pasteInto, traceMeasure,
+} from './browser.mjs';
 import { LANGUAGES, pageTexts, readStrings, squeeze, stringsPattern } from './strings.mjs';
 
 const require = createRequire(import.meta.url);
@@ -32,13 +33,6 @@ before(async () => {
 
 after(() => closeSuite({ site, browser, work }));
 
-// What fizeau-trace --measure prints for these arguments.
-function traceMeasure(args) {
-  const run = spawnSync(traceTool, ['--measure', ...args], { encoding: 'utf8', maxBuffer: 1 << 24 });
-  assert.equal(run.status, 0, run.stderr);
-  return run.stdout;
-}
-
 // A number as the page writes it (either decimal mark).
 const number = (text) => Number(text.replace(',', '.'));
 
@@ -55,10 +49,7 @@ function readTable(page) {
 // table's caption has changed from what it said.
 async function setField(page, id, text) {
   const before = await page.$eval('#fringe-caption', (caption) => caption.textContent);
-  await page.$eval(`#${id}`, (input, value) => {
-    input.value = value;
-    input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: value }));
-  }, text);
+  await pasteInto(page, id, text);
   await page.waitForFunction((was) => document.getElementById('fringe-caption').textContent !== was, {}, before);
 }
 
@@ -84,8 +75,7 @@ describe('Fizeau\'s fringes', { skip: !measureLayer && 'the source has no measur
   let record;
   before(async () => {
     ({ page, record } = await openPage(browser, { width: 1280, height: 900 }));
-    await page.goto(site.url + '?lang=en&paused');
-    await waitForFrame(page, 0, 120000);
+    await openScene(page, site, 'lang=en&paused', 0);
     await page.waitForFunction(() => document.querySelector('#fringe-shifts td').textContent !== '');
   });
   after(async () => page.close());
@@ -127,10 +117,7 @@ describe('Fizeau\'s fringes', { skip: !measureLayer && 'the source has no measur
       assert.doesNotMatch(table.rows.observed.shift, /[0-9]/u);
     }
     // A text that is no number leaves the last one, and the page says so beside the field.
-    await page.$eval('#fringe-length', (input) => {
-      input.value = 'abc';
-      input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: 'abc' }));
-    });
+    await pasteInto(page, 'fringe-length', 'abc');
     assert.equal(await page.$eval('#fringe-length-uses', (note) => note.hidden ? '' : note.textContent),
       'The fringes use 10.');
     // Michelson and Morley's second series: their tubes, water and the shift from their reduced one.
@@ -202,10 +189,7 @@ describe('Fizeau\'s fringes', { skip: !measureLayer && 'the source has no measur
   });
 
   test('every text of the new parts is a string of each language, and axe finds nothing in them', async () => {
-    await page.$eval('#wavelength', (input) => {
-      input.value = '589';
-      input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: '589' }));
-    });
+    await pasteInto(page, 'wavelength', '589');
     await page.click('#dispersive');
     await page.click('#fringe-flow');
     await standingShift(page);
@@ -237,8 +221,7 @@ describe('a wavelength and dispersive molecules', { skip: !measureLayer && 'the 
     const { page, record } = await openPage(browser, { width: 1280, height: 900 });
     const dir = mkdtempSync(join(work, 'download-'));
     const downloaded = await catchDownloads(page, dir);
-    await page.goto(site.url + '?lang=en&water-speed=10&paused');
-    await waitForFrame(page, 0, 120000);
+    await openScene(page, site, 'lang=en&water-speed=10&paused', 0);
     // No wavelength: dispersive molecules wait for one.
     assert.equal(await page.$eval('#dispersive', (box) => box.disabled), true);
     assert.equal(await page.$eval('#dispersive-needs', (note) => note.hidden), false);
@@ -254,9 +237,7 @@ describe('a wavelength and dispersive molecules', { skip: !measureLayer && 'the 
     assert.equal(new URL(page.url()).searchParams.has('n'), false);
 
     await page.click('#measure');
-    await page.waitForFunction(() => document.getElementById('measure-progress').hidden &&
-      !document.getElementById('measure').disabled && !document.getElementById('measure-table').hidden,
-    { timeout: 300000, polling: 100 });
+    await measureDone(page);
     assert.match(await page.$eval('#measure-caption', (c) => c.textContent),
       /n = 1\.3334: .*Light of 589 nm in real water, dispersive molecules\. .*0\.4375.*With Lorentz’s dispersion term: 0\.4513\./u);
     await page.click('#download-data');
@@ -267,8 +248,7 @@ describe('a wavelength and dispersive molecules', { skip: !measureLayer && 'the 
 
     // The answer key takes that measurement (its n is the wavelength's), and
     // its last question is Fizeau's own apparatus, answered by the module.
-    await page.click('#answer-key');
-    await page.waitForFunction(() => document.getElementById('sheet').dataset.ready === 'answers');
+    await openSheet(page, 'answer-key', 'answers');
     const sheet = await page.$eval('#sheet', (article) => article.textContent);
     assert.match(sheet, /Fizeau’s own experiment/u);
     assert.match(sheet, /L = 1\.487 m long each, his water flowed at v = 7\.059 m\/s/u);
@@ -276,8 +256,7 @@ describe('a wavelength and dispersive molecules', { skip: !measureLayer && 'the 
     await page.click('#sheet-back');
 
     // The address opens the same scene; emptying the wavelength gives n back.
-    await page.goto(site.url + '?lang=en&wavelength=450&paused');
-    await waitForFrame(page, 0, 120000);
+    await openScene(page, site, 'lang=en&wavelength=450&paused', 0);
     assert.equal(await page.$eval('#refractive-index', (input) => input.value), '1.3396');
     await page.$eval('#wavelength', (input) => {
       input.value = '';

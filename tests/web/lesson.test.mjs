@@ -12,8 +12,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  catchDownloads, closeSuite, compareWithSnapshot, measureLayer, openPage, openSuite, readCanvases, shownFrame,
-  traceSnapshot, traceTool, waitForFrame,
+  catchDownloads, closeSuite, compareWithSnapshot, measureDone, measureLayer, openPage, openScene, openSuite,
+  pasteInto, readCanvases, shownFrame, tableRows, traceSnapshot, traceTool,
 } from './browser.mjs';
 import { LANGUAGES, readStrings } from './strings.mjs';
 
@@ -29,18 +29,6 @@ before(async () => {
 
 after(() => closeSuite({ site, browser, work }));
 
-async function openScene(page, query, frame = 0) {
-  await page.goto(site.url + '?' + query);
-  await waitForFrame(page, frame, 120000);
-}
-
-async function pasteInto(page, id, text) {
-  await page.$eval(`#${id}`, (input, value) => {
-    input.value = value;
-    input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: value }));
-  }, text);
-}
-
 // What fizeau-trace prints for these arguments.
 function trace(args) {
   const run = spawnSync(traceTool, args, { encoding: 'utf8', maxBuffer: 1 << 26 });
@@ -53,12 +41,6 @@ const inLanguage = (language, value, decimals) => {
   const text = value.toFixed(decimals);
   return (Number(text) === 0 ? (0).toFixed(decimals) : text).replace('.', strings[language].decimalMark);
 };
-
-function measureDone(page, timeout = 600000) {
-  return page.waitForFunction(() => document.getElementById('measure-progress').hidden &&
-    !document.getElementById('measure').disabled && !document.getElementById('measure-table').hidden,
-  { timeout, polling: 100 });
-}
 
 describe('the refractive index and the kind of molecules', () => {
   let page;
@@ -92,7 +74,7 @@ describe('the refractive index and the kind of molecules', () => {
   ];
   for (const c of cases) {
     test(`${c.name}: "${c.paste ?? c.key}"`, async () => {
-      await openScene(page, 'lang=en&frame=12&paused', 12);
+      await openScene(page, site, 'lang=en&frame=12&paused', 12);
       await page.focus('#refractive-index');
       if (c.paste !== undefined) {
         await pasteInto(page, 'refractive-index', c.paste);
@@ -116,7 +98,7 @@ describe('the refractive index and the kind of molecules', () => {
   }
 
   test('relativistic molecules: the box, the address word, the note beside Frame Speed, the message', async () => {
-    await openScene(page, 'lang=en&frame=12&paused', 12);
+    await openScene(page, site, 'lang=en&frame=12&paused', 12);
     assert.equal(await page.$eval('#frame-speed-relativistic', (note) => note.hidden), true);
     await page.click('#relativistic');
     assert.equal(await shownFrame(page), 0);
@@ -125,7 +107,7 @@ describe('the refractive index and the kind of molecules', () => {
     assert.equal(await page.$eval('#message', (message) => message.textContent), 'Relativistic molecules: on. Paused at step 0.');
     assert.match(page.url(), /&relativistic(&|$)/);
     // The link reopens it, with n as typed with a comma.
-    await openScene(page, 'relativistic&n=2,4&lang=de&paused');
+    await openScene(page, site, 'relativistic&n=2,4&lang=de&paused');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('relativistic').checked,
       document.getElementById('refractive-index').value]), [true, '2,4']);
     assert.match(page.url(), /[?&]n=2\.4&lang=de&relativistic&frame=0&paused$/);
@@ -142,7 +124,7 @@ describe('the refractive index and the kind of molecules', () => {
   ]) {
     test(`views: m${scene.molecules} f${scene.frameSpeed} w${scene.waterSpeed} n ${scene.refractiveIndex}` +
       `${scene.relativistic ? ' relativistic' : ''} at step ${scene.frame} are fizeau-trace's`, async () => {
-      await openScene(page, `molecules=${scene.molecules}&frame-speed=${scene.frameSpeed}&water-speed=${scene.waterSpeed}` +
+      await openScene(page, site, `molecules=${scene.molecules}&frame-speed=${scene.frameSpeed}&water-speed=${scene.waterSpeed}` +
         `&n=${scene.refractiveIndex}${scene.relativistic ? '&relativistic' : ''}&frame=${scene.frame}&paused`, scene.frame);
       assert.equal(compareWithSnapshot(await readCanvases(page), traceSnapshot(work, scene)), null);
     });
@@ -184,7 +166,7 @@ describe('the followed photons', () => {
   ]) {
     test(`${scene.name}: the graph's points, held share and mean speed are the trace's`, async () => {
       const { page } = await openPage(browser, { width: 1280, height: 900 });
-      await openScene(page, `${scene.query}&lang=de&frame=${scene.frame}&paused`, scene.frame);
+      await openScene(page, site, `${scene.query}&lang=de&frame=${scene.frame}&paused`, scene.frame);
       await page.click(`#closeup-upper-track-${scene.tracks[0]}`);
       await page.click(`#closeup-lower-track-${scene.tracks[1]}`);
       const shown = await page.evaluate(() => fizeauTest.graphShown());
@@ -240,7 +222,7 @@ describe('the explanation', () => {
     const { page, record } = await openPage(browser, { width: 1280, height: 900 });
     const text = (id) => page.$eval(`#${id}`, (e) => e.textContent.replace(/\s+/g, ' '));
     for (const language of LANGUAGES) {
-      await openScene(page, `lang=${language}&water-speed=90&paused`);
+      await openScene(page, site, `lang=${language}&water-speed=90&paused`);
       for (const [typed, n] of [[null, 1.5], ['1,333', 1.333], ['2', 2], ['1', 1]]) {
         if (typed !== null) await pasteInto(page, 'refractive-index', typed);
         const e = expected(n, 90);
@@ -279,11 +261,6 @@ describe('the explanation', () => {
   });
 });
 
-// The page's table rows of the measurement as cell texts.
-function tableRows(page) {
-  return page.$$eval('#measure-table tbody tr', (rows) => rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
-}
-
 // The report's coefficient lines of one water speed: { tracks, pairs, sum } as texts ('-' where none).
 function reportCoefficients(report) {
   const cells = (line) => line?.trim().split(/\s+/).slice(4);
@@ -305,7 +282,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
       const { page, record } = await openPage(browser, { width: 1280, height: 900 });
       const dir = mkdtempSync(join(work, 'download-'));
       const downloaded = await catchDownloads(page, dir);
-      await openScene(page, `${c.query}&lang=en&paused`);
+      await openScene(page, site, `${c.query}&lang=en&paused`);
       await page.click('#measure');
       await measureDone(page);
       const report = reportCoefficients(trace(['--measure', ...c.args]));
@@ -328,7 +305,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
 
   test('the plot\'s curves are the measurement layer\'s predictions, as the command line\'s CSV gives them', async () => {
     const { page } = await openPage(browser);
-    await openScene(page, 'molecules=4&lang=en&paused');
+    await openScene(page, site, 'molecules=4&lang=en&paused');
     for (const n of ['1.333', '1.5', '2.4']) {
       const csv = trace(['--measure', '--csv', '--molecules', '4', '--water-speeds', '10,50,90', '--refractive-index', n])
         .trim().split('\n');
@@ -351,7 +328,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
 
   test('the switch shows only the rows without skips or ambiguity, and says how many it hides', async () => {
     const { page } = await openPage(browser, { width: 1280, height: 900 });
-    await openScene(page, 'molecules=4&water-speed=90&n=1.333&relativistic&lang=en&paused');
+    await openScene(page, site, 'molecules=4&water-speed=90&n=1.333&relativistic&lang=en&paused');
     await page.click('#measure');
     await measureDone(page);
     const all = await tableRows(page);
@@ -371,7 +348,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
     const { page, record } = await openPage(browser, { width: 1920, height: 1080 });
     const dir = mkdtempSync(join(work, 'download-'));
     const downloaded = await catchDownloads(page, dir);
-    await openScene(page, 'molecules=99&n=1.333&lang=en&paused');
+    await openScene(page, site, 'molecules=99&n=1.333&lang=en&paused');
     await page.click('#step'); // for the position graph's lines and legend
     await page.click('#measure-all');
     await measureDone(page);
@@ -434,7 +411,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
 
   test('on a phone the table reads without sideways scrolling, a card per row; on a wide screen it is a table', async () => {
     const { page } = await openPage(browser, { width: 390, height: 844 });
-    await openScene(page, 'molecules=99&water-speed=20&lang=fr&paused');
+    await openScene(page, site, 'molecules=99&water-speed=20&lang=fr&paused');
     await page.click('#measure');
     await measureDone(page);
     const layout = () => page.evaluate(() => {

@@ -61,7 +61,7 @@ const newStyle = (page) => page.evaluate(() => fetch('page.css').then((response)
   .then((css) => css.includes(MARK));
 
 // Opens `url` and waits for the scene's picture, which must be fizeau-trace's.
-async function openScene(page, url) {
+async function openAndCheck(page, url) {
   await page.goto(url + query);
   await waitForFrame(page, scene.frame);
   assert.equal(compareWithSnapshot(await readCanvases(page), traceSnapshot(work, scene)), null, url);
@@ -105,7 +105,7 @@ test('installable; runs offline after one visit; a new version is offered, and t
 
   // No server at all: the page with another scene in its address opens from the cache.
   await site.close();
-  await openScene(page, site.url);
+  await openAndCheck(page, site.url);
   const oldCaches = await page.evaluate(() => caches.keys());
   assert.equal(oldCaches.length, 1);
 
@@ -116,7 +116,7 @@ test('installable; runs offline after one visit; a new version is offered, and t
   assert.equal(newCaches.length, 1);
   assert.notEqual(newCaches[0], oldCaches[0]);
   await site.close();
-  await openScene(page, site.url);
+  await openAndCheck(page, site.url);
   assert.equal(await newStyle(page), true);
   assert.deepEqual(record.errors, []);
   await page.close();
@@ -139,11 +139,54 @@ test('two copies of the site in two folders of one server stay offline each with
   await takeNewVersion(page, `${site.url}b/`);
 
   await site.close();
-  await openScene(page, `${site.url}a/`);
+  await openAndCheck(page, `${site.url}a/`);
   assert.equal(await newStyle(page), false);
-  await openScene(page, `${site.url}b/`);
+  await openAndCheck(page, `${site.url}b/`);
   assert.equal(await newStyle(page), true);
   assert.equal((await page.evaluate(() => caches.keys())).length, 2);
   assert.deepEqual(record.errors, []);
   await page.close();
+});
+
+test('the worker serves the site\'s own page and files only: another page beside the site comes from its server', async () => {
+  const root = join(work, 'beside');
+  cpSync(siteDir, root, { recursive: true });
+  writeFileSync(join(root, 'other.html'), '<!doctype html><title>Another page</title><link rel="icon" href="data:,">' +
+    '<p>Another page of the school\'s site</p>\n');
+  const site = await serve(root);
+  const { page, record } = await openPage(browser);
+  await page.goto(site.url + '?lang=en');
+  await controlled(page);
+  await page.goto(site.url + 'other.html?lang=en');
+  assert.equal(await page.title(), 'Another page');
+  // The site's own page, with any scene, still comes from the cache.
+  await site.close();
+  await openAndCheck(page, site.url);
+  assert.deepEqual(record.errors, []);
+  await page.close();
+});
+
+test('a new version taken in one of the site\'s tabs: Reload in another reloads it into it', async () => {
+  const copy = join(work, 'tabs');
+  cpSync(siteDir, copy, { recursive: true });
+  const site = await serve(copy);
+  const { page: first } = await openPage(browser);
+  await first.goto(site.url + '?lang=en&paused');
+  await controlled(first);
+  newVersion(copy);
+  const { page: second } = await openPage(browser);
+  // (The reader looks at the tab in front, and clicks there.)
+  for (const page of [first, second]) {
+    await page.bringToFront();
+    await page.goto(site.url + '?lang=en&paused');
+    await page.waitForSelector('#update:not([hidden])', { timeout: 30000 });
+  }
+  await first.bringToFront();
+  await Promise.all([first.waitForNavigation(), first.click('#update-reload')]);
+  assert.equal(await newStyle(first), true);
+  await second.bringToFront();
+  await Promise.all([second.waitForNavigation({ timeout: 30000 }), second.click('#update-reload')]);
+  assert.equal(await newStyle(second), true);
+  await first.close();
+  await second.close();
 });

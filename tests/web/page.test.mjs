@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import {
-  closeSuite, compareWithSnapshot, measureLayer, openPage, openSuite, readCanvases, shownFrame, siteDir,
+  closeSuite, compareWithSnapshot, measureLayer, openPage, openScene, openSuite, readCanvases, shownFrame, siteDir,
   traceSnapshot, waitForAnyFrame, waitForFrame,
 } from './browser.mjs';
 
@@ -30,16 +30,6 @@ function refreshes(page, count) {
     const next = () => (n-- > 0 ? requestAnimationFrame(next) : done());
     next();
   }), count);
-}
-
-// Opens a scene's address and waits for its frame (for any frame when it plays).
-async function openScene(page, query, frame) {
-  await page.goto(site.url + '?' + query);
-  if (frame === undefined) {
-    await waitForAnyFrame(page);
-  } else {
-    await waitForFrame(page, frame, 120000);
-  }
 }
 
 describe('loading', () => {
@@ -107,7 +97,7 @@ describe('pictures equal the native snapshots', () => {
   for (const scene of scenes) {
     test(scene.name, async () => {
       const snapshot = traceSnapshot(work, scene);
-      await openScene(page, `molecules=${scene.molecules}&frame-speed=${scene.frameSpeed}` +
+      await openScene(page, site, `molecules=${scene.molecules}&frame-speed=${scene.frameSpeed}` +
         `&water-speed=${scene.waterSpeed}&frame=${scene.frame}&paused`, scene.frame);
       assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null);
     });
@@ -116,7 +106,7 @@ describe('pictures equal the native snapshots', () => {
   test('a narrowed view shows the left part of its picture, as the window does', async () => {
     // Frame speed 60 % after start-up at 0 %: the views shrink to 734 columns.
     const snapshot = traceSnapshot(work, { molecules: 4, frameSpeed: 60, waterSpeed: 40, frame: 0 });
-    await openScene(page, 'paused', 0);
+    await openScene(page, site, 'paused', 0);
     await page.$eval('#frame-speed', (input) => {
       input.value = '60';
       input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
@@ -135,7 +125,7 @@ describe('fields read as the window spin edits', () => {
 
   // Opens paused, steps to frame 3, then types (or pastes) into a field.
   async function edit(id, { typed, pasted }) {
-    await openScene(page, 'paused', 0);
+    await openScene(page, site, 'paused', 0);
     await page.select('#step-size', '1');
     for (let i = 0; i < 3; i++) await page.click('#step');
     await waitForFrame(page, 3);
@@ -200,7 +190,7 @@ describe('fields read as the window spin edits', () => {
   });
 
   test('a count of 0 stops the steps and the drawing while it stands', async () => {
-    await openScene(page, '');
+    await openScene(page, site, '');
     await page.click('#molecules', { clickCount: 3 });
     await page.keyboard.type('0');
     const picture = await readCanvases(page);
@@ -240,7 +230,7 @@ describe('playback', () => {
   after(async () => page.close());
 
   test('speed 1 advances one frame per refresh; pause stops; step adds exactly 1', async () => {
-    await openScene(page, '');
+    await openScene(page, site, '');
     await page.select('#speed', '1');
     // Read in the page at each refresh, after the page's own work for it.
     const seen = await page.evaluate(() => new Promise((done) => {
@@ -269,7 +259,7 @@ describe('playback', () => {
   });
 
   test('space pauses and plays unless the focus is in a field', async () => {
-    await openScene(page, '');
+    await openScene(page, site, '');
     await page.$eval('h1', (heading) => heading.focus());
     await page.keyboard.press('Space');
     assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
@@ -296,7 +286,7 @@ describe('playback', () => {
   });
 
   test('the link reopens the same picture', async () => {
-    await openScene(page, 'molecules=5&water-speed=70');
+    await openScene(page, site, 'molecules=5&water-speed=70');
     await page.select('#speed', '50');
     await refreshes(page, 4);
     await page.click('#play');
@@ -433,7 +423,7 @@ describe('the address and far frames', () => {
 describe('layout and keyboard', () => {
   test('every control is reached by Tab and has a name', async () => {
     const { page } = await openPage(browser);
-    await openScene(page, 'paused', 0);
+    await openScene(page, site, 'paused', 0);
     const order = [];
     for (let i = 0; i < (measureLayer ? 26 : 21); i++) {
       await page.keyboard.press('Tab');
@@ -458,7 +448,7 @@ describe('layout and keyboard', () => {
   for (const width of [320, 1920]) {
     test(`usable at ${width} pixels wide`, async () => {
       const { page } = await openPage(browser, { width, height: 900 });
-      await openScene(page, 'paused', 0);
+      await openScene(page, site, 'paused', 0);
       const layout = await page.evaluate(() => ({
         scroll: document.documentElement.scrollWidth,
         upper: document.getElementById('upper').getBoundingClientRect().width,
@@ -477,7 +467,7 @@ describe('layout and keyboard', () => {
 
   test('screenshot for the README shows both views, their close-ups, the controls and a measurement', async () => {
     const { page } = await openPage(browser, { width: 960, height: 900 });
-    await openScene(page, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&present=0', 800);
+    await openScene(page, site, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&present=0', 800);
     await page.select('#closeup-zoom', '3');
     // The views, their close-ups and the control bar in the window; the fields under them.
     const ids = ['upper', 'closeup-upper', 'lower', 'closeup-lower', 'play', 'step-back', 'step', 'speed', 'molecules',

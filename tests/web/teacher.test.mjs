@@ -13,8 +13,8 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import {
-  catchDownloads, closeSuite, decodePng, measureLayer, openPage, openSuite, readPpm, serveSite, shownFrame, traceSnapshot,
-  traceTool, waitForFrame,
+  catchDownloads, closeSuite, decodePng, measureLayer, openPage, openScene, openSheet, openSuite, readPpm, serveSite,
+  shownFrame, traceSnapshot, traceTool, waitForFrame,
 } from './browser.mjs';
 import { LANGUAGES, readStrings } from './strings.mjs';
 
@@ -41,20 +41,6 @@ function run(command, args, options = {}) {
 // The text of a QR code in a picture file, read by zbar.
 function decodeQr(file) {
   return run('zbarimg', ['--quiet', '--raw', file]).trim();
-}
-
-// Opens a scene paused at `frame`.
-async function openScene(page, query, frame) {
-  await page.goto(site.url + '?' + query + '&paused');
-  await waitForFrame(page, frame, 120000);
-}
-
-// Opens the sheet of `kind` with its button and waits until it is built
-// (the answer key after its measurement).
-async function openSheet(page, button, kind) {
-  await page.click('#' + button);
-  await page.waitForFunction((want) => document.getElementById('sheet').dataset.ready === want,
-    { timeout: 240000, polling: 100 }, kind);
 }
 
 // The sheet printed to PDF in `format`: { file, pages, text, images }.
@@ -112,7 +98,7 @@ describe('the sheets', () => {
         const { page, record } = await openPage(browser, { width: 1100, height: 900 });
         const table = strings[language];
         for (const scene of scenes) {
-          await openScene(page, `${scene.query}&frame=600&lang=${language}`, 600);
+          await openScene(page, site, `${scene.query}&frame=600&lang=${language}&paused`, 600);
           for (const [button, kind] of [['worksheet', 'worksheet'], ['answer-key', 'answers']]) {
             await openSheet(page, button, kind);
             const title = await page.$eval('#sheet-title', (element) => element.textContent);
@@ -141,7 +127,7 @@ describe('the sheets', () => {
   test('teacher notes: two pages at most in every language, A4 and Letter', async () => {
     const { page } = await openPage(browser, { width: 1100, height: 900 });
     for (const language of LANGUAGES) {
-      await openScene(page, `lang=${language}&frame=0`, 0);
+      await openScene(page, site, `lang=${language}&frame=0&paused`, 0);
       await openSheet(page, 'teacher-notes', 'notes');
       for (const format of ['A4', 'Letter']) {
         const printed = await printSheet(page, `${language}-notes`, format);
@@ -155,7 +141,7 @@ describe('the sheets', () => {
 
   test('the answer key\'s values are those of fizeau-trace --measure for the scene', { skip: !measureLayer }, async () => {
     const { page } = await openPage(browser, { width: 1100, height: 900 });
-    await openScene(page, 'molecules=6&frame-speed=0&water-speed=40&lang=en&frame=300', 300);
+    await openScene(page, site, 'molecules=6&frame-speed=0&water-speed=40&lang=en&frame=300&paused', 300);
     await openSheet(page, 'answer-key', 'answers');
     const printed = await printSheet(page, 'values', 'A4');
     const csv = run(traceTool, ['--measure', '--csv', '--molecules', '6', '--frame-speed', '0', '--water-speeds', '40']);
@@ -195,12 +181,34 @@ describe('the sheets', () => {
     assert.deepEqual(record.errors, []);
     await page.close();
   });
+  test('the worksheet compares Einstein\'s sum with Fresnel\'s drag at the scene\'s n', async () => {
+    const { page, record } = await openPage(browser, { width: 1100, height: 900 });
+    await page.goto(site.url + '?molecules=4&water-speed=60&n=2&relativistic&lang=en&sheet=worksheet');
+    await page.waitForFunction(() => document.getElementById('sheet').dataset.ready === 'worksheet', { timeout: 60000 });
+    // Fresnel: u/c = 1/n + w (1 - 1/n²) = 0.5 + 0.6 × 0.75 at n = 2 (at n = 1.5 it would be 1).
+    assert.match(await page.$eval('#sheet', (sheet) => sheet.textContent),
+      /Fresnel's drag would give u\/c = 0\.950000 with the water\./);
+    assert.deepEqual(record.errors, []);
+    await page.close();
+  });
+
+  test('only the sheets\' own names open one: not constructor, toString or __proto__', async () => {
+    const { page, record } = await openPage(browser);
+    for (const name of ['constructor', 'toString', '__proto__']) {
+      // (A sheet asked for opens with the step it names, here 0.)
+      await openScene(page, site, `lang=en&paused&sheet=${name}`, 0);
+      assert.equal(await page.$eval('#sheet-view', (view) => view.hidden), true, name);
+      assert.doesNotMatch(await page.evaluate(() => location.search), /sheet=/, name);
+    }
+    assert.deepEqual(record.errors, []);
+    await page.close();
+  });
 });
 
 describe('sharing', () => {
   test('the page\'s QR code decodes to the scene\'s link, and follows it', async () => {
     const { page } = await openPage(browser, { width: 1100, height: 900 });
-    await openScene(page, 'molecules=7&water-speed=55&frame=400&lang=fr', 400);
+    await openScene(page, site, 'molecules=7&water-speed=55&frame=400&lang=fr&paused', 400);
     await page.click('#link');
     const link = await page.$eval('#link-text', (input) => input.value);
     const read = async (name) => {
@@ -221,7 +229,7 @@ describe('sharing', () => {
 
   test('the embed code is an iframe of the scene with the word embed, 960 x 540', async () => {
     const { page } = await openPage(browser);
-    await openScene(page, 'molecules=7&water-speed=55&frame=400&lang=en', 400);
+    await openScene(page, site, 'molecules=7&water-speed=55&frame=400&lang=en&paused', 400);
     // The codes follow the scene's address at their next update.
     await page.waitForFunction(() => document.getElementById('embed-code').textContent
       .includes(fizeauTest.shareAddress().replace(/&/g, '&amp;') + '&amp;embed'), { timeout: 5000 });
@@ -238,7 +246,7 @@ describe('sharing', () => {
   test('the embed on another site\'s page: views, close-ups and control bar fill its 960 x 540 frame, which plays, '
     + 'pauses and steps', async () => {
     const { page, record } = await openPage(browser, { width: 1200, height: 800 });
-    await openScene(page, 'molecules=7&water-speed=55&frame=400&lang=en', 400);
+    await openScene(page, site, 'molecules=7&water-speed=55&frame=400&lang=en&paused', 400);
     // The codes follow the scene's address at their next update.
     await page.waitForFunction(() => document.getElementById('embed-code').textContent
       .includes(fizeauTest.shareAddress().replace(/&/g, '&amp;') + '&amp;embed'), { timeout: 5000 });
@@ -295,7 +303,7 @@ describe('things to keep', () => {
       const { page } = await openPage(browser, { width: 1100, height: 900 });
       const folder = mkdtempSync(join(work, 'plot-'));
       const downloaded = await catchDownloads(page, folder);
-      await openScene(page, 'molecules=4&n=1.333&frame=0&lang=en', 0);
+      await openScene(page, site, 'molecules=4&n=1.333&frame=0&lang=en&paused', 0);
       await page.click('#save-plot');
       assert.equal(await page.$eval('#message', (element) => element.textContent), strings.en['teach.plotNone']);
       await page.click('#measure-all');
@@ -333,7 +341,7 @@ describe('things to keep', () => {
       '--snapshot', `700:${traced}`]);
     const strip = readPpm(traced);
     for (const language of LANGUAGES) {
-      await openScene(page, `molecules=6&frame-speed=50&water-speed=40&frame=700&lang=${language}`, 700);
+      await openScene(page, site, `molecules=6&frame-speed=50&water-speed=40&frame=700&lang=${language}&paused`, 700);
       await page.click('#save-labelled');
       const name = await downloaded();
       assert.equal(name, 'fizeau-m6-f50-w40-step700-labelled.png');
@@ -389,7 +397,7 @@ describe('things to keep', () => {
 
   test('the strip\'s words: the module\'s English is the English strings file\'s', async () => {
     const { page } = await openPage(browser);
-    await openScene(page, 'molecules=9&frame-speed=10&water-speed=70&frame=42&lang=en', 42);
+    await openScene(page, site, 'molecules=9&frame-speed=10&water-speed=70&frame=42&lang=en&paused', 42);
     const texts = await page.evaluate(() => fizeauTest.labelStrip(918).texts
       .map((text) => ({ key: text.key, english: text.english, page: fizeauTest.t(text.key, text.values) })));
     assert.equal(texts.length, 8);
@@ -404,7 +412,7 @@ describe('things to keep', () => {
       const { page } = await openPage(browser, { width: 1100, height: 900 });
       const folder = mkdtempSync(join(work, 'pupils-'));
       const downloaded = await catchDownloads(page, folder);
-      await openScene(page, 'molecules=6&frame-speed=0&water-speed=40&frame=0&lang=en', 0);
+      await openScene(page, site, 'molecules=6&frame-speed=0&water-speed=40&frame=0&lang=en&paused', 0);
       await page.click('#download-pupil-data');
       assert.equal(await page.$eval('#message', (element) => element.textContent), strings.en['teach.pupilNone']);
       await page.click('#measure');
@@ -448,7 +456,7 @@ describe('things to keep', () => {
 // (FIZEAU_WEB_OUT=docs writes it into docs/).
 test('picture of a printed worksheet for the README', async () => {
   const { page } = await openPage(browser, { width: 1100, height: 900 });
-  await openScene(page, 'molecules=6&frame-speed=0&water-speed=40&frame=800&lang=en', 800);
+  await openScene(page, site, 'molecules=6&frame-speed=0&water-speed=40&frame=800&lang=en&paused', 800);
   await openSheet(page, 'worksheet', 'worksheet');
   const printed = await printSheet(page, 'readme-worksheet', 'A4');
   const out = process.env.FIZEAU_WEB_OUT ?? work;

@@ -5,14 +5,13 @@
 // gives fizeau-trace --measure's numbers and CSV without touching the
 // animation.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  catchDownloads, closeSuite, compareWithSnapshot, decodePng, measureLayer, openPage, openSuite, readCanvases,
-  shownFrame, traceSnapshot, traceTool, waitForFrame,
+  catchDownloads, closeSuite, compareWithSnapshot, decodePng, measureDone, measureLayer, openPage, openSuite,
+  readCanvases, shownFrame, tableRows, traceMeasure, traceSnapshot, waitForFrame,
 } from './browser.mjs';
 
 let site;
@@ -232,24 +231,6 @@ describe('Save picture', () => {
     });
   }
 });
-
-// What fizeau-trace --measure prints for these arguments (CSV with --csv).
-function traceMeasure(args) {
-  const run = spawnSync(traceTool, ['--measure', ...args], { encoding: 'utf8', maxBuffer: 1 << 24 });
-  assert.equal(run.status, 0, run.stderr);
-  return run.stdout;
-}
-
-function measureDone(page, timeout = 600000) {
-  return page.waitForFunction(() => document.getElementById('measure-progress').hidden &&
-    !document.getElementById('measure').disabled, { timeout, polling: 100 });
-}
-
-// The page's table as rows of cell texts.
-function tableRows(page) {
-  return page.$$eval('#measure-table tbody tr', (rows) => rows.map((row) =>
-    Array.from(row.cells, (cell) => cell.textContent)));
-}
 
 describe('measuring', { skip: !measureLayer && 'the source has no measurement layer' }, () => {
   test('Measure at the defaults: the numbers and the CSV are the command line\'s; the animation is untouched', async () => {

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "bounded_integer.h"
+#include "base/whole_number.h"
 #include "sim/scenario.h"
 
 // What reading one option came to.
@@ -97,7 +97,7 @@ TOptionRead ReadIntegerOption(TArgumentReader& reader, std::span<const TIntegerO
     if (!value) {
       return TOptionRead::Refused;
     }
-    const std::optional<int64_t> parsed = ParseBoundedInteger(*value, option.Min, option.Max);
+    const std::optional<int64_t> parsed = ParseWholeNumber(*value, option.Min, option.Max);
     if (!parsed) {
       error = RefusedValue(option.Name, accepts, *value);
       return TOptionRead::Refused;

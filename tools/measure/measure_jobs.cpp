@@ -5,6 +5,7 @@
 #include <mutex>
 #include <numeric>
 #include <thread>
+#include <utility>
 
 int MeasureThreads(int32_t jobs, size_t count) {
   size_t threads = jobs > 0 ? static_cast<size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
@@ -13,7 +14,7 @@ int MeasureThreads(int32_t jobs, size_t count) {
 }
 
 std::vector<TWaterSpeedMeasurement> MeasureWaterSpeeds(const TMeasureSettings& settings, int threads,
-                                                       const TListProgress& progress) {
+                                                       const TListProgress& progress, const TMeasureOne& measure) {
   const std::vector<int32_t>& speeds = settings.WaterSpeeds;
   std::vector<TWaterSpeedMeasurement> results(speeds.size());
   // The fastest water first.
@@ -38,7 +39,9 @@ std::vector<TWaterSpeedMeasurement> MeasureWaterSpeeds(const TMeasureSettings& s
   const auto work = [&] {
     for (size_t at = next++; at < order.size(); at = next++) {
       const size_t index = order[at];
-      results[index] = MeasureWaterSpeed(settings, speeds[index], [&](double fraction) { tell(index, fraction, false); });
+      TWaterSpeedMeasurement result =
+          measure(settings, speeds[index], [&](double fraction) { tell(index, fraction, false); });
+      results[index] = std::move(result);
       tell(index, 1.0, true);
     }
   };
@@ -47,5 +50,11 @@ std::vector<TWaterSpeedMeasurement> MeasureWaterSpeeds(const TMeasureSettings& s
     helpers.emplace_back(work);
   }
   work();
+  // The helpers write into `results` until they end: join them before the
+  // return copies or moves it (the copy is elided only where the compiler
+  // chooses to).
+  for (std::jthread& helper : helpers) {
+    helper.join();
+  }
   return results;
 }

@@ -18,9 +18,15 @@ using TListProgress = std::function<void(size_t done, double fraction)>;
 // 0 asks for one per processor; never more than the water speeds.
 int MeasureThreads(int32_t jobs, size_t count);
 
-// Measures every water speed of settings.WaterSpeeds (MeasureWaterSpeed),
-// `threads` at a time, the fastest water first (its run is the longest, so it
-// goes beside the others rather than after them). The results stand in the
-// list's order. Progress calls are made one at a time.
+// The measurement of one water speed: MeasureWaterSpeed, or a test's stand-in.
+using TMeasureOne =
+    std::function<TWaterSpeedMeasurement(const TMeasureSettings&, int32_t waterSpeed, const TMeasureProgress&)>;
+
+// Measures every water speed of settings.WaterSpeeds (`measure`), `threads`
+// at a time, the fastest water first (its run is the longest, so it goes
+// beside the others rather than after them). The results stand in the list's
+// order; every thread has ended before they are returned. Progress calls are
+// made one at a time.
 std::vector<TWaterSpeedMeasurement> MeasureWaterSpeeds(const TMeasureSettings& settings, int threads,
-                                                       const TListProgress& progress = {});
+                                                       const TListProgress& progress = {},
+                                                       const TMeasureOne& measure = MeasureWaterSpeed);

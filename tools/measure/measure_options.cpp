@@ -14,7 +14,7 @@ std::optional<int32_t> ParseListSpeed(std::string_view text) {
   if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
-  const std::optional<int64_t> value = ParseBoundedInteger(text, WaterSpeedInput.MinValue, MaxWaterSpeed);
+  const std::optional<int64_t> value = ParseWholeNumber(text, WaterSpeedInput.MinValue, MaxWaterSpeed);
   if (!value) {
     return std::nullopt;
   }

@@ -16,7 +16,7 @@ std::optional<TSnapshotRequest> ParseSnapshotRequest(std::string_view text) {
   if (colon == std::string_view::npos) {
     return std::nullopt;
   }
-  const std::optional<int64_t> frame = ParseBoundedInteger(text.substr(0, colon), 0, 2147483647);
+  const std::optional<int64_t> frame = ParseWholeNumber(text.substr(0, colon), 0, 2147483647);
   const std::string_view file = text.substr(colon + 1);
   if (!frame || !IsSnapshotFileName(file)) {
     return std::nullopt;

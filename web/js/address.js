@@ -108,12 +108,17 @@ export function sceneAddress(withFrame, s = state.get()) {
   return location.href.split(/[?#]/)[0] + '?' + text;
 }
 
+// Whether the change is only another picture while playing, which the
+// addresses (without a step then) do not follow.
+export const onlyAnotherPicture = (s, changed) =>
+  changed.length === 1 && changed[0] === 'shown' && s.playing && s.seekTarget === null;
+
 // The address bar: the scene (while paused with its step, while a far step
 // is being reached that step) and the page's own words while they hold
 // (the embed, an open sheet), which links to the scene leave out.
-function write(s) {
-  if (s.scene === null) {
-    return; // the model is not there (yet)
+function write(s, changed = []) {
+  if (s.scene === null || onlyAnotherPicture(s, changed)) {
+    return; // the model is not there (yet), or the address names no step
   }
   let address = sceneAddress(!s.playing, s);
   if (s.embed) {

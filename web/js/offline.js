@@ -14,6 +14,12 @@ function offer(worker) {
   $('update').hidden = false;
   fitSoon(); // the offer stands above the views
   $('update-reload').onclick = () => {
+    // The reader took it in another of the site's pages already: it serves
+    // this one too, which only needs to reload into it.
+    if (worker.state !== 'installed') {
+      location.reload();
+      return;
+    }
     navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
     worker.postMessage('take-over');
   };

@@ -2,7 +2,7 @@
 // its QR code and the embed code for another site's page. The QR and embed
 // codes follow the page's state, as the address bar does.
 import { say } from './access.js';
-import { sceneAddress } from './address.js';
+import { onlyAnotherPicture, sceneAddress } from './address.js';
 import * as state from './state.js';
 import { onLanguage, t } from './strings.js';
 
@@ -86,7 +86,10 @@ function embedCode(address) {
 let shared = null; // the address and embed code the codes show
 
 // The QR code and the embed code of the scene as the state holds it.
-function showShare(s) {
+function showShare(s, changed = []) {
+  if (onlyAnotherPicture(s, changed)) {
+    return;
+  }
   const address = shareAddress(s);
   const code = embedCode(address);
   if (address + code === shared) {

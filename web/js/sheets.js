@@ -77,6 +77,9 @@ function scene() {
 
 const number = (value, decimals) => decimal(Number(value).toFixed(decimals));
 
+// The refractive index's text ("1.333") in the module's thousandths.
+const thousandths = (n) => Math.round(Number(n) * 1000);
+
 // The water speed as a fraction of c, for the sheet's formulas.
 const fraction = (percent) => number(percent / 100, 2);
 
@@ -190,14 +193,14 @@ function workOut(s, rows) {
     part.push(element('p', { text: t('sheet.dragWork', { w: fraction(s.water) }) }));
     part.push(fill('sheet.dragUpper', answers ? value(rows[1], 'pair_coefficient', 4) : null));
     part.push(fill('sheet.dragLower', answers ? value(rows[3], 'pair_coefficient', 4) : null));
-    part.push(element('p', { text: t('sheet.dragCompare', { fresnel: number(model.fresnelCoefficient(Math.round(Number(s.n) * 1000), s.wavelength), 3),
+    part.push(element('p', { text: t('sheet.dragCompare', { fresnel: number(model.fresnelCoefficient(thousandths(s.n), s.wavelength), 3),
       n: decimal(s.n) }) }));
   } else if (s.kind === 'einstein') {
     part.push(element('p', { text: t('sheet.einsteinWork', { w: fraction(s.water) }) }));
     part.push(fill('sheet.einsteinWith', answers ? value(rows[3], 'relativistic_over_c', 6) : null));
     part.push(fill('sheet.einsteinAgainst', answers ? value(rows[1], 'relativistic_over_c', 6) : null));
     const fresnel = answers ? number(rows[3].fresnel_over_c, 6)
-      : number(model.curveOverC(1, 1, s.water / 100), 6);
+      : number(model.curveOverC(1, 1, s.water / 100, thousandths(s.n), s.wavelength), 6);
     part.push(element('p', { text: t('sheet.einsteinCompare', { fresnel }) }));
   } else if (s.kind === 'frame') {
     // Of two mirror-image tracks, the one whose measured speed is the larger.
@@ -313,7 +316,7 @@ function build(kind) {
 
 // Opens the sheet of `kind` (worksheet, answers or notes) for the scene at the step shown.
 export function show(kind) {
-  if (!(kind in KINDS)) return;
+  if (!Object.hasOwn(KINDS, kind)) return; // (the sheets' own names only, not toString)
   if (state.get().playing) playback.togglePlaying();
   open = kind;
   document.documentElement.dataset.sheet = kind;
@@ -339,7 +342,7 @@ export function close() {
 
 // A sheet the address asks for opens once its step is reached.
 export function start(asked) {
-  if (!(asked in KINDS)) return;
+  if (!Object.hasOwn(KINDS, asked)) return;
   const ready = ({ seekTarget, shown }) => seekTarget === null && shown !== null && shown.frame >= 0;
   if (ready(state.get())) {
     show(asked);

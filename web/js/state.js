@@ -48,13 +48,14 @@ export function set(changes) {
   }
   for (const subscriber of subscribers.slice()) {
     if (subscriber.keys.some((key) => changed.includes(key)) && subscribers.includes(subscriber)) {
-      subscriber.listener(state);
+      subscriber.listener(state, changed);
     }
   }
 }
 
-// `listener(state)` runs after every change of one of `keys`; returns the
-// function that ends the subscription.
+// `listener(state, changed)` runs after every change of one of `keys`
+// (changed: the keys that changed); returns the function that ends the
+// subscription.
 export function subscribe(keys, listener) {
   const subscriber = { keys, listener };
   subscribers.push(subscriber);
