@@ -15,8 +15,8 @@ import * as tables from './tables.js';
 
 const $ = (id) => document.getElementById(id);
 
-// The rows of the table `fringe-shifts`, in its order: the prediction's
-// name in the module's answer (observed: the apparatus's own) and its words.
+// The rows of the table `fringe-shifts`, in its order, by the prediction's
+// name in the module's answer (observed: the apparatus's own).
 const ROWS = ['fullDrag', 'fresnel', 'lorentz', 'model', 'observed'];
 // The water's speed the model's k is measured at (percent of c): as slow as
 // its water goes; its k is then the first-order coefficient the fringes need.
@@ -31,7 +31,7 @@ const view = {
   chosen: 0,        // which of them the fields started from
   numbers: null,    // { length, speed, wavelength } the fringes use
   shifts: null,     // the module's fringeShifts for them
-  measured: null,   // { k: { text, value }, wavelength, dispersive, molecules, kind } of the last measurement, or none
+  measured: null,   // { k: { text, value }, wavelength, dispersive, molecules, relativistic } of the last measurement, or null
   measuring: null,  // the running measurement's workers
   flow: 0,          // the water: 0 still, +1 one way, -1 reversed
   shown: 0,         // where the fringes stand now, in fringes from their place in still water
