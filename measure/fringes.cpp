@@ -35,7 +35,7 @@ Real WaterReversalFringeShift(TFringePrediction prediction, Real tubeLength, Rea
 
 namespace {
 
-constexpr size_t ApparatusFields = 17;
+constexpr size_t ApparatusFields = 18;
 
 std::optional<double> Number(const std::string& text) {
   if (text.empty()) {
@@ -72,13 +72,14 @@ std::vector<THistoricalApparatus> Read() {
     a.ObservedShift = Number(f[7]);
     a.FresnelShift = Number(f[8]);
     a.FullDragShift = Number(f[9]);
-    a.Authors = f[10];
-    a.Title = f[11];
-    a.Journal = f[12];
-    a.Volume = f[13];
-    a.Pages = f[14];
-    a.Url = f[15];
-    a.Note = f[16];
+    a.ReducedShift = Number(f[10]);
+    a.Authors = f[11];
+    a.Title = f[12];
+    a.Journal = f[13];
+    a.Volume = f[14];
+    a.Pages = f[15];
+    a.Url = f[16];
+    a.Note = f[17];
     rows.push_back(std::move(a));
   }
   return rows;
@@ -89,6 +90,34 @@ std::vector<THistoricalApparatus> Read() {
 const std::vector<THistoricalApparatus>& HistoricalApparatus() {
   static const std::vector<THistoricalApparatus> rows = Read();
   return rows;
+}
+
+std::optional<Real> ObservedReversalShift(const THistoricalApparatus& a) {
+  if (a.ObservedShift) {
+    return static_cast<Real>(*a.ObservedShift);
+  }
+  if (!a.ReducedShift) {
+    return std::nullopt;
+  }
+  const Real path = a.LengthIsPath ? static_cast<Real>(a.Length) : 2 * static_cast<Real>(a.Length);
+  return static_cast<Real>(*a.ReducedShift) * (path / 10) * static_cast<Real>(a.WaterSpeed);
+}
+
+std::optional<Real> FringeCoefficient(const TWaterSpeedMeasurement& measurement) {
+  Real sum = 0;
+  int views = 0;
+  for (int view = 0; view < ViewCount; ++view) {
+    const TTrackMeasurement& first = measurement.Tracks[2 * view];
+    const TTrackMeasurement& second = measurement.Tracks[2 * view + 1];
+    if (measurement.PairCoefficient[view] && first.Skips == 0 && second.Skips == 0) {
+      sum += *measurement.PairCoefficient[view];
+      ++views;
+    }
+  }
+  if (views == 0) {
+    return std::nullopt;
+  }
+  return sum / views;
 }
 
 std::string Citation(const THistoricalApparatus& a) {

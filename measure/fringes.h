@@ -18,7 +18,17 @@
 #include <string_view>
 #include <vector>
 
+#include "measure.h"
 #include "sim/real.h"
+
+// The sources of the fringes' other numbers: water's n at a wavelength
+// (sim/dispersion.h) and Lorentz's dispersion term (LorentzCoefficient).
+inline constexpr std::string_view WaterIndexSource =
+    "M. Daimon and A. Masumura (2007), Measurement of the refractive index of distilled water from the "
+    "near-infrared region to the ultraviolet region, Applied Optics 46, 3811-3820";
+inline constexpr std::string_view LorentzTermSource =
+    "H. A. Lorentz (1895), Versuch einer Theorie der electrischen und optischen Erscheinungen in bewegten "
+    "Körpern (Leiden: E. J. Brill), § 72";
 
 // The speed of light in metres per second (exact by the metre's definition).
 inline constexpr int64_t SpeedOfLightMetresPerSecond = 299792458;
@@ -62,6 +72,10 @@ struct THistoricalApparatus {
   std::optional<double> ObservedShift;   // on reversing the current, in fringes, as published
   std::optional<double> FresnelShift;    // as the publication calculates it
   std::optional<double> FullDragShift;   // likewise
+  // The double displacement (on reversing the current) reduced to 10 m of
+  // moving water per beam and 1 m/s, as published where the publication
+  // reduces its observations so instead of giving the shift itself.
+  std::optional<double> ReducedShift;
   std::string Authors;
   std::string Title;
   std::string Journal;
@@ -74,6 +88,12 @@ struct THistoricalApparatus {
   double TubeLength() const { return LengthIsPath ? Length / 2 : Length; }
 };
 
+// The shift observed on reversing the current at this apparatus, in
+// fringes: as published, or else the published reduced shift taken back to
+// the apparatus's own length of moving water l and speed v (the shift grows
+// as l v: reduced * (l / 10 m) * (v / 1 m/s)); none where the data give neither.
+std::optional<Real> ObservedReversalShift(const THistoricalApparatus& apparatus);
+
 // The data file's text, as it stands in the source tree.
 std::string_view HistoricalApparatusCsv();
 
@@ -82,3 +102,9 @@ const std::vector<THistoricalApparatus>& HistoricalApparatus();
 
 // The source in one line, as Citation gives a measurement's.
 std::string Citation(const THistoricalApparatus& apparatus);
+
+// The drag coefficient that a measurement of the model gives Fizeau's
+// fringes: the mean of the pair estimates (TWaterSpeedMeasurement::
+// PairCoefficient) of the views whose two tracks ran without skips, in which
+// each track's first-order departure cancels; none when no view has one.
+std::optional<Real> FringeCoefficient(const TWaterSpeedMeasurement& measurement);

@@ -8,7 +8,9 @@
 # runs the browser tests against the native fizeau-trace of build/ (made
 # first by the test command): in Chromium the page's behaviour and pictures,
 # its screens (Present, phones, reduced views), its access and languages
-# (with one Lighthouse run), offline use, the teacher's kit (printed sheets
+# (with one Lighthouse run), Fizeau's fringes and the wavelength (the
+# table held to the formula, the model's k and the measurement's CSV with a
+# wavelength held to the command line's), offline use, the teacher's kit (printed sheets
 # read back with poppler, QR codes with zbar, labelled picture, pupils' CSV),
 # and a random-input run of FIZEAU_RANDOM_ACTIONS (300) from
 # FIZEAU_RANDOM_SEED; then the page's core checks in each engine, Chromium,
@@ -45,6 +47,7 @@ fi
 export FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace"
 node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/teaching.test.mjs tests/web/lesson.test.mjs \
   tests/web/screens.test.mjs \
+  tests/web/fringes.test.mjs \
   tests/web/access.test.mjs tests/web/offline.test.mjs tests/web/teacher.test.mjs tests/web/random.test.mjs
 
 # WebKitGTK's MiniBrowser draws into an X server of its own, large enough

@@ -49,9 +49,10 @@ inline constexpr TInputRange WavelengthInput{"wavelength", 380, 760, 589, 380};
 inline constexpr TInputRange DispersiveInput{"dispersive", 0, 1, 0, 0};
 
 // The scene's inputs in the order the page and the module list them: the
-// window's three, then the two settings of the model it does not show.
-inline constexpr const TInputRange* SceneInputs[] = {&MoleculesInput, &FrameSpeedInput, &WaterSpeedInput,
-                                                     &RefractiveIndexInput, &RelativisticInput};
+// window's three, then the four settings of the model it does not show.
+inline constexpr const TInputRange* SceneInputs[] = {&MoleculesInput,       &FrameSpeedInput,   &WaterSpeedInput,
+                                                     &RefractiveIndexInput, &RelativisticInput, &WavelengthInput,
+                                                     &DispersiveInput};
 inline constexpr int SceneInputCount = sizeof SceneInputs / sizeof SceneInputs[0];
 // How many of them the window has (its spin edits).
 inline constexpr int WindowInputCount = 3;

@@ -16,6 +16,7 @@
 #include <emscripten/val.h>
 
 #include "measure/drag_plot.h"
+#include "measure/fringes.h"
 #include "measure/historical.h"
 #include "measure/measure.h"
 #include "measure/measure_report.h"
@@ -50,6 +51,37 @@ int32_t Setting(const char* call, const val& settings, const char* name, const T
   return InputValue(call, input, value.as<double>());
 }
 
+// The model's options of a measurement's settings: thousandths,
+// relativistic, wavelength (nm, 0: none, n as thousandths says) and
+// dispersive (0 or 1, 1 with a wavelength only), each required.
+TModelOptions OptionsOf(const char* call, const val& settings) {
+  const val wavelength = settings["wavelength"];
+  if (!wavelength.isNumber()) {
+    Refuse("TypeError", "%s: settings.wavelength must be a number (0 for none)", call);
+  }
+  const double nanometres = wavelength.as<double>();
+  const int32_t dispersive = Setting(call, settings, "dispersive", DispersiveInput);
+  TModelOptions options{Setting(call, settings, "thousandths", RefractiveIndexInput),
+                        Setting(call, settings, "relativistic", RelativisticInput) != 0 ? TMoleculeKind::Relativistic
+                                                                                        : TMoleculeKind::Galilean,
+                        nanometres == 0 ? 0 : InputValue(call, WavelengthInput, nanometres), dispersive != 0};
+  if (options.Dispersive && options.WavelengthNm == 0) {
+    Refuse("RangeError", "%s: dispersive molecules need a wavelength", call);
+  }
+  return options;
+}
+
+// A refractive index in thousandths, or real water's at `wavelength` nm
+// where that is not 0 (WaterRefractiveIndex).
+Real IndexAt(const char* call, double thousandths, double wavelength) {
+  const Real n = RefractiveIndex(call, thousandths);
+  if (Finite(call, "wavelength", wavelength) == 0) {
+    return n;
+  }
+  return RefractiveIndexOf({InputValue(call, RefractiveIndexInput, thousandths), TMoleculeKind::Galilean,
+                            InputValue(call, WavelengthInput, wavelength)});
+}
+
 // A measurement as the module's own bytes, for another instance of the same
 // module to read back (MeasurementOf): the page's instance composes the drag
 // plot of the measurements its workers made. The script never reads them.
@@ -73,7 +105,8 @@ TWaterSpeedMeasurement MeasurementOf(const char* call, const val& record) {
 // number of cycles. `settings`: { molecules (1..99), frameSpeed, waterSpeed
 // (percent), thousandths (the refractive index), relativistic (0 or 1) },
 // each required; `onProgress(fraction)` is told how far the run has got
-// (0..1). Returns { waterSpeed, thousandths, kind ("galilean",
+// (0..1); settings also { wavelength (nm, 0: none), dispersive (0 or 1) }
+// as OptionsOf takes them. Returns { waterSpeed, thousandths, kind ("galilean",
 // "relativistic"), csv (the rows fizeau-trace --measure --csv prints for
 // it), rows }: one row per track, { track, sense (+1 light toward larger x,
 // -1 toward smaller), withWater, cycles, frames, skips, ambiguousFrames,
@@ -83,7 +116,9 @@ TWaterSpeedMeasurement MeasurementOf(const char* call, const val& record) {
 // (the track's measured one), fresnelCoefficient (1 - 1/n^2, wherever the
 // apparatus is at rest), einsteinCoefficient (the relativistic sum's) and
 // pairCoefficient (the pair estimate of the track's view), each as Measured
-// gives it }, and record (Record: for dragPlot).
+// gives it }, fringeCoefficient (the drag coefficient the measurement gives
+// Fizeau's fringes, FringeCoefficient, or null) and record (Record: for
+// dragPlot).
 val MeasureWater(const val& settings, const val& onProgress) {
   if (settings.typeOf().as<std::string>() != "object" || settings.isNull()) {
     Refuse("TypeError", "measureWater: settings must be an object");
@@ -96,10 +131,7 @@ val MeasureWater(const val& settings, const val& onProgress) {
   run.FrameSpeed = Setting("measureWater", settings, "frameSpeed", FrameSpeedInput);
   const int32_t water = Setting("measureWater", settings, "waterSpeed", WaterSpeedInput);
   run.WaterSpeeds = {water};
-  run.Options = {Setting("measureWater", settings, "thousandths", RefractiveIndexInput),
-                 Setting("measureWater", settings, "relativistic", RelativisticInput) != 0
-                     ? TMoleculeKind::Relativistic
-                     : TMoleculeKind::Galilean};
+  run.Options = OptionsOf("measureWater", settings);
   const TWaterSpeedMeasurement result =
       MeasureWaterSpeed(run, water, [&onProgress](double fraction) { onProgress(fraction); });
 
@@ -133,6 +165,7 @@ val MeasureWater(const val& settings, const val& onProgress) {
   out.set("kind", std::string(run.Options.Molecules == TMoleculeKind::Relativistic ? "relativistic" : "galilean"));
   out.set("csv", MeasureCsvRows(run, result));
   out.set("rows", rows);
+  out.set("fringeCoefficient", Measured(FringeCoefficient(result), 1));
   out.set("record", Record(result));
   return out;
 }
@@ -200,11 +233,13 @@ TPrediction Prediction(const char* call, const std::string& name) {
 // A prediction's speed of light along x in units of c (PredictedVelocity),
 // for light running in direction `sense` (+1 or -1) through water of
 // refractive index `thousandths` / 1000 moving at `water` (a signed fraction
-// of c, positive toward larger x).
-double PredictedOverC(const std::string& prediction, double sense, double water, double thousandths) {
+// of c, positive toward larger x); real water's n at `wavelength` nm where
+// that is not 0 (here and in the functions below).
+double PredictedOverC(const std::string& prediction, double sense, double water, double thousandths,
+                      double wavelength) {
   const char* call = "predictedOverC";
   const TPrediction which = Prediction(call, prediction);
-  return static_cast<double>(PredictedVelocity(which, 1, RefractiveIndex(call, thousandths), Sense(call, sense),
+  return static_cast<double>(PredictedVelocity(which, 1, IndexAt(call, thousandths, wavelength), Sense(call, sense),
                                                SpeedOverC(call, "water", water)));
 }
 
@@ -212,11 +247,12 @@ double PredictedOverC(const std::string& prediction, double sense, double water,
 // at `steps` + 1 water speeds from 0 to `fastest` (a fraction of c), the
 // q-th at fastest * q / steps, water flowing as `sense` says along the
 // light's direction +x; a Float64Array of its own.
-val PredictionCurve(const std::string& prediction, double sense, double thousandths, double fastest, double steps) {
+val PredictionCurve(const std::string& prediction, double sense, double thousandths, double wavelength, double fastest,
+                    double steps) {
   const char* call = "predictionCurve";
   const TPrediction which = Prediction(call, prediction);
   const int32_t along = Sense(call, sense);
-  const Real n = RefractiveIndex(call, thousandths);
+  const Real n = IndexAt(call, thousandths, wavelength);
   SpeedOverC(call, "fastest", fastest);
   const int64_t count = Whole(call, "steps", steps, 1, 100000);
   std::vector<double> values(static_cast<size_t>(count) + 1);
@@ -231,9 +267,9 @@ val PredictionCurve(const std::string& prediction, double sense, double thousand
 // The speed along x in units of c of light running in direction `sense`
 // through water moving at `water` that gains the share k of the water's
 // velocity (DraggedVelocity): a historical drag coefficient's line.
-double DraggedOverC(double sense, double water, double k, double thousandths) {
+double DraggedOverC(double sense, double water, double k, double thousandths, double wavelength) {
   const char* call = "draggedOverC";
-  return static_cast<double>(DraggedVelocity(1, RefractiveIndex(call, thousandths), Sense(call, sense),
+  return static_cast<double>(DraggedVelocity(1, IndexAt(call, thousandths, wavelength), Sense(call, sense),
                                              SpeedOverC(call, "water", water),
                                              static_cast<Real>(Finite(call, "k", k))));
 }
@@ -241,28 +277,28 @@ double DraggedOverC(double sense, double water, double k, double thousandths) {
 // The model's own speed along x in units of c (ModelVelocity) of light
 // running in direction `sense` through water moving at `water`, with
 // molecules of `kind` ("galilean", "relativistic").
-double ModelOverC(const std::string& kind, double sense, double water, double thousandths) {
+double ModelOverC(const std::string& kind, double sense, double water, double thousandths, double wavelength) {
   const char* call = "modelOverC";
   const TMoleculeKind molecules = MoleculeKind(call, kind);
-  return static_cast<double>(ModelVelocity(molecules, 1, RefractiveIndex(call, thousandths), Sense(call, sense),
+  return static_cast<double>(ModelVelocity(molecules, 1, IndexAt(call, thousandths, wavelength), Sense(call, sense),
                                            SpeedOverC(call, "water", water)));
 }
 
 // Fresnel's drag coefficient 1 - 1/n^2.
-double Fresnel(double thousandths) {
-  return static_cast<double>(FresnelCoefficient(RefractiveIndex("fresnelCoefficient", thousandths)));
+double Fresnel(double thousandths, double wavelength) {
+  return static_cast<double>(FresnelCoefficient(IndexAt("fresnelCoefficient", thousandths, wavelength)));
 }
 
 // The speed of light in still water in units of c (1/n).
-double StillWaterOverC(double thousandths) {
+double StillWaterOverC(double thousandths, double wavelength) {
   return static_cast<double>(
-      PredictedVelocity(TPrediction::FullDrag, 1, RefractiveIndex("stillWaterOverC", thousandths), 1, 0));
+      PredictedVelocity(TPrediction::FullDrag, 1, IndexAt("stillWaterOverC", thousandths, wavelength), 1, 0));
 }
 
 // The two shares of Fresnel's coefficient (DragShares): { holds (n - 1)/n,
 // flights (n - 1)/n^2 }.
-val Shares(double thousandths) {
-  const TDragShares shares = DragShares(RefractiveIndex("dragShares", thousandths));
+val Shares(double thousandths, double wavelength) {
+  const TDragShares shares = DragShares(IndexAt("dragShares", thousandths, wavelength));
   val out = val::object();
   out.set("holds", static_cast<double>(shares.Holds));
   out.set("flights", static_cast<double>(shares.Flights));
@@ -337,7 +373,8 @@ std::string PredictionName(TPrediction prediction) {
 
 // The drag plot of the water speeds measured (measure/drag_plot.h), as plain
 // data in the plot's own units (x the water speed in percent, y u/c):
-// `settings` { molecules, frameSpeed, thousandths, relativistic } as
+// `settings` { molecules, frameSpeed, thousandths, relativistic,
+// wavelength, dispersive } as
 // measureWater takes them, `records` the records of its results in the
 // list's order. Returns { title, subtitle, note (texts: { key, english,
 // values: { name: text } }, english the key's English string filled in,
@@ -360,9 +397,7 @@ val DragPlot(const val& settings, const val& records) {
   TMeasureSettings run;
   run.Molecules = Setting(call, settings, "molecules", MoleculesInput);
   run.FrameSpeed = Setting(call, settings, "frameSpeed", FrameSpeedInput);
-  run.Options = {Setting(call, settings, "thousandths", RefractiveIndexInput),
-                 Setting(call, settings, "relativistic", RelativisticInput) != 0 ? TMoleculeKind::Relativistic
-                                                                                 : TMoleculeKind::Galilean};
+  run.Options = OptionsOf(call, settings);
   std::vector<TWaterSpeedMeasurement> results;
   const size_t count = records["length"].as<size_t>();
   for (size_t i = 0; i < count; ++i) {

@@ -93,8 +93,12 @@ bool StepField(const std::string& name, double steps) {
 }
 
 // The text of a value the model takes from a field: the refractive index
-// with as few decimals as it takes ("1.333", "1.5", "2"), others in digits.
+// with as few decimals as it takes ("1.333", "1.5", "2"), no wavelength as
+// nothing, others in digits.
 std::string ValueText(const TNamedField& field) {
+  if (&field.Input == &WavelengthInput && field.Field.Value() == 0) {
+    return {};
+  }
   return &field.Input == &RefractiveIndexInput ? ThousandthsText(field.Field.Value())
                                                : std::to_string(field.Field.Value());
 }
@@ -124,7 +128,9 @@ val Field(const std::string& name) {
 }
 
 // The scene as the model runs it: { molecules, frameSpeed, waterSpeed,
-// thousandths, n (its text), relativistic, frame (the step shown, -1 none) }.
+// thousandths, n (its text: real water's at the wavelength, "%.4Lf", where
+// one is set), relativistic, wavelength (nm, 0 none), dispersive, frame (the
+// step shown, -1 none) }.
 val Scene() {
   TWebPage& page = Page();
   val out = val::object();
@@ -132,8 +138,12 @@ val Scene() {
   out.set("frameSpeed", page.Field(1)->Value());
   out.set("waterSpeed", page.Field(2)->Value());
   out.set("thousandths", page.ModelOptions().RefractiveIndexThousandths);
-  out.set("n", ThousandthsText(page.ModelOptions().RefractiveIndexThousandths));
-  out.set("relativistic", page.ModelOptions().Molecules == TMoleculeKind::Relativistic);
+  const TModelOptions& options = page.ModelOptions();
+  out.set("n", options.WavelengthNm != 0 ? PrintReal("%.4Lf", RefractiveIndexOf(options))
+                                         : ThousandthsText(options.RefractiveIndexThousandths));
+  out.set("relativistic", options.Molecules == TMoleculeKind::Relativistic);
+  out.set("wavelength", options.WavelengthNm);
+  out.set("dispersive", options.Dispersive);
   out.set("frame", static_cast<double>(page.ShownFrame()));
   return out;
 }

@@ -74,3 +74,31 @@ void TDecimalField::Replace(std::u16string_view text) {
     OnChange();
   }
 }
+
+TOptionalSpinEdit::TOptionalSpinEdit(const TInputRange& input) : Input(input), Edit(input) {
+  Edit.SetText(u"");
+  Edit.OnChange = [this] {
+    if (OnChange) {
+      OnChange();
+    }
+  };
+}
+
+void TOptionalSpinEdit::LeaveFocus() {
+  if (!Text().empty()) {
+    Edit.LeaveFocus();
+  }
+}
+
+void TOptionalSpinEdit::StepBy(int steps) {
+  if (steps == 0) {
+    return;
+  }
+  if (Text().empty()) {
+    Edit.SetValue(Input.Default);
+  } else {
+    Edit.StepBy(steps);
+  }
+}
+
+int32_t TOptionalSpinEdit::Value() const { return Text().empty() ? 0 : Input.Clamp(Edit.Value()); }

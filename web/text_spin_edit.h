@@ -98,3 +98,29 @@ private:
   std::u16string Current;
   int32_t CurrentValue;
 };
+
+// A field of whole numbers that may also stand empty, for a setting that can
+// be off: the empty text is none (value 0, which its input does not admit),
+// any other text reads as the spin edit's (TTextSpinEdit), taken by the
+// model within the input's range. The page's wavelength: empty, n is the
+// refractive index field's.
+class TOptionalSpinEdit final : public TPageField {
+public:
+  // An input of the table in sim/inputs.h, empty.
+  explicit TOptionalSpinEdit(const TInputRange& input);
+  TOptionalSpinEdit(const TOptionalSpinEdit&) = delete;
+  TOptionalSpinEdit& operator=(const TOptionalSpinEdit&) = delete;
+
+  const std::u16string& Text() const override { return Edit.Text(); }
+  void SetText(std::u16string_view text) override { Edit.SetText(text); }
+  // An empty field stays empty; any other text as the spin edit's.
+  void LeaveFocus() override;
+  // From empty, the input's default; else one step of the spin edit.
+  void StepBy(int steps) override;
+  // 0 when empty, else the spin edit's value brought into the input's range.
+  int32_t Value() const override;
+
+private:
+  TInputRange Input;
+  TTextSpinEdit Edit;
+};

@@ -145,10 +145,18 @@ TWebPage::TWebPage() {
     Options.Molecules = Relativistic.Value() != 0 ? TMoleculeKind::Relativistic : TMoleculeKind::Galilean;
     Restart();
   };
+  for (TPageField* field : {static_cast<TPageField*>(&Wavelength), static_cast<TPageField*>(&Dispersive)}) {
+    field->OnChange = [this] {
+      Options.WavelengthNm = Wavelength.Value();
+      Options.Dispersive = Options.WavelengthNm != 0 && Dispersive.Value() != 0;
+      Restart();
+    };
+  }
 }
 
 TPageField* TWebPage::Field(int index) {
-  TPageField* const fields[] = {&Molecules, &FrameSpeed, &WaterSpeed, &RefractiveIndex, &Relativistic};
+  TPageField* const fields[] = {&Molecules, &FrameSpeed, &WaterSpeed, &RefractiveIndex, &Relativistic, &Wavelength,
+                                &Dispersive};
   static_assert(std::size(fields) == SceneInputCount);
   if (index < 0 || index >= SceneInputCount) {
     return nullptr;

@@ -90,7 +90,7 @@ public:
 
   // The fields by their place in the list of the scene's inputs
   // (SceneInputs: 0 molecules, 1 frame speed, 2 water speed, 3 refractive
-  // index, 4 relativistic); null for any other index.
+  // index, 4 relativistic, 5 wavelength, 6 dispersive); null for any other index.
   TPageField* Field(int index);
 
   // The start-up, as the window's creation handler and the start of its
@@ -158,7 +158,10 @@ private:
   TTextSpinEdit WaterSpeed{WaterSpeedInput};
   TDecimalField RefractiveIndex{RefractiveIndexInput};
   TTextSpinEdit Relativistic{RelativisticInput};
-  // What the last two fields give the model.
+  // Empty: no wavelength (n is the refractive index's).
+  TOptionalSpinEdit Wavelength{WavelengthInput};
+  TTextSpinEdit Dispersive{DispersiveInput};
+  // What the last four fields give the model (dispersive molecules only with a wavelength).
   TModelOptions Options;
   TScene Scene{Molecules, WaterSpeed, FrameSpeed, &Options};
   TRgbaPresenter Presenter1{Scene.Image1};

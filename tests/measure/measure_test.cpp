@@ -11,6 +11,7 @@
 #include "measure/historical.h"
 #include "measure/measure.h"
 #include "measure/measure_report.h"
+#include "measure/zeeman.h"
 #include "sim/dispersion.h"
 #include "sim/scenario.h"
 #include "sim/simulation_state.h"
@@ -663,5 +664,65 @@ TEST(Fringes, EveryApparatusRowReadsWholeWithItsSource) {
     EXPECT_GT(a.Length, 1);
     EXPECT_GT(a.WaterSpeed, 1);
     EXPECT_FALSE(a.Authors.empty() || a.Title.empty() || a.Journal.empty() || a.Url.empty() || a.Note.empty());
+  }
+}
+
+// The shift observed on reversing: Fizeau's as he published it; Michelson
+// and Morley's from their double displacement reduced to 10 m and 1 m/s,
+// taken back to each series' own l and v.
+TEST(Fringes, ObservedShiftsAsPublishedOrFromTheReducedOnes) {
+  const std::vector<THistoricalApparatus>& all = HistoricalApparatus();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(ObservedReversalShift(all[0]), static_cast<Real>(0.46));
+  ASSERT_TRUE(all[1].ReducedShift && all[2].ReducedShift);
+  EXPECT_NEAR(static_cast<double>(*ObservedReversalShift(all[1])), 0.1858 * 0.3022 * 8.72, 1e-12);
+  EXPECT_NEAR(static_cast<double>(*ObservedReversalShift(all[2])), 0.1838 * 0.6151 * 7.65, 1e-12);
+  // With their x = 0.434 and sodium light the formula gives about what they saw.
+  const Real n = WaterRefractiveIndex(WavelengthMicrometres(589));
+  EXPECT_NEAR(static_cast<double>(ReversalFringeShift(all[2].TubeLength(), all[2].WaterSpeed, 589, n, 0.434) /
+                                  *ObservedReversalShift(all[2])),
+              1, 0.06);
+  THistoricalApparatus none = all[1];
+  none.ReducedShift.reset();
+  EXPECT_FALSE(ObservedReversalShift(none));
+}
+
+// The fringes' k of a measurement: the mean of the views' pair estimates,
+// leaving out a view with a skip or without an estimate.
+TEST(Fringes, FringeCoefficientIsTheMeanOfTheCleanViewsPairs) {
+  TWaterSpeedMeasurement m;
+  m.PairCoefficient[0] = static_cast<Real>(0.45);
+  m.PairCoefficient[1] = static_cast<Real>(0.47);
+  EXPECT_EQ(FringeCoefficient(m), (static_cast<Real>(0.45) + static_cast<Real>(0.47)) / 2);
+  m.Tracks[3].Skips = -1;
+  EXPECT_EQ(FringeCoefficient(m), static_cast<Real>(0.45));
+  m.PairCoefficient[0].reset();
+  EXPECT_FALSE(FringeCoefficient(m));
+}
+
+// Zeeman's table as Cabrera gives it, read whole with its sources; and the
+// program's water (Daimon and Masumura's n) gives his Fresnel's and
+// Lorentz's coefficients within 0.002 at each of his wavelengths.
+TEST(Zeeman, CoefficientsReadWholeAndAgreeWithTheProgramsWater) {
+  const std::vector<TZeemanMeasurement>& rows = ZeemanMeasurements();
+  const std::string_view csv = ZeemanCoefficientsCsv();
+  ASSERT_EQ(rows.size() + 1, static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n')));
+  ASSERT_EQ(rows.size(), 4u);
+  const double expected[][4] = {
+      {4500, 0.443, 0.464, 0.465}, {4580, 0.442, 0.463, 0.463}, {5461, 0.439, 0.454, 0.451}, {6870, 0.435, 0.447, 0.445}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TZeemanMeasurement& z = rows[i];
+    SCOPED_TRACE(z.WavelengthAngstrom);
+    EXPECT_EQ(z.WavelengthAngstrom, expected[i][0]);
+    EXPECT_EQ(z.Fresnel, expected[i][1]);
+    EXPECT_EQ(z.Lorentz, expected[i][2]);
+    EXPECT_EQ(z.Observed, expected[i][3]);
+    EXPECT_NEAR(static_cast<double>(WaterDragCoefficient(TFringePrediction::Fresnel, z.WavelengthNm())), z.Fresnel,
+                0.002);
+    EXPECT_NEAR(static_cast<double>(WaterDragCoefficient(TFringePrediction::Lorentz, z.WavelengthNm())), z.Lorentz,
+                0.002);
+    EXPECT_NE(Citation(z).find("17, 445 (1914) (first part) and 18, 398 (1915) (second part)"), std::string::npos);
+    EXPECT_NE(z.TabulatedIn.find("Cabrera"), std::string::npos);
+    EXPECT_FALSE(z.Url.empty() || z.Note.empty());
   }
 }

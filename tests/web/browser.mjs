@@ -237,11 +237,15 @@ export function readPpm(file) {
 }
 
 // The native fizeau-trace's snapshot of frame `frame` of a scene, written
-// into `dir` (the refractive index as its text, "1.333", and relativistic
-// molecules only where given). Returns the parsed PPM.
-export function traceSnapshot(dir, { molecules, frameSpeed, waterSpeed, frame, refractiveIndex, relativistic }) {
+// into `dir` (the refractive index as its text, "1.333", relativistic
+// molecules, a wavelength in nm and dispersive molecules only where given).
+// Returns the parsed PPM.
+export function traceSnapshot(dir, { molecules, frameSpeed, waterSpeed, frame, refractiveIndex, relativistic, wavelength,
+  dispersive }) {
   const options = (refractiveIndex !== undefined ? ['--refractive-index', String(refractiveIndex)] : [])
-    .concat(relativistic ? ['--relativistic'] : []);
+    .concat(relativistic ? ['--relativistic'] : [])
+    .concat(wavelength ? ['--wavelength', String(wavelength)] : [])
+    .concat(dispersive ? ['--dispersive'] : []);
   const file = join(dir, `m${molecules}-f${frameSpeed}-w${waterSpeed}-${frame}${options.join('')}.ppm`);
   const run = spawnSync(
     traceTool,

@@ -212,11 +212,13 @@ describe('fields read as the window spin edits', () => {
   });
 
   test('bad values in the address read by the same rule', async () => {
-    await page.goto(site.url + '?molecules=-4&frame-speed=abc&water-speed=150&n=1.2345&frame=x&paused');
+    await page.goto(site.url + '?molecules=-4&frame-speed=abc&water-speed=150&n=1.2345&wavelength=9999&frame=x&paused');
     await waitForFrame(page, 0);
     const texts = await page.$$eval('.spin input', (inputs) => inputs.map((input) => input.value));
-    // (The refractive index's field stands after the molecules'.)
-    assert.deepEqual(texts, ['2', '1.2345', 'abc', '99']);
+    // (The refractive index's and the wavelength's fields stand after the
+    // molecules'; a wavelength makes n real water's, the last one's.)
+    assert.deepEqual(texts, ['2', '1.3293', '9999', 'abc', '99']);
+    assert.equal(await page.$eval('#wavelength-uses', (note) => note.textContent), 'The model uses 760.');
   });
 });
 
@@ -384,7 +386,7 @@ describe('the address and far frames', () => {
   });
 
   test('the page uses of the module only the functions of its bindings, nothing of the runtime', async () => {
-    const bound = ['fizeau_web.cpp', 'fizeau_measure_web.cpp'].flatMap((file) =>
+    const bound = ['fizeau_web.cpp', 'fizeau_measure_web.cpp', 'fizeau_fringes_web.cpp'].flatMap((file) =>
       [...readFileSync(fileURLToPath(new URL('../../web/' + file, import.meta.url)), 'utf8')
         .matchAll(/\bfunction\("(\w+)"/g)].map((match) => match[1]));
     const { page } = await openPage(browser);
@@ -508,7 +510,7 @@ describe('layout and keyboard', () => {
     const { page } = await openPage(browser);
     await openScene(page, site, 'paused', 0);
     const order = [];
-    for (let i = 0; i < (measureLayer ? 25 : 20); i++) {
+    for (let i = 0; i < (measureLayer ? 26 : 21); i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
@@ -518,11 +520,11 @@ describe('layout and keyboard', () => {
       }));
     }
     // The control bar right under the views, before the fields (full screen
-    // only while presenting); the explanation's sources are links (with the
-    // measurement layer, which gives them).
+    // only while presenting; dispersive molecules only with a wavelength);
+    // the explanation's sources are links (with the measurement layer, which gives them).
     assert.deepEqual(order, ['closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'play:true', 'step-back:true',
       'step:true', 'step-size:true', 'restart:true', 'speed:true', 'molecules:true', 'refractive-index:true',
-      'relativistic:true', 'frame-speed:true', 'water-speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true',
+      'relativistic:true', 'wavelength:true', 'frame-speed:true', 'water-speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true',
       'lang:true', 'present:true', 'show-shortcuts:true', 'explain-toggle:true',
       ...(measureLayer ? [':true', ':true', 'measure:true', 'measure-all:true', 'measure-clean:true'] : [])]);
     await page.close();

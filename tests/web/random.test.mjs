@@ -45,12 +45,14 @@ const TEXTS = ['', '0', '1', '2', '5', '42', '99', '100', '-1', '-99999999999', 
   'abc', '\u0000', '💧', '0x10', '9'.repeat(40), 'NaN', 'Infinity', '<b>x</b>', '\'";', '%', '1,5'];
 const KEYS = ['Space', 'k', 's', '.', 'b', ',', '-', '+', '=', 'p', 'l', 'f', '?', 'Escape', 'Tab', 'Enter', 'ArrowUp', 'ArrowDown',
   'PageUp', 'PageDown', 'Home', 'End', 'Backspace', 'Delete', 'a', '1', '9', '0'];
-const FIELDS = ['molecules', 'frame-speed', 'water-speed', 'refractive-index'];
-const KEYS_OF_ADDRESS = ['molecules', 'frame-speed', 'water-speed', 'n', 'relativistic', 'frame', 'paused', 'lang', 'present',
-  'large', 'sheet', 'embed', 'x'];
-// The teacher's kit's controls, pressed whether they show or not.
+const FIELDS = ['molecules', 'frame-speed', 'water-speed', 'refractive-index', 'wavelength', 'fringe-length', 'fringe-speed',
+  'fringe-wavelength'];
+const KEYS_OF_ADDRESS = ['molecules', 'frame-speed', 'water-speed', 'n', 'relativistic', 'wavelength', 'dispersive', 'frame',
+  'paused', 'lang', 'present', 'large', 'sheet', 'embed', 'x'];
+// The teacher's kit's controls and Fizeau's fringes', pressed whether they show or not.
 const TEACHER_CONTROLS = ['worksheet', 'answer-key', 'teacher-notes', 'sheet-print', 'sheet-back', 'qr-large', 'close-qr',
-  'copy-embed', 'save-plot', 'save-labelled', 'download-pupil-data'];
+  'copy-embed', 'save-plot', 'save-labelled', 'download-pupil-data', 'dispersive', 'fringe-flow', 'fringe-reverse',
+  'fringe-measure', 'fringe-dispersive'];
 
 function randomQuery(random) {
   const parts = [];
@@ -182,8 +184,11 @@ test(`${actions} random actions from seed ${seed}`, { timeout: (actions / 5 + 30
     const value = (id) => page.$eval(`#${id}`, (input) => input.getAttribute('aria-valuenow'));
     const [molecules, frameSpeed, waterSpeed] = [Number(await value('molecules')), Number(await value('frame-speed')),
       Number(await value('water-speed'))];
-    const refractiveIndex = await value('refractive-index');
+    // With a wavelength the refractive index is real water's there, and dispersive molecules count.
+    const wavelength = Number(await value('wavelength') ?? 0);
+    const refractiveIndex = wavelength ? undefined : await value('refractive-index');
     const relativistic = await page.$eval('#relativistic', (box) => box.checked);
+    const dispersive = wavelength !== 0 && await page.$eval('#dispersive', (box) => box.checked);
     let frame = await shownFrame(page);
     if (molecules > 0 && !(frame <= 100000)) {
       // Too far for the trace to follow in a moment: the model starts again,
@@ -202,10 +207,12 @@ test(`${actions} random actions from seed ${seed}`, { timeout: (actions / 5 + 30
       await waitForFrame(page, frame);
     }
     if (molecules > 0) {
-      const snapshot = traceSnapshot(work, { molecules, frameSpeed, waterSpeed, frame, refractiveIndex, relativistic });
+      const snapshot = traceSnapshot(work, { molecules, frameSpeed, waterSpeed, frame, refractiveIndex, relativistic,
+        wavelength, dispersive });
       assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null,
         `frame ${frame} of molecules ${molecules}, frame speed ${frameSpeed}, water speed ${waterSpeed}, ` +
-        `n ${refractiveIndex}${relativistic ? ', relativistic' : ''}`);
+        `n ${refractiveIndex}${relativistic ? ', relativistic' : ''}${wavelength ? `, ${wavelength} nm` : ''}` +
+        `${dispersive ? ', dispersive' : ''}`);
     }
     assert.deepEqual(record.errors, []);
   } catch (error) {

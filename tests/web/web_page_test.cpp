@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/headless_scene.h"
+#include "sim/dispersion.h"
 #include "sim/scenario.h"
 #include "sim/simulation_state.h"
 
@@ -176,6 +177,51 @@ TEST_F(WebPage, ArrowSteps) {
   Page.EditText(Molecules, u"abc");
   EXPECT_TRUE(Page.StepField(Molecules, -1)); // reads 2, steps to 1, clamps to 2: "abc" becomes "2"
   EXPECT_EQ(Text(Molecules), "2");
+}
+
+// The wavelength: empty is none (n as the refractive index field says); a
+// text sets real water's n at the wavelength the field reads, brought into
+// 380..760, and dispersive molecules count only with a wavelength. Each
+// change restarts the model with those options.
+TEST_F(WebPage, WavelengthEmptyIsNoneAndDispersiveNeedsOne) {
+  constexpr int RefractiveIndex = 3;
+  constexpr int Wavelength = 5;
+  constexpr int Dispersive = 6;
+  Page.Start();
+  EXPECT_EQ(Text(Wavelength), "");
+  EXPECT_EQ(Page.Field(Wavelength)->Value(), 0);
+  EXPECT_EQ(Page.State().Options, TModelOptions{});
+  EXPECT_TRUE(Page.EditText(Dispersive, u"1"));
+  EXPECT_FALSE(Page.ModelOptions().Dispersive);
+  struct TCase {
+    const char* Typed;
+    int32_t Nanometres; // what the model takes
+  };
+  const TCase cases[] = {{"589", 589}, {"1000", 760}, {"-5", 380}, {"abc", 380}, {"", 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Page.EditText(Wavelength, Units(c.Typed));
+    EXPECT_EQ(Page.Field(Wavelength)->Value(), c.Nanometres);
+    EXPECT_EQ(Page.State().Options.WavelengthNm, c.Nanometres);
+    EXPECT_EQ(Page.State().Options.Dispersive, c.Nanometres != 0);
+    EXPECT_EQ(Page.State().RefractiveIndex,
+              c.Nanometres != 0 ? WaterRefractiveIndex(WavelengthMicrometres(c.Nanometres)) : Real{1.5});
+    EXPECT_EQ(Page.ShownFrame(), 0);
+  }
+  // Empty stays empty on leaving and steps to sodium's 589; a number outside
+  // the range is brought to its bound on leaving, as in every field.
+  EXPECT_FALSE(Page.LeaveField(Wavelength));
+  EXPECT_EQ(Text(Wavelength), "");
+  EXPECT_TRUE(Page.StepField(Wavelength, -1));
+  EXPECT_EQ(Text(Wavelength), "589");
+  Page.EditText(Wavelength, u"9999");
+  EXPECT_TRUE(Page.LeaveField(Wavelength));
+  EXPECT_EQ(Text(Wavelength), "760");
+  // The refractive index field keeps its own value for when the wavelength goes.
+  Page.EditText(RefractiveIndex, u"2");
+  EXPECT_EQ(Page.State().RefractiveIndex, WaterRefractiveIndex(WavelengthMicrometres(760)));
+  Page.EditText(Wavelength, u"");
+  EXPECT_EQ(Page.State().RefractiveIndex, 2);
 }
 
 // The address's frame reads by the fields' rule; a whole number outside

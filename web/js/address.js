@@ -24,10 +24,13 @@ const WORDS = {
 // and named as the input, written always; but for these. `write`:
 // 'changed' only when the value is not the input's default (so that the
 // links of before stay as they were), 'on' as the bare word while the
-// value is not 0. A switch's word goes into its field as "1" or "0".
+// value is not 0, 'set' while the field holds a value (an empty wavelength
+// is none). A switch's word goes into its field as "1" or "0".
 const INPUT_WORDS = {
   'refractive-index': { word: 'n', type: 'text', write: 'changed' }, // n=1.333
   relativistic: { word: 'relativistic', type: 'switch', write: 'on' },
+  wavelength: { word: 'wavelength', type: 'text', write: 'set' }, // wavelength=589
+  dispersive: { word: 'dispersive', type: 'switch', write: 'on', needs: 'wavelength' }, // with a wavelength only
 };
 const inputWord = (input) => INPUT_WORDS[input.name] ?? { word: input.name, type: 'text', write: 'always' };
 
@@ -79,10 +82,15 @@ export function sceneAddress(withFrame, s = state.get()) {
   const params = new URLSearchParams();
   const flags = [];
   for (const input of model.inputs) {
-    const { word, write } = inputWord(input);
+    const { word, write, needs } = inputWord(input);
     const value = s.scene.values[input.name];
+    if (needs !== undefined && !s.scene.values[needs]) {
+      continue;
+    }
     if (write === 'on') {
       if (value !== 0) flags.push(word);
+    } else if (write === 'set') {
+      if (value !== 0) params.set(word, s.scene.texts[input.name]);
     } else if (write === 'always' || value !== s.scene.defaults[input.name]) {
       params.set(word, s.scene.texts[input.name]);
     }

@@ -28,9 +28,11 @@ export function sceneName(molecules, frameSpeed, water) {
 }
 
 // The name of a measurement's files, without their ending: its scene or
-// the whole list, and another n or kind of molecule than the window's.
+// the whole list, and another n (or a wavelength) or kind of molecule than the window's.
 export function measurementName(settings) {
-  const options = (settings.windowsN ? '' : '-n' + settings.n) + (settings.relativistic !== 0 ? '-relativistic' : '');
+  const index = settings.wavelength ? '-' + settings.wavelength + 'nm' : settings.windowsN ? '' : '-n' + settings.n;
+  const options = index + (settings.relativistic !== 0 ? '-relativistic' : '') +
+    (settings.dispersive ? '-dispersive' : '');
   return settings.all
     ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + options + '-all-water-speeds'
     : sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + options;

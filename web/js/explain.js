@@ -62,17 +62,24 @@ function update({ scene }) {
   }
   const inputs = scene.values;
   const thousandths = inputs['refractive-index'];
-  const n = decimal(scene.texts['refractive-index']);
-  const shares = model.dragShares(thousandths);
-  fill('explain-still-numbers', 'explain.stillNumbers', { n, still: fixed(model.stillWaterOverC(thousandths)),
+  // With a wavelength, real water's n there.
+  const wavelength = inputs.wavelength ?? 0;
+  const n = decimal(model.indexText(inputs, scene.texts['refractive-index']));
+  const shares = model.dragShares(thousandths, wavelength);
+  fill('explain-still-numbers', 'explain.stillNumbers', { n, still: fixed(model.stillWaterOverC(thousandths, wavelength)),
     held: fixed(100 * shares.holds, PERCENT_DECIMALS) });
   fill('explain-moving-numbers', 'explain.movingNumbers', { n, holds: fixed(shares.holds),
-    flights: fixed(shares.flights), fresnel: fixed(model.fresnelCoefficient(thousandths)) });
+    flights: fixed(shares.flights), fresnel: fixed(model.fresnelCoefficient(thousandths, wavelength)) });
+  if (wavelength !== 0) {
+    const light = model.water(wavelength);
+    $('explain-moving-numbers').insertAdjacentHTML('beforeend', ' ' + t('explain.lorentzNumbers', { wavelength,
+      n: decimal(light.n.text), fresnel: decimal(light.fresnel.text), lorentz: decimal(light.lorentz.text) }));
+  }
   // Light toward +x against water that flows toward -x: its speed along its way.
   const water = -inputs['water-speed'] / 100;
-  const speeds = [model.modelOverC('galilean', 1, water, thousandths),
-    model.predictedOverC('fresnel', 1, water, thousandths),
-    model.predictedOverC('relativistic', 1, water, thousandths)].map((speed) => fixed(speed));
+  const speeds = [model.modelOverC('galilean', 1, water, thousandths, wavelength),
+    model.predictedOverC('fresnel', 1, water, thousandths, wavelength),
+    model.predictedOverC('relativistic', 1, water, thousandths, wavelength)].map((speed) => fixed(speed));
   fill('explain-kinds-numbers', 'explain.kindsNumbers', { water: inputs['water-speed'], n,
     galilean: speeds[0], fresnel: speeds[1], einstein: speeds[2] });
   if (speeds.some((speed) => speed.startsWith('-'))) {
@@ -84,7 +91,7 @@ function update({ scene }) {
   const real = model.realWaterThousandths();
   if (drag !== undefined && drag.uncertainty !== null) {
     fill('explain-history-text', 'explain.historyText', { n: decimal(String(real / 1000)),
-      fresnel: fixed(model.fresnelCoefficient(real)), k: decimal(drag.value.text),
+      fresnel: fixed(model.fresnelCoefficient(real, 0)), k: decimal(drag.value.text),
       error: decimal(drag.uncertainty.text) });
   }
   $('explain-history').hidden = false;

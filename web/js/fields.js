@@ -4,7 +4,10 @@
 // person does (typing, pasting, arrow keys and buttons, leaving the field,
 // ticking a box) and shows the module's text and value. A checkbox (the
 // molecules' kind) is a field whose text is "1" or "0". What the fields
-// hold goes into the page's state as its scene, after every change.
+// hold goes into the page's state as its scene, after every change. The
+// wavelength's field may stand empty (no wavelength); with a wavelength the
+// refractive index field shows real water's n there and cannot be edited,
+// and dispersive molecules may be ticked.
 import { say } from './access.js';
 import * as model from './model.js';
 import * as playback from './playback.js';
@@ -19,8 +22,15 @@ const isBox = (input) => $(input.name).type === 'checkbox';
 // A field whose text may hold decimals (its value then in thousandths).
 const isDecimal = (input) => $(input.name).inputMode === 'decimal';
 
+// The value of the input named `name` as the module reads its field (0 when the page has none).
+function valueOf(name) {
+  const input = model.inputs.find((each) => each.name === name);
+  return input === undefined ? 0 : model.field(name).value;
+}
+
 // The fields show the module's texts (a clamp may have changed any of them).
-function sync() {
+export function sync() {
+  const wavelength = valueOf('wavelength');
   for (const input of model.inputs) {
     const field = $(input.name);
     const held = model.field(input.name);
@@ -28,20 +38,55 @@ function sync() {
       field.checked = held.value !== 0;
       continue;
     }
-    if (field.value !== held.text) {
-      field.value = held.text;
+    // With a wavelength: real water's n there, which the field does not set.
+    const water = input.name === 'refractive-index' && wavelength !== 0;
+    field.readOnly = water;
+    const text = water ? model.water(wavelength).n.text : held.text;
+    if (field.value !== text) {
+      field.value = text;
     }
-    field.setAttribute('aria-valuenow', held.valueText);
-    field.setAttribute('aria-valuetext', held.text);
+    const value = water ? text : held.valueText;
+    if (value === '') {
+      // No value (an empty wavelength): none, in words.
+      field.removeAttribute('aria-valuenow');
+      field.setAttribute('aria-valuetext', t(labelKey(input) + 'Empty'));
+    } else {
+      field.setAttribute('aria-valuenow', value);
+      field.setAttribute('aria-valuetext', text);
+    }
     // A text that is not the value's own (letters, "12.5", nothing) says which value counts.
     const note = $(input.name + '-uses');
-    note.hidden = held.showsValue;
+    // (Water's n at a wavelength is the module's, not the field's text.)
+    note.hidden = water || held.showsValue;
     note.textContent = note.hidden ? '' : t('modelUses', { value: decimal(held.valueText) });
   }
   // With relativistic molecules Frame Speed changes nothing, and the page says so beside it.
   const kind = model.inputs.find((input) => input.name === 'relativistic');
   $('frame-speed-relativistic').hidden = kind === undefined || model.field(kind.name).value === 0;
+  showLight(wavelength);
   publish();
+}
+
+// Beside the wavelength: real water's n there with Fresnel's and Lorentz's
+// coefficients; the refractive index says whose n it shows; dispersive
+// molecules wait for a wavelength, and say so.
+function showLight(wavelength) {
+  if ($('wavelength') === null) return;
+  const water = $('wavelength-water');
+  water.hidden = wavelength === 0;
+  const note = $('refractive-index-water');
+  note.hidden = wavelength === 0;
+  if (wavelength !== 0) {
+    const light = model.water(wavelength);
+    water.textContent = t('wavelengthWater', { n: decimal(light.n.text), fresnel: decimal(light.fresnel.text),
+      lorentz: decimal(light.lorentz.text) });
+    note.textContent = t('refractiveIndexWater', { wavelength });
+  }
+  const dispersive = $('dispersive');
+  if (dispersive !== null && model.inputs.some((input) => input.name === 'dispersive')) {
+    dispersive.disabled = wavelength === 0;
+    $('dispersive-needs').hidden = wavelength !== 0;
+  }
 }
 
 // The scene into the page's state when the fields' values or their texts changed.
@@ -63,7 +108,10 @@ function publish() {
 function changeSentence(input) {
   const held = model.field(input.name);
   if (isBox(input)) {
-    return [held.value !== 0 ? 'relativisticOn' : 'relativisticOff'];
+    return [labelKey(input) + (held.value !== 0 ? 'On' : 'Off')];
+  }
+  if (held.valueText === '') {
+    return [labelKey(input) + 'None'];
   }
   return ['fieldSet', { field: { key: labelKey(input) }, value: decimal(held.valueText) }];
 }

@@ -6,6 +6,7 @@
 import * as address from './address.js';
 import * as closeups from './closeups.js';
 import * as fields from './fields.js';
+import * as fringes from './fringes.js';
 import * as measure from './measure.js';
 import * as model from './model.js';
 import * as offline from './offline.js';
@@ -17,6 +18,7 @@ import { fail, own, showStatus } from './status.js';
 import * as strings from './strings.js';
 import * as takeaway from './takeaway.js';
 import * as views from './views.js';
+import * as zeeman from './zeeman.js';
 import './explain.js';
 import './tables.js';
 import './testing.js';
@@ -60,7 +62,10 @@ async function start() {
   for (const element of document.querySelectorAll('input, button, select')) {
     element.disabled = false;
   }
+  fields.sync(); // (what waits for another setting)
   measure.wire();
+  fringes.start();
+  zeeman.start();
   // Someone who asks for less motion gets a still first frame; Play starts it.
   const reduced = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
   playback.start(asked.frame, scene.paused || reduced || scene.sheet !== null);

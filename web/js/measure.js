@@ -95,11 +95,15 @@ export function start(all) {
     waterSpeeds: all ? model.defaultWaterSpeeds() : [inputs['water-speed']],
     thousandths: inputs['refractive-index'],
     relativistic: inputs.relativistic,
+    // Light of a wavelength in real water (0: none) and dispersive molecules (with one only).
+    wavelength: inputs.wavelength ?? 0,
+    dispersive: inputs.wavelength ? inputs.dispersive ?? 0 : 0,
     all,
   };
-  // n as its field writes it ("1.333"), and whether it is the window's.
-  settings.n = scene.texts['refractive-index'];
-  settings.windowsN = settings.thousandths === scene.defaults['refractive-index'];
+  // n as its field writes it ("1.333", with a wavelength water's "1.3334"),
+  // and whether it is the window's.
+  settings.n = model.indexText(inputs, scene.texts['refractive-index']);
+  settings.windowsN = settings.wavelength === 0 && settings.thousandths === scene.defaults['refractive-index'];
   if (settings.molecules < 1) {
     sayMeasure('measureNoMolecules');
     return;
@@ -138,7 +142,8 @@ function share(current, worker, order) {
       index = order[current.next++];
       current.running.set(index, 0);
       worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed,
-        waterSpeed: settings.waterSpeeds[index], thousandths: settings.thousandths, relativistic: settings.relativistic });
+        waterSpeed: settings.waterSpeeds[index], thousandths: settings.thousandths, relativistic: settings.relativistic,
+        wavelength: settings.wavelength, dispersive: settings.dispersive });
     }
   };
   worker.onmessage = (event) => {
@@ -153,9 +158,9 @@ function share(current, worker, order) {
       current.header = data.header;
     } else if (data.result !== undefined) {
       // The results stand in the list's order, whichever worker is done first:
-      // { index, water, thousandths, kind, csv, rows } (model.js's measureWater).
-      const { waterSpeed, thousandths, kind, csv, rows, record } = data.result;
-      const result = { index, water: waterSpeed, thousandths, kind, csv, rows, record };
+      // { index, water, thousandths, kind, csv, rows, fringeCoefficient, record } (model.js's measureWater).
+      const { waterSpeed, thousandths, kind, csv, rows, fringeCoefficient, record } = data.result;
+      const result = { index, water: waterSpeed, thousandths, kind, csv, rows, fringeCoefficient, record };
       const at = current.results.findIndex((other) => other.index > index);
       current.results.splice(at < 0 ? current.results.length : at, 0, result);
       if (settings.all) {
@@ -285,11 +290,16 @@ function show(current) {
       body.appendChild(tr);
     }
   }
-  // Fresnel's coefficient is the same in every row: said once, in the caption.
+  // Fresnel's coefficient is the same in every row: said once, in the
+  // caption; with a wavelength Lorentz's beside it.
   const fresnel = results.length > 0 ? results[0].rows[0].fresnelCoefficient : null;
+  const lorentz = settings.wavelength ? model.water(settings.wavelength).lorentz : null;
   $('measure-caption').textContent = t(relativistic ? 'measureCaptionRelativistic' : 'measureCaption', {
     molecules: settings.molecules, frame: settings.frameSpeed, n: decimal(settings.n) }) +
-    (fresnel !== null ? ' ' + t('measureFresnelCoefficient', { k: decimal(fresnel.text) }) : '');
+    (settings.wavelength ? ' ' + t(settings.dispersive ? 'measureLightDispersive' : 'measureLight',
+      { wavelength: settings.wavelength }) : '') +
+    (fresnel !== null ? ' ' + t('measureFresnelCoefficient', { k: decimal(fresnel.text) }) : '') +
+    (fresnel !== null && lorentz !== null ? ' ' + t('measureLorentzCoefficient', { k: decimal(lorentz.text) }) : '');
   table.hidden = false;
   tables.fit(table);
   const notes = [];

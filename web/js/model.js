@@ -60,8 +60,8 @@ export async function load() {
 // The worker's own code: its copy of the module, from the compiled module
 // its first message brings, so the animation's model is never touched;
 // then one water speed per message ({ molecules, frameSpeed, waterSpeed,
-// thousandths, relativistic }), each result told to the page: the CSV's
-// header first, then { progress } now and then and { result } (the
+// thousandths, relativistic, wavelength, dispersive }), each result told to
+// the page: the CSV's header first, then { progress } now and then and { result } (the
 // module's measureWater, its record for dragPlot too), or { error }.
 function measureWorker() {
   let ready = null;
@@ -84,7 +84,8 @@ function measureWorker() {
 }
 
 // `count` new workers that measure, the page posting each jobs of {
-// molecules, frameSpeed, waterSpeed, thousandths, relativistic }:
+// molecules, frameSpeed, waterSpeed, thousandths, relativistic, wavelength
+// (nm, 0 for none), dispersive } (each answers as measureWorker says):
 // { workers, add, end }, add() starting one more (returned), end() ending
 // them all.
 // A page opened from its folder may start a worker from no file, so their
@@ -131,7 +132,8 @@ export const stepField = (name, steps) => M.stepField(name, steps);
 // just that value.
 export const field = (name) => M.field(name);
 // The scene as the model runs it: { molecules, frameSpeed, waterSpeed,
-// thousandths, n (its text), relativistic, frame (the step shown, -1 none) }.
+// thousandths, n (its text; water's at a wavelength), relativistic,
+// wavelength (nm, 0 none), dispersive, frame (the step shown, -1 none) }.
 export const scene = () => M.scene();
 // Runs up to `count` frames, the last drawn, or none drawn; returns the frames that stepped.
 export const runFrames = (count) => M.runFrames(count);
@@ -170,23 +172,27 @@ export const trackRecord = (track) => M.trackRecord(track);
 // A prediction's speed in units of c along x: `prediction` "fullDrag",
 // "fresnel" or "relativistic"; light running in direction sense (+1, -1)
 // through water at `water` (signed fraction of c) of refractive index
-// `thousandths` / 1000.
-export const predictedOverC = (prediction, sense, water, thousandths) =>
-  M.predictedOverC(prediction, sense, water, thousandths);
+// `thousandths` / 1000, or real water's at `wavelength` nm where that is
+// not 0 (here and below: a wavelength is always given, 0 for none).
+export const predictedOverC = (prediction, sense, water, thousandths, wavelength) =>
+  M.predictedOverC(prediction, sense, water, thousandths, wavelength);
 // A prediction's curve for light toward +x, with the water (sense +1) or
 // against it (-1), at steps + 1 water speeds from 0 to `fastest` (the q-th
 // at fastest * q / steps): a Float64Array of its speeds in units of c.
-export const predictionCurve = (prediction, sense, thousandths, fastest, steps) =>
-  M.predictionCurve(prediction, sense, thousandths, fastest, steps);
+export const predictionCurve = (prediction, sense, thousandths, wavelength, fastest, steps) =>
+  M.predictionCurve(prediction, sense, thousandths, wavelength, fastest, steps);
 // The same for light that gains the share k of the water's velocity (a historical drag coefficient).
-export const draggedOverC = (sense, water, k, thousandths) => M.draggedOverC(sense, water, k, thousandths);
+export const draggedOverC = (sense, water, k, thousandths, wavelength) =>
+  M.draggedOverC(sense, water, k, thousandths, wavelength);
 // The model's own speed, with molecules of `kind` ("galilean", "relativistic"), as predictedOverC.
-export const modelOverC = (kind, sense, water, thousandths) => M.modelOverC(kind, sense, water, thousandths);
-// For n = thousandths / 1000: Fresnel's coefficient 1 - 1/n^2, light in
-// still water over c, and the coefficient's shares { holds, flights }.
-export const fresnelCoefficient = (thousandths) => M.fresnelCoefficient(thousandths);
-export const stillWaterOverC = (thousandths) => M.stillWaterOverC(thousandths);
-export const dragShares = (thousandths) => M.dragShares(thousandths);
+export const modelOverC = (kind, sense, water, thousandths, wavelength) =>
+  M.modelOverC(kind, sense, water, thousandths, wavelength);
+// For n = thousandths / 1000 (or water's at the wavelength): Fresnel's
+// coefficient 1 - 1/n^2, light in still water over c, and the coefficient's
+// shares { holds, flights }.
+export const fresnelCoefficient = (thousandths, wavelength) => M.fresnelCoefficient(thousandths, wavelength);
+export const stillWaterOverC = (thousandths, wavelength) => M.stillWaterOverC(thousandths, wavelength);
+export const dragShares = (thousandths, wavelength) => M.dragShares(thousandths, wavelength);
 // Real water's refractive index in thousandths, where the historical measurements stand.
 export const realWaterThousandths = () => M.realWaterThousandths();
 // The historical measurements with their sources, in the data file's order:
@@ -196,7 +202,8 @@ export const realWaterThousandths = () => M.realWaterThousandths();
 export const historical = () => M.historical();
 // The drag plot of a measurement's water speeds, as fizeau-trace --measure
 // --plot draws it, in the plot's own units (x water speed in percent, y
-// u/c): settings { molecules, frameSpeed, thousandths, relativistic },
+// u/c): settings { molecules, frameSpeed, thousandths, relativistic,
+// wavelength, dispersive },
 // records the results' records in the list's order. Plain data: title,
 // subtitle, note, axes x and y, bands, curves, points and the legend,
 // each text by the page's strings key with its values (the module's
@@ -215,3 +222,33 @@ export const newInstance = () => instantiate(compiled, {});
 // left, right, colour }], texts: [{ key, x, baseline, width, size, bold,
 // right, english, values }] }.
 export const labelStrip = (width) => M.labelStrip(width);
+
+// -- Fizeau's fringes and water's dispersion (embind: fizeau_fringes_web.cpp)
+
+// The historical apparatus with their sources: [{ experiment, year, series,
+// tubeLength, length, lengthIsPath, waterSpeed, wavelength (or null),
+// observed ({ text, value } or null), observedPublished, reduced, fresnel,
+// fullDrag, citation, url, note }].
+export const apparatus = () => M.apparatus();
+// The fringes of two tubes of `tubeLength` m, water at `waterSpeed` m/s and
+// light of `wavelength` nm in real water: { n, fullDrag, fresnel, lorentz,
+// model (with the measured `modelK`, or null for null) }, each prediction {
+// k, shift, reversal } as { text, value }.
+export const fringeShifts = (tubeLength, waterSpeed, wavelength, modelK) =>
+  M.fringeShifts(tubeLength, waterSpeed, wavelength, modelK);
+// Real water at `wavelength` nm: { n, fresnel, lorentz } as { text, value }.
+export const water = (wavelength) => M.water(wavelength);
+// Real water's drag coefficient ('fresnel', 'lorentz') at `steps` + 1
+// wavelengths across the wavelength's range (a Float64Array).
+export const coefficientCurve = (prediction, steps) => M.coefficientCurve(prediction, steps);
+// Zeeman's measurements with their sources: [{ wavelength, angstrom,
+// fresnel, lorentz, observed, water: { fresnel, lorentz }, citation,
+// tabulatedIn, url, note }].
+export const zeeman = () => M.zeeman();
+// The sources of water's n at a wavelength and of Lorentz's term, each in one line.
+export const waterIndexSource = () => M.waterIndexSource();
+export const lorentzTermSource = () => M.lorentzTermSource();
+
+// The refractive index a scene's values give, as its text: real water's at
+// the wavelength ("1.3334") where one is set, else the field's own `text`.
+export const indexText = (values, text) => (values.wavelength ? water(values.wavelength).n.text : text);

@@ -54,7 +54,8 @@ function lines(count) {
 // -- The scene -------------------------------------------------------------
 
 // The scene as the module runs it: { molecules, frame (the frame speed),
-// water, thousandths, n (its text), relativistic, step, kind }.
+// water, thousandths, n (its text; real water's at a wavelength), relativistic,
+// step, wavelength (0: none), dispersive, kind }.
 function scene() {
   const running = model.scene();
   const scene = {
@@ -66,6 +67,8 @@ function scene() {
     relativistic: running.relativistic,
     step: Math.max(running.frame, 0),
   };
+  scene.wavelength = running.wavelength;
+  scene.dispersive = running.dispersive ? 1 : 0;
   // What the questions ask about.
   scene.kind = scene.water === 0 ? 'still' : scene.relativistic ? 'einstein' : scene.frame !== 0 ? 'frame' : 'drag';
   return scene;
@@ -83,9 +86,12 @@ function measuredRows(s) {
   if (measured === null || measured.settings.molecules !== s.molecules || measured.settings.frameSpeed !== s.frame) {
     return null;
   }
+  // (With a wavelength its n is real water's there, the same in both.)
   const result = measured.results.find((r) => r.water === s.water && r.thousandths === s.thousandths &&
     (r.kind === 'relativistic') === s.relativistic);
-  return result === undefined ? null : Object.fromEntries(result.rows.map((row) => [row.track, row]));
+  const same = result !== undefined && (measured.settings.wavelength ?? 0) === s.wavelength &&
+    (measured.settings.dispersive ?? 0) === s.dispersive;
+  return same ? Object.fromEntries(result.rows.map((row) => [row.track, row])) : null;
 }
 
 // -- The sheets ------------------------------------------------------------
@@ -182,14 +188,14 @@ function workOut(s, rows) {
     part.push(element('p', { text: t('sheet.dragWork', { w: fraction(s.water) }) }));
     part.push(fill('sheet.dragUpper', answers ? value(rows[1], 'pairCoefficient', 4) : null));
     part.push(fill('sheet.dragLower', answers ? value(rows[3], 'pairCoefficient', 4) : null));
-    part.push(element('p', { text: t('sheet.dragCompare', { fresnel: number(model.fresnelCoefficient(s.thousandths), 3),
-      n: decimal(s.n) }) }));
+    part.push(element('p', { text: t('sheet.dragCompare', {
+      fresnel: number(model.fresnelCoefficient(s.thousandths, s.wavelength), 3), n: decimal(s.n) }) }));
   } else if (s.kind === 'einstein') {
     part.push(element('p', { text: t('sheet.einsteinWork', { w: fraction(s.water) }) }));
     part.push(fill('sheet.einsteinWith', answers ? value(rows[3], 'relativistic', 6) : null));
     part.push(fill('sheet.einsteinAgainst', answers ? value(rows[1], 'relativistic', 6) : null));
     const fresnel = answers ? value(rows[3], 'fresnel', 6)
-      : number(model.predictedOverC('fresnel', 1, s.water / 100, s.thousandths), 6);
+      : number(model.predictedOverC('fresnel', 1, s.water / 100, s.thousandths, s.wavelength), 6);
     part.push(element('p', { text: t('sheet.einsteinCompare', { fresnel }) }));
   } else if (s.kind === 'frame') {
     // Of two mirror-image tracks, the one whose measured speed is the larger.
@@ -218,6 +224,23 @@ function workOut(s, rows) {
   return part;
 }
 
+// Fizeau's own apparatus and the fringes' formula, for every scene: a
+// question of its own, with the shifts the module gives for his numbers in
+// the answer key (`answers`). None where the module has no measurement layer.
+function fringeQuestion(answers) {
+  if (!model.canMeasure()) return [];
+  const fizeau = model.apparatus()[0];
+  const shifts = model.fringeShifts(fizeau.tubeLength, fizeau.waterSpeed, fizeau.wavelength, null);
+  const values = { length: decimal(String(fizeau.tubeLength)), speed: decimal(String(fizeau.waterSpeed)),
+    wavelength: fizeau.wavelength, n: decimal(shifts.n.text), observed: decimal(fizeau.observed.text) };
+  const answer = answers ? t('sheet.fringesAnswer', { full: decimal(shifts.fullDrag.reversal.text),
+    k: decimal(shifts.fresnel.k.text), fresnel: decimal(shifts.fresnel.reversal.text),
+    observed: values.observed, ownFresnel: decimal(fizeau.fresnel.text), ownFull: decimal(fizeau.fullDrag.text),
+    lorentzK: decimal(shifts.lorentz.k.text), lorentz: decimal(shifts.lorentz.reversal.text) }) : null;
+  return [element('h2', { text: t('sheet.fringesHeading') }), element('p', { html: 'sheet.fringesFormula' }),
+    element('ol', { start: '5' }, question('sheet.fringesQuestion', values, answer, 4))];
+}
+
 // The worksheet, or with the measured `rows` its answer key.
 function buildWorksheet(kind, s, rows) {
   const sheet = [header(kind, s), picture(s)];
@@ -233,6 +256,7 @@ function buildWorksheet(kind, s, rows) {
   sheet.push(element('h2', { text: t('sheet.explain') }),
     element('ol', { start: '3' }, question(`sheet.${s.kind}.e1`, values, answer('e1'), 4),
       question(`sheet.${s.kind}.e2`, values, answer('e2'), 3)));
+  sheet.push(...fringeQuestion(rows !== null));
   return sheet;
 }
 

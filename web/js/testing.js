@@ -17,10 +17,11 @@ Object.defineProperty(self, 'fizeauTest', {
     // The step of the picture shown (-1: none).
     shownFrame: () => model.shownFrame(),
     // A prediction's speed, as the module gives it (model.js's predictedOverC).
-    predictedOverC: (prediction, sense, water, thousandths) => model.predictedOverC(prediction, sense, water, thousandths),
+    predictedOverC: (prediction, sense, water, thousandths, wavelength = 0) =>
+      model.predictedOverC(prediction, sense, water, thousandths, wavelength),
     // A prediction's curve, as the plot draws it (model.js's predictionCurve).
-    predictionCurve: (prediction, sense, thousandths, fastest, steps) =>
-      model.predictionCurve(prediction, sense, thousandths, fastest, steps),
+    predictionCurve: (prediction, sense, thousandths, fastest, steps, wavelength = 0) =>
+      model.predictionCurve(prediction, sense, thousandths, wavelength, fastest, steps),
     // The labelled picture's strip as the module lays it out, and a text in the page's language.
     labelStrip: (width) => model.labelStrip(width),
     t: (key, values) => t(key, values),
