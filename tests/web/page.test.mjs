@@ -436,22 +436,28 @@ describe("the module's interface", () => {
   test('a missing or out-of-range argument is refused, never read as a default', async () => {
     const { page, record } = await openPage(browser);
     await openScene(page, site, 'paused', 0);
-    const settings = { molecules: 4, frameSpeed: 0, waterSpeed: 40, thousandths: 1500, relativistic: 0 };
+    const settings = { molecules: 4, frameSpeed: 0, waterSpeed: 40, thousandths: 1500, relativistic: 0, wavelength: 0,
+      dispersive: 0 };
     const { thousandths, ...withoutN } = settings;
+    const { wavelength, ...withoutWavelength } = settings;
     // [call, arguments, what it gives].
     const cases = [
-      ['predictedOverC', ['fresnel', 1, 0.4, 1333], (value) => assert.ok(Math.abs(value - (1 / 1.333 + 0.4 * (1 - 1 / 1.333 ** 2))) < 1e-12)],
-      ['predictedOverC', ['fresnel', 1, 0.4], /^BindingError: .*called with 3 arguments, expected 4/],
-      ['predictedOverC', ['fresnel', 1, 0.4, 'undefined'], /^TypeError: predictedOverC: refractive-index must be a finite number/],
-      ['predictedOverC', ['fresnel', 1, 0.4, 0], /^RangeError: predictedOverC: refractive-index must be a whole number from 1000 to 3000, not 0$/],
-      ['predictedOverC', [1, 1, 0.4, 1500], /^BindingError: Cannot pass non-string/],
-      ['predictedOverC', ['fresnel', 1, 1, 1500], /^RangeError: predictedOverC: water must lie between -1 and 1/],
-      ['modelOverC', ['galilean', 0, 0.4, 1500], /^RangeError: modelOverC: sense must be 1 or -1, not 0$/],
-      ['modelOverC', ['newtonian', 1, 0.4, 1500], /^RangeError: modelOverC: kind must be "galilean" or "relativistic"/],
-      ['draggedOverC', [1, 0.4, 'undefined', 1333], /^TypeError: draggedOverC: k must be a finite number/],
-      ['fresnelCoefficient', [], /^BindingError: .*called with 0 arguments, expected 1/],
-      ['dragShares', [2.5], /^RangeError: dragShares: refractive-index must be a whole number/],
+      ['predictedOverC', ['fresnel', 1, 0.4, 1333, 0], (value) => assert.ok(Math.abs(value - (1 / 1.333 + 0.4 * (1 - 1 / 1.333 ** 2))) < 1e-12)],
+      ['predictedOverC', ['fresnel', 1, 0.4, 1333], /^BindingError: .*called with 4 arguments, expected 5/],
+      ['predictedOverC', ['fresnel', 1, 0.4, 'undefined', 0], /^TypeError: predictedOverC: refractive-index must be a finite number/],
+      ['predictedOverC', ['fresnel', 1, 0.4, 0, 0], /^RangeError: predictedOverC: refractive-index must be a whole number from 1000 to 3000, not 0$/],
+      ['predictedOverC', ['fresnel', 1, 0.4, 1333, 'undefined'], /^TypeError: predictedOverC: wavelength must be a finite number/],
+      ['predictedOverC', ['fresnel', 1, 0.4, 1333, 100], /^RangeError: predictedOverC: wavelength must be a whole number from 380 to 760, not 100$/],
+      ['predictedOverC', [1, 1, 0.4, 1500, 0], /^BindingError: Cannot pass non-string/],
+      ['predictedOverC', ['fresnel', 1, 1, 1500, 0], /^RangeError: predictedOverC: water must lie between -1 and 1/],
+      ['modelOverC', ['galilean', 0, 0.4, 1500, 0], /^RangeError: modelOverC: sense must be 1 or -1, not 0$/],
+      ['modelOverC', ['newtonian', 1, 0.4, 1500, 0], /^RangeError: modelOverC: kind must be "galilean" or "relativistic"/],
+      ['draggedOverC', [1, 0.4, 'undefined', 1333, 0], /^TypeError: draggedOverC: k must be a finite number/],
+      ['fresnelCoefficient', [], /^BindingError: .*called with 0 arguments, expected 2/],
+      ['dragShares', [2.5, 0], /^RangeError: dragShares: refractive-index must be a whole number/],
       ['measureWater', [withoutN, 'function'], /^TypeError: measureWater: settings.thousandths must be a number$/],
+      ['measureWater', [withoutWavelength, 'function'], /^TypeError: measureWater: settings.wavelength must be a number/],
+      ['measureWater', [{ ...settings, dispersive: 1 }, 'function'], /^RangeError: measureWater: dispersive molecules need a wavelength$/],
       ['measureWater', [{ ...settings, molecules: null }, 'function'], /^TypeError: measureWater: settings.molecules must be a number$/],
       ['measureWater', [settings], /^BindingError: .*called with 1 arguments, expected 2/],
       ['start', []],
@@ -475,7 +481,7 @@ describe("the module's interface", () => {
     // The page's own calls go through the same checks: a prediction without its n is an error there too.
     const pageCall = await page.evaluate(() => {
       try {
-        return fizeauTest.predictedOverC('fresnel', 1, 0.4);
+        return fizeauTest.predictedOverC('fresnel', 1, 0.4, undefined, 0);
       } catch (error) {
         return `${error.name}: ${error.message}`;
       }

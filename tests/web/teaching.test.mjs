@@ -141,14 +141,35 @@ describe('pace, restart, words', () => {
     await page.goto(site.url + '?molecules=4');
     await page.waitForFunction(() => /^[0-9]+$/.test(document.getElementById('frame').textContent));
     await page.select('#speed', 't5');
-    const rate = await page.evaluate(() => new Promise((done) => {
+    // Held to the refreshes the page had, not to the clock: a busy machine
+    // drops refreshes, and the page owes steps for at most 100 ms of each.
+    const { stepped, owed, longest } = await page.evaluate(() => new Promise((done) => {
       const frame = () => Number(document.getElementById('frame').textContent);
-      const start = performance.now();
-      const first = frame();
-      setTimeout(() => done((frame() - first) / ((performance.now() - start) / 1000)), 1500);
+      let first = null;
+      let last = 0;
+      let owed = 0;
+      let longest = 0;
+      let refreshes = 0;
+      const tick = (now) => {
+        if (first === null) {
+          first = frame();
+        } else {
+          const gap = Math.min(now - last, 100);
+          owed += gap;
+          longest = Math.max(longest, gap);
+          refreshes += 1;
+        }
+        last = now;
+        if (refreshes < 90) requestAnimationFrame(tick);
+        else done({ stepped: frame() - first, owed, longest });
+      };
+      requestAnimationFrame(tick);
     }));
-    // Loose: a busy machine drops refreshes, and a refresh may owe no step.
-    assert.ok(rate > 300 && rate < 1500, `${rate} steps per second`);
+    // 1200 steps a second of the time owed, give or take a refresh's steps
+    // at each end (the page's refresh may run before or after this one).
+    const expected = (1200 * owed) / 1000;
+    const slack = (2 * 1200 * longest) / 1000 + 2;
+    assert.ok(Math.abs(stepped - expected) <= slack, `${stepped} steps for ${owed.toFixed(0)} ms owed (${expected.toFixed(0)} ± ${slack.toFixed(0)})`);
   });
 
   test('Restart shows step 0 of the scene as after start-up, and keeps playing or pausing', async () => {
