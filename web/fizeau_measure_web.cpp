@@ -232,6 +232,25 @@ FIZEAU_EXPORT double FizeauModelOverC(int32_t sense, double water, int32_t thous
   return static_cast<double>(ModelVelocity(kind, 1, IndexOf(thousandths), sense, static_cast<Real>(water)));
 }
 
+// The first-order slope of a single track's drag coefficient beyond
+// Fresnel's (SingleTrackDeparture) for n = `thousandths` / 1000 (0: the
+// window's), relativistic molecules when `relativistic` is 1: a track's k
+// departs by about this times the water's speed in units of c.
+FIZEAU_EXPORT double FizeauSingleTrackDeparture(int32_t thousandths, int32_t relativistic) {
+  const TMoleculeKind kind = relativistic != 0 ? TMoleculeKind::Relativistic : TMoleculeKind::Galilean;
+  return static_cast<double>(SingleTrackDeparture(kind, IndexOf(thousandths)));
+}
+
+// The water speed (a fraction of c) from which the Galilean model leaves
+// both Fresnel's line and the relativistic curve by GalileanLeaveTolerance
+// (GalileanDepartureSpeed), or -1 where it stays closer up to 0.99 c; and
+// that tolerance in units of c.
+FIZEAU_EXPORT double FizeauGalileanDeparture(int32_t thousandths) {
+  const std::optional<Real> speed = GalileanDepartureSpeed(IndexOf(thousandths), GalileanLeaveTolerance());
+  return speed.has_value() ? static_cast<double>(*speed) : -1;
+}
+FIZEAU_EXPORT double FizeauGalileanLeaveTolerance() { return static_cast<double>(GalileanLeaveTolerance()); }
+
 // The refractive index of real water in thousandths, at which the page sets
 // the historical measurements beside the model.
 FIZEAU_EXPORT int32_t FizeauRealWaterThousandths() { return RealWaterThousandths; }
