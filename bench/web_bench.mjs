@@ -46,7 +46,7 @@ try {
   // A second instance of the module, without the page's pacing: the frame
   // work alone, 1000 frames a call with the last drawn.
   const alone = await page.evaluate(async (duration) => {
-    const module = await Fizeau.model.newInstance();
+    const module = await fizeauTest.newInstance();
     module._FizeauStart();
     module._FizeauRunFrames(1000, 1);
     let frames = 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser edition's checks, part of the test command: builds the page
-# (scripts/web.sh --build-only), installs Debian's Chromium, Firefox ESR and
+# (scripts/web.sh --build-only; its bundler refuses page modules that import
+# each other in a cycle), installs Debian's Chromium, Firefox ESR and
 # WebKitGTK's WebDriver (with its MiniBrowser) and the tests' npm packages
 # (pinned by tests/web/package-lock.json; puppeteer-core drives Debian's
 # browsers and downloads none; axe-core and Lighthouse as pinned there), then

@@ -27,9 +27,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-web"
 
 # Debian's emscripten (3.1.6) with the node it runs on, the build tools, the
-# header-only Boost that the model's software extended real comes from, and
-# python3 for the little server.
+# header-only Boost that the model's software extended real comes from,
+# python3 for the little server, and npm (unless it came with the machine's
+# node) for the bundler of the page's script (web/package.json).
 packages=(emscripten nodejs node-acorn cmake ninja-build libboost-dev python3)
+command -v npm >/dev/null || packages+=(npm)
 # shellcheck source=install-missing.sh
 . "$root/scripts/install-missing.sh"
 install_missing web "${packages[@]}"

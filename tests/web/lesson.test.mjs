@@ -187,7 +187,7 @@ describe('the followed photons', () => {
       await openScene(page, `${scene.query}&lang=de&frame=${scene.frame}&paused`, scene.frame);
       await page.click(`#closeup-upper-track-${scene.tracks[0]}`);
       await page.click(`#closeup-lower-track-${scene.tracks[1]}`);
-      const shown = await page.evaluate(() => Fizeau.graph.shown());
+      const shown = await page.evaluate(() => fizeauTest.graphShown());
       const rows = traceRows(scene.args, scene.frame);
       assert.deepEqual(shown.map((line) => line.track), scene.tracks);
       // The hold of one molecule (frame speed 0): (n - 1) / N time units, stretched by 1/(1 - beta^2) when relativistic.
@@ -214,11 +214,11 @@ describe('the followed photons', () => {
       }
       // The graph starts again with the scene.
       await page.click('#restart');
-      const again = await page.evaluate(() => Fizeau.graph.shown().map((line) => line.points.length));
+      const again = await page.evaluate(() => fizeauTest.graphShown().map((line) => line.points.length));
       assert.deepEqual(again, []);
       await page.select('#step-size', '10');
       await page.click('#step');
-      assert.deepEqual(await page.evaluate(() => Fizeau.graph.shown().map((line) => line.points.length)), [22, 22]);
+      assert.deepEqual(await page.evaluate(() => fizeauTest.graphShown().map((line) => line.points.length)), [22, 22]);
       await page.close();
     });
   }
@@ -339,7 +339,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
         const sense = row.light_direction === '+x' ? 1 : -1;
         const water = (Number(row.track) <= 2 ? -1 : 1) * Number(row.water_speed) / 100;
         const [fresnel, relativistic] = await page.evaluate((s, w, k) => [1, 2].map((which) =>
-          Fizeau.model.curveOverC(which, s, w, k)), sense, water, Math.round(Number(n) * 1000));
+          fizeauTest.curveOverC(which, s, w, k)), sense, water, Math.round(Number(n) * 1000));
         for (const [column, curve] of [['fresnel_over_c', fresnel], ['relativistic_over_c', relativistic]]) {
           assert.ok(Math.abs(curve - Number(row[column])) <= 1e-11, // the CSV gives 12 significant digits
             `n ${n}, ${row.water_speed} %, track ${row.track}: ${column} ${row[column]}, the curve ${curve}`);

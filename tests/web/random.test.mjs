@@ -159,7 +159,7 @@ test(`${actions} random actions from seed ${seed}`, { timeout: (actions / 5 + 30
     await page.keyboard.press('Escape');
     await page.evaluate(() => {
       document.querySelector('dialog[open]')?.close();
-      Fizeau.sheets?.close();
+      if (!document.getElementById('sheet-view').hidden) document.getElementById('sheet-back').click();
       document.activeElement?.blur?.();
     });
     await page.$eval('h1', (heading) => heading.click());

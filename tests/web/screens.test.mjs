@@ -425,35 +425,42 @@ describe('Measure all\'s workers', () => {
   // share of the processors lets them, in a browser that reports 16.
   async function crewOn(cores) {
     const { page } = await openPage(browser);
-    await page.evaluateOnNewDocument(() => {
+    await page.evaluateOnNewDocument((processors) => {
       Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => 16 });
-    });
-    await openScene(page, 'paused&lang=en', 0);
-    await page.evaluate((processors) => {
       window.madeUp = [];
-      Fizeau.model.startWorkers = (count) => {
-        const workers = window.madeUp;
-        let last = performance.now();
-        // 50 reports a second for a worker with a processor of its own.
-        const timer = setInterval(() => {
-          const now = performance.now();
-          const busy = workers.filter((worker) => worker.job !== null);
-          for (const worker of busy) {
-            worker.owed += ((now - last) / 20) * Math.min(1, processors / busy.length);
-            for (; worker.owed >= 1; worker.owed -= 1) worker.onmessage({ data: { progress: 0.5 } });
-          }
-          last = now;
-        }, 5);
-        const add = () => {
-          const worker = { job: null, owed: 0, onmessage: null, onerror: null, terminate() {} };
-          worker.postMessage = (job) => { worker.job = job; };
-          workers.push(worker);
-          return worker;
-        };
-        for (let i = 0; i < count; i++) add();
-        return { workers, add, end: () => clearInterval(timer) };
+      let timer = null;
+      window.Worker = class {
+        constructor() {
+          this.job = null;
+          this.owed = 0;
+          this.onmessage = null;
+          this.onerror = null;
+          window.madeUp.push(this);
+          if (timer !== null) return;
+          let last = performance.now();
+          // 50 reports a second for a worker with a processor of its own.
+          timer = setInterval(() => {
+            const now = performance.now();
+            const busy = window.madeUp.filter((worker) => worker.job !== null && !worker.ended);
+            for (const worker of busy) {
+              worker.owed += ((now - last) / 20) * Math.min(1, processors / busy.length);
+              for (; worker.owed >= 1; worker.owed -= 1) worker.onmessage({ data: { progress: 0.5 } });
+            }
+            last = now;
+          }, 5);
+        }
+
+        // The module comes first, then the water speeds to measure.
+        postMessage(message) {
+          if (message.waterSpeed !== undefined) this.job = message;
+        }
+
+        terminate() {
+          this.ended = true;
+        }
       };
     }, cores);
+    await openScene(page, 'paused&lang=en', 0);
     await page.click('#measure-all');
     // Two windows of measuring with settling before each, and room to spare.
     await new Promise((done) => setTimeout(done, 9000));

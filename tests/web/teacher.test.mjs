@@ -101,7 +101,7 @@ describe('the sheets', () => {
   // code read from the printed PDF.
   async function checkQr(page, printed, name) {
     const link = await page.$eval('#sheet .sheet-link .verbatim', (element) => element.textContent);
-    assert.equal(link, await page.evaluate(() => Fizeau.address.sceneAddress(true)));
+    assert.equal(link, await page.evaluate(() => fizeauTest.sceneAddress(true)));
     assert.doesNotMatch(link, /sheet=/);
     assert.equal(decodeQr(firstPage(printed.file, 150, join(work, name))), link, `${name}: the printed QR code`);
   }
@@ -185,7 +185,7 @@ describe('the sheets', () => {
     const { page, record } = await openPage(browser, { width: 1100, height: 900 });
     await page.goto(site.url + '?molecules=5&water-speed=30&frame=250&lang=de&sheet=worksheet');
     await page.waitForFunction(() => document.getElementById('sheet').dataset.ready === 'worksheet', { timeout: 60000 });
-    assert.equal(await page.evaluate(() => Fizeau.model.shownFrame()), 250);
+    assert.equal(await page.evaluate(() => fizeauTest.shownFrame()), 250);
     assert.equal(await page.$eval('#sheet-title', (element) => element.textContent), strings.de['sheet.worksheet']);
     assert.match(await page.evaluate(() => location.search), /&sheet=worksheet$/);
     // Back to the page: the address loses the word, the focus returns.
@@ -204,7 +204,7 @@ describe('sharing', () => {
     await page.click('#link');
     const link = await page.$eval('#link-text', (input) => input.value);
     const read = async (name) => {
-      await page.waitForFunction(() => document.getElementById('qr').dataset.address === Fizeau.takeaway.shareAddress(),
+      await page.waitForFunction(() => document.getElementById('qr').dataset.address === fizeauTest.shareAddress(),
         { timeout: 5000 });
       const file = join(work, name);
       await (await page.$('#qr')).screenshot({ path: file });
@@ -224,13 +224,13 @@ describe('sharing', () => {
     await openScene(page, 'molecules=7&water-speed=55&frame=400&lang=en', 400);
     // The codes follow the scene's address at their next update.
     await page.waitForFunction(() => document.getElementById('embed-code').textContent
-      .includes(Fizeau.takeaway.shareAddress().replace(/&/g, '&amp;') + '&amp;embed'), { timeout: 5000 });
+      .includes(fizeauTest.shareAddress().replace(/&/g, '&amp;') + '&amp;embed'), { timeout: 5000 });
     const code = await page.$eval('#embed-code', (element) => element.textContent);
     const parsed = await page.evaluate((html) => {
       const frame = new DOMParser().parseFromString(html, 'text/html').querySelector('iframe');
       return { src: frame.getAttribute('src'), width: frame.width, height: frame.height, title: frame.title };
     }, code);
-    assert.equal(parsed.src, await page.evaluate(() => Fizeau.takeaway.shareAddress()) + '&embed');
+    assert.equal(parsed.src, await page.evaluate(() => fizeauTest.shareAddress()) + '&embed');
     assert.deepEqual([parsed.width, parsed.height, parsed.title], ['960', '540', strings.en['teach.embedTitle']]);
     await page.close();
   });
@@ -241,7 +241,7 @@ describe('sharing', () => {
     await openScene(page, 'molecules=7&water-speed=55&frame=400&lang=en', 400);
     // The codes follow the scene's address at their next update.
     await page.waitForFunction(() => document.getElementById('embed-code').textContent
-      .includes(Fizeau.takeaway.shareAddress().replace(/&/g, '&amp;') + '&amp;embed'), { timeout: 5000 });
+      .includes(fizeauTest.shareAddress().replace(/&/g, '&amp;') + '&amp;embed'), { timeout: 5000 });
     const code = await page.$eval('#embed-code', (element) => element.textContent);
     // The course page: the embed code as it stands, served from another origin (another port).
     const host = mkdtempSync(join(work, 'host-'));
@@ -307,7 +307,7 @@ describe('things to keep', () => {
       const png = decodePng(readFileSync(join(folder, name)));
       assert.deepEqual([png.width, png.height, png.opaque], [1280, 720, true]);
       // Its dots in the four tracks' colours, Fresnel's line and the historical band drawn.
-      const colours = await page.evaluate(() => [...Fizeau.charts.TRACK_COLOURS, '#008c3c']);
+      const colours = await page.evaluate(() => [...fizeauTest.trackColours(), '#008c3c']);
       const counts = new Map(colours.map((colour) => [colour, 0]));
       let banded = 0;
       for (let i = 0; i < png.width * png.height; i++) {
@@ -357,7 +357,7 @@ describe('things to keep', () => {
       // The strip's lines across are the same pixels as fizeau-trace's; each
       // text starts where fizeau-trace's does (fonts may differ: Qt's and
       // Chromium's renderers, and the words in another language).
-      const layout = await page.evaluate(() => Fizeau.takeaway.labelStrip(918));
+      const layout = await page.evaluate(() => fizeauTest.labelStrip(918));
       for (const rule of layout.rules) {
         const row = (image) => image.rgb.subarray(rule.top * image.width * 3, (rule.top + 1) * image.width * 3);
         assert.ok(Buffer.from(row(picture)).equals(Buffer.from(row(strip))), `${language}: rule at ${rule.top}`);
@@ -390,8 +390,8 @@ describe('things to keep', () => {
   test('the strip\'s words: the module\'s English is the English strings file\'s', async () => {
     const { page } = await openPage(browser);
     await openScene(page, 'molecules=9&frame-speed=10&water-speed=70&frame=42&lang=en', 42);
-    const texts = await page.evaluate(() => Fizeau.takeaway.labelStrip(918).texts
-      .map((text) => ({ key: text.key, english: text.english, page: Fizeau.strings.t(text.key, text.values) })));
+    const texts = await page.evaluate(() => fizeauTest.labelStrip(918).texts
+      .map((text) => ({ key: text.key, english: text.english, page: fizeauTest.t(text.key, text.values) })));
     assert.equal(texts.length, 8);
     for (const text of texts) assert.equal(text.page, text.english, text.key);
     assert.equal(texts[0].english, 'Molecules 9 \u00b7 Frame Speed 10 % \u00b7 Water Speed 70 % \u00b7 n = 1.5');

@@ -2,132 +2,126 @@
 // them: molecules, frame-speed, water-speed; the refractive index as n, the
 // relativistic molecules as a word of their own), the step, paused, the
 // language and Present. Each word is declared once here with its type
-// and default; the page reads the address at the start and writes it back
-// as the scene changes, so that a link reopens the same picture.
-(function (Fizeau) {
-  'use strict';
+// and default; the page reads the address at the start, and the address
+// bar follows the page's state from then on (written here only), so that a
+// link reopens the same picture.
+import * as model from './model.js';
+import * as state from './state.js';
 
-  // The words besides the inputs'. Types: 'text' as it stands (null when
-  // absent), 'flag' true when present, 'switch' true when present but not
-  // '0', its default when absent.
-  const WORDS = {
-    frame: { type: 'text', default: null }, // the step to open on, read by the fields' rule
-    paused: { type: 'flag', default: false }, // opens paused
-    lang: { type: 'text', default: null }, // a language code; else the last choice or the browser's
-    present: { type: 'switch', default: null }, // Present; else the last choice
-    large: { type: 'switch', default: null }, // Present by its former name, Large
-    sheet: { type: 'text', default: null }, // a printable sheet to open: worksheet, answers or notes
-    embed: { type: 'flag', default: false }, // only the views, close-ups and controls, for another site's frame
-  };
-  // The page's own words the address bar keeps while they hold (an open
-  // sheet, the embed), by name; links to the scene leave them out.
-  const kept = new Map();
-  // Every input's word is of type 'text', what goes into its field as typed,
-  // and named as the input, written always; but for these. `write`:
-  // 'changed' only when the value is not the input's default (so that the
-  // links of before stay as they were), 'on' as the bare word while the
-  // value is not 0. A switch's word goes into its field as "1" or "0".
-  const INPUT_WORDS = {
-    'refractive-index': { word: 'n', type: 'text', write: 'changed' }, // n=1.333
-    relativistic: { word: 'relativistic', type: 'switch', write: 'on' },
-  };
-  const inputWord = (input) => INPUT_WORDS[input.name] ?? { word: input.name, type: 'text', write: 'always' };
+// The words besides the inputs'. Types: 'text' as it stands (null when
+// absent), 'flag' true when present, 'switch' true when present but not
+// '0', its default when absent.
+const WORDS = {
+  frame: { type: 'text', default: null }, // the step to open on, read by the fields' rule
+  paused: { type: 'flag', default: false }, // opens paused
+  lang: { type: 'text', default: null }, // a language code; else the last choice or the browser's
+  present: { type: 'switch', default: null }, // Present; else the last choice
+  large: { type: 'switch', default: null }, // Present by its former name, Large
+  sheet: { type: 'text', default: null }, // a printable sheet to open: worksheet, answers or notes
+  embed: { type: 'flag', default: false }, // only the views, close-ups and controls, for another site's frame
+};
+// Every input's word is of type 'text', what goes into its field as typed,
+// and named as the input, written always; but for these. `write`:
+// 'changed' only when the value is not the input's default (so that the
+// links of before stay as they were), 'on' as the bare word while the
+// value is not 0. A switch's word goes into its field as "1" or "0".
+const INPUT_WORDS = {
+  'refractive-index': { word: 'n', type: 'text', write: 'changed' }, // n=1.333
+  relativistic: { word: 'relativistic', type: 'switch', write: 'on' },
+};
+const inputWord = (input) => INPUT_WORDS[input.name] ?? { word: input.name, type: 'text', write: 'always' };
 
-  const query = new URLSearchParams(location.search);
+const query = new URLSearchParams(location.search);
 
-  function read(name, declared) {
-    if (declared.type === 'flag') {
-      return query.has(name);
-    }
-    if (!query.has(name)) {
-      return declared.default;
-    }
-    return declared.type === 'switch' ? query.get(name) !== '0' : query.get(name);
+function read(name, declared) {
+  if (declared.type === 'flag') {
+    return query.has(name);
   }
-
-  // The address's words by name, those of the inputs too (once the model is there).
-  function words() {
-    const found = {};
-    for (const [name, declared] of Object.entries(WORDS)) {
-      found[name] = read(name, declared);
-    }
-    for (const input of Fizeau.model.inputs) {
-      const declared = inputWord(input);
-      const text = read(declared.word, { type: declared.type, default: null });
-      found[input.name] = declared.type === 'switch' && text !== null ? (text ? '1' : '0') : text;
-    }
-    return found;
+  if (!query.has(name)) {
+    return declared.default;
   }
+  return declared.type === 'switch' ? query.get(name) !== '0' : query.get(name);
+}
 
-  // The step the address asks for, by the fields' rule: { frame, note },
-  // frame 0 when none; note, when the page could not take the text as it
-  // stands, says as [key, values] what it made of it (else null).
-  function frameAsked(text) {
-    if (text === null) {
-      return { frame: 0, note: null };
-    }
-    const read = Fizeau.model.addressFrame(text);
-    const note = read.reading === 1 ? ['addressFrameOut', { asked: text, last: Fizeau.model.lastAddressFrame(), frame: read.frame }]
-      : read.reading === 2 ? ['addressFrameNone', { asked: text }] : null;
-    return { frame: read.frame, note };
+// The address's words by name, those of the inputs too (once the model is there).
+export function words() {
+  const found = {};
+  for (const [name, declared] of Object.entries(WORDS)) {
+    found[name] = read(name, declared);
   }
-
-  // The scene's address: the inputs' values, the language, Present, and `frame` (with paused) when given; while a far step is
-  // being reached, that step, paused or playing as it will be.
-  function sceneAddress(withFrame) {
-    const params = new URLSearchParams();
-    const flags = [];
-    for (const input of Fizeau.model.inputs) {
-      const { word, write } = inputWord(input);
-      const value = Fizeau.model.fieldValue(input.index);
-      if (write === 'on') {
-        if (value !== 0) flags.push(word);
-      } else if (write === 'always' || value !== Fizeau.model.fieldDefault(input.index)) {
-        params.set(word, Fizeau.model.fieldValueText(input.index));
-      }
-    }
-    params.set('lang', Fizeau.strings.language);
-    let text = params.toString() + flags.map((word) => '&' + word).join('');
-    if (Fizeau.views.presenting) {
-      text += '&present';
-    }
-    const playing = Fizeau.playback.playing;
-    const target = Fizeau.playback.seekTarget;
-    const frame = Fizeau.model.shownFrame();
-    if (target !== null) {
-      text += '&frame=' + target + (playing ? '' : '&paused');
-    } else if (withFrame && frame >= 0) {
-      text += '&frame=' + frame + '&paused';
-    }
-    return location.href.split(/[?#]/)[0] + '?' + text;
+  for (const input of model.inputs) {
+    const declared = inputWord(input);
+    const text = read(declared.word, { type: declared.type, default: null });
+    found[input.name] = declared.type === 'switch' && text !== null ? (text ? '1' : '0') : text;
   }
+  return found;
+}
 
-  // The address bar follows the scene: the settings, while paused the step,
-  // and while a far step is being reached that step.
-  function update() {
-    if (Fizeau.model.inputs.length === 0) {
-      return; // the model is not there (yet)
-    }
-    let address = sceneAddress(!Fizeau.playback.playing);
-    for (const [name, value] of kept) {
-      address += '&' + (value === true ? name : name + '=' + encodeURIComponent(value));
-    }
-    try {
-      history.replaceState(null, '', address);
-    } catch (error) {
-      // Some browsers refuse this for pages opened from a file; the link still works.
+// The step the address asks for, by the fields' rule: { frame, note },
+// frame 0 when none; note, when the page could not take the text as it
+// stands, says as [key, values] what it made of it (else null).
+export function frameAsked(text) {
+  if (text === null) {
+    return { frame: 0, note: null };
+  }
+  const read = model.addressFrame(text);
+  const note = read.reading === 1 ? ['addressFrameOut', { asked: text, last: model.lastAddressFrame(), frame: read.frame }]
+    : read.reading === 2 ? ['addressFrameNone', { asked: text }] : null;
+  return { frame: read.frame, note };
+}
+
+// The scene's address in `s` (the state as it stands unless given): the
+// inputs' values, the language, Present, and the step (with paused) when
+// `withFrame`; while a far step is being reached, that step, paused or
+// playing as it will be.
+export function sceneAddress(withFrame, s = state.get()) {
+  const params = new URLSearchParams();
+  const flags = [];
+  for (const input of model.inputs) {
+    const { word, write } = inputWord(input);
+    const value = s.scene.values[input.name];
+    if (write === 'on') {
+      if (value !== 0) flags.push(word);
+    } else if (write === 'always' || value !== s.scene.defaults[input.name]) {
+      params.set(word, s.scene.texts[input.name]);
     }
   }
-
-  // The address bar keeps the word `name` (value true: the bare word; null: none).
-  function keep(name, value) {
-    if (value === null || value === false) {
-      kept.delete(name);
-    } else {
-      kept.set(name, value);
-    }
-    update();
+  params.set('lang', s.language ?? 'en');
+  let text = params.toString() + flags.map((word) => '&' + word).join('');
+  if (s.present) {
+    text += '&present';
   }
+  const frame = s.shown === null ? -1 : s.shown.frame;
+  if (s.seekTarget !== null) {
+    text += '&frame=' + s.seekTarget + (s.playing ? '' : '&paused');
+  } else if (withFrame && frame >= 0) {
+    text += '&frame=' + frame + '&paused';
+  }
+  return location.href.split(/[?#]/)[0] + '?' + text;
+}
 
-  Fizeau.address = { words, frameAsked, sceneAddress, update, keep };
-})(self.Fizeau = self.Fizeau || {});
+// The address bar: the scene (while paused with its step, while a far step
+// is being reached that step) and the page's own words while they hold
+// (the embed, an open sheet), which links to the scene leave out.
+function write(s) {
+  if (s.scene === null) {
+    return; // the model is not there (yet)
+  }
+  let address = sceneAddress(!s.playing, s);
+  if (s.embed) {
+    address += '&embed';
+  }
+  if (s.sheet !== null) {
+    address += '&sheet=' + encodeURIComponent(s.sheet);
+  }
+  if (address === location.href) {
+    return;
+  }
+  try {
+    history.replaceState(null, '', address);
+  } catch (error) {
+    // Some browsers refuse this for pages opened from a file; the link still works.
+  }
+}
+
+state.subscribe(['scene', 'language', 'playing', 'seekTarget', 'shown', 'present', 'embed', 'sheet'], write);

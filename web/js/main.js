@@ -3,84 +3,68 @@
 // the model is loaded, the address's scene put into the fields, and the
 // controls wired. The line under the title says the loading, what the page
 // made of the address, or why the model cannot run.
-(function (Fizeau) {
-  'use strict';
+import * as address from './address.js';
+import * as closeups from './closeups.js';
+import * as fields from './fields.js';
+import * as measure from './measure.js';
+import * as model from './model.js';
+import * as offline from './offline.js';
+import * as playback from './playback.js';
+import * as share from './share.js';
+import * as sheets from './sheets.js';
+import * as shortcuts from './shortcuts.js';
+import { fail, own, showStatus } from './status.js';
+import * as strings from './strings.js';
+import * as takeaway from './takeaway.js';
+import * as views from './views.js';
+import './explain.js';
+import './tables.js';
+import './testing.js';
 
-  const { t } = Fizeau.strings;
-  const $ = (id) => document.getElementById(id);
+const $ = (id) => document.getElementById(id);
 
-  let shown = null; // the [key, values] under the title, or null
-
-  function showStatus(sentence) {
-    shown = sentence;
-    $('status').hidden = sentence === null;
-    $('status').textContent = sentence === null ? '' : t(...sentence);
-    Fizeau.views.fitSoon(); // the line stands above the views
+async function start() {
+  const words = address.words();
+  own();
+  strings.applyLanguage(strings.chooseLanguage(words.lang));
+  strings.wireChooser();
+  // In another site's frame (the address word embed): the views, their
+  // close-ups and the control bar only, fitted into it as Present fits
+  // them, without touching the pupil's own choice of Present.
+  if (words.embed) {
+    views.embed();
+  }
+  views.wirePresent(words.embed ? true : words.present ?? words.large);
+  shortcuts.wire();
+  offline.start();
+  // The explanation is open beside the views on a wide screen, one tap away on a phone.
+  if (window.matchMedia('(max-width: 700px)').matches) {
+    $('explain').open = false;
   }
 
-  // The model cannot run (or stopped): said under the title, as an alert,
-  // and every control of the scene disabled; the page's own settings stay.
-  function fail(key, values) {
-    showStatus([key, values]);
-    $('status').className = 'problem';
-    $('status').setAttribute('role', 'alert');
-    for (const element of document.querySelectorAll('input, button, select')) {
-      if (!element.closest('[data-label="settings"], dialog, #update')) {
-        element.disabled = true;
-      }
-    }
+  showStatus(['loading']);
+  try {
+    await model.load();
+  } catch (error) {
+    fail(['noWebAssembly', 'noModule'].includes(error.message) ? error.message : 'moduleFailed', { error });
+    return;
   }
-
-  async function start() {
-    const words = Fizeau.address.words();
-    // The status line's text is the page's from now on (its markup's says that scripts did not run).
-    delete $('status').dataset.text;
-    Fizeau.strings.onLanguage(() => showStatus(shown));
-    Fizeau.strings.applyLanguage(Fizeau.strings.chooseLanguage(words.lang));
-    Fizeau.strings.wireChooser();
-    // In another site's frame (the address word embed): the views, their
-    // close-ups and the control bar only, fitted into it as Present fits
-    // them, without touching the pupil's own choice of Present.
-    if (words.embed) {
-      Fizeau.views.embed();
-      Fizeau.address.keep('embed', true);
-    }
-    Fizeau.views.wirePresent(words.embed ? true : words.present ?? words.large);
-    Fizeau.access.wire();
-    Fizeau.offline.start();
-    // The explanation is open beside the views on a wide screen, one tap away on a phone.
-    if (window.matchMedia('(max-width: 700px)').matches) {
-      $('explain').open = false;
-    }
-
-    showStatus(['loading']);
-    try {
-      await Fizeau.model.load();
-    } catch (error) {
-      fail(['noWebAssembly', 'noModule'].includes(error.message) ? error.message : 'moduleFailed', { error });
-      return;
-    }
-    const scene = Fizeau.address.words(); // now with the inputs' words
-    Fizeau.fields.start(scene);
-    const asked = Fizeau.address.frameAsked(scene.frame);
-    showStatus(asked.note);
-    Fizeau.closeups.start();
-    Fizeau.takeaway.wire();
-    Fizeau.sheets.wire();
-    for (const element of document.querySelectorAll('input, button, select')) {
-      element.disabled = false;
-    }
-    Fizeau.measure.wire();
-    Fizeau.strings.onLanguage(() => {
-      Fizeau.views.describe();
-      Fizeau.address.update(); // the link keeps the language
-    });
-    // Someone who asks for less motion gets a still first frame; Play starts it.
-    const reduced = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
-    Fizeau.playback.start(asked.frame, scene.paused || reduced || scene.sheet !== null);
-    Fizeau.sheets.start(scene.sheet);
+  const scene = address.words(); // now with the inputs' words
+  fields.start(scene);
+  const asked = address.frameAsked(scene.frame);
+  showStatus(asked.note);
+  closeups.start();
+  takeaway.wire();
+  share.wire();
+  sheets.wire();
+  for (const element of document.querySelectorAll('input, button, select')) {
+    element.disabled = false;
   }
+  measure.wire();
+  // Someone who asks for less motion gets a still first frame; Play starts it.
+  const reduced = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+  playback.start(asked.frame, scene.paused || reduced || scene.sheet !== null);
+  sheets.start(scene.sheet);
+}
 
-  Fizeau.main = { fail };
-  start().catch((error) => fail('moduleFailed', { error }));
-})(self.Fizeau = self.Fizeau || {});
+start().catch((error) => fail('moduleFailed', { error }));

@@ -6,363 +6,362 @@
 // charts, and "Download data" gives the CSV the command line prints. Each
 // worker holds its own instance of the module, so that measuring never
 // touches the animation's model; cancelling ends them.
-(function (Fizeau) {
-  'use strict';
+import * as charts from './charts.js';
+import { download, measurementName } from './downloads.js';
+import * as model from './model.js';
+import * as state from './state.js';
+import { decimal, onLanguage, t } from './strings.js';
+import * as tables from './tables.js';
 
-  const { t } = Fizeau.strings;
-  const model = Fizeau.model;
-  const $ = (id) => document.getElementById(id);
+const $ = (id) => document.getElementById(id);
 
-  // The most workers a measurement starts (each holds an instance of the module).
-  const WORKERS_MAX = 4;
-  // The crew's growth: a new worker stays when the progress the crew reports
-  // per second (each report a fixed number of steps of one worker) grows by
-  // GAIN with it, measured over WINDOW_MS after SETTLE_MS of its start.
-  const GAIN = 1.15;
-  const SETTLE_MS = 500;
-  const WINDOW_MS = 1500;
+// The most workers a measurement starts (each holds an instance of the module).
+const WORKERS_MAX = 4;
+// The crew's growth: a new worker stays when the progress the crew reports
+// per second (each report a fixed number of steps of one worker) grows by
+// GAIN with it, measured over WINDOW_MS after SETTLE_MS of its start.
+const GAIN = 1.15;
+const SETTLE_MS = 500;
+const WINDOW_MS = 1500;
 
-  let run = null;      // { crew, settings, results, header, started, ... } while measuring
-  let measured = null; // the last complete measurement: { settings, results, header }
-  let said = null;     // [key, values] of the panel's message, to say again in another language
+let run = null;      // { crew, settings, results, header, started, ... } while measuring
+// The last complete measurement, { settings, results, header }, is the state's `measured`.
+const measured = () => state.get().measured;
+let said = null;     // [key, values] of the panel's message, to say again in another language
 
-  // The panel's own message (not the page's live region: the panel's is a status of its own).
-  function sayMeasure(key, values) {
-    said = [key, values];
-    $('measure-message').textContent = t(key, values);
+// The panel's own message (not the page's live region: the panel's is a status of its own).
+function sayMeasure(key, values) {
+  said = [key, values];
+  $('measure-message').textContent = t(key, values);
+}
+
+function setMeasuring(value) {
+  $('measure').disabled = value;
+  $('measure-all').disabled = value;
+  $('measure-cancel').hidden = !value;
+  $('measure-progress').hidden = !value;
+  $('download-data').disabled = value || measured() === null;
+}
+
+function stop() {
+  if (run !== null) {
+    run.crew.end();
+    run = null;
   }
+  setMeasuring(false);
+}
 
-  function setMeasuring(value) {
-    $('measure').disabled = value;
-    $('measure-all').disabled = value;
-    $('measure-cancel').hidden = !value;
-    $('measure-progress').hidden = !value;
-    $('download-data').disabled = value || measured === null;
-  }
-
-  function stop() {
-    if (run !== null) {
-      run.crew.end();
-      run = null;
-    }
-    setMeasuring(false);
-  }
-
-  // How many workers measure side by side: two to begin with, then one more
-  // while that makes the crew faster (a browser may report more processors
-  // than the machine gives it), never more than there are water speeds
-  // (each water speed is a run of its own, so the list's numbers do not
-  // depend on how it is shared).
-  function growCrew(current, order) {
-    const { crew } = current;
-    let before = null; // reports per second before the newest worker
-    let from = null;   // { time, reports } where the window began
-    let settled = performance.now() + SETTLE_MS;
-    current.onReport = () => {
-      const now = performance.now();
-      if (now < settled) return;
-      if (from === null) {
-        from = { time: now, reports: current.reports };
-        return;
-      }
-      if (now - from.time < WINDOW_MS) return;
-      const rate = ((current.reports - from.reports) * 1000) / (now - from.time);
-      if (before !== null && rate < before * GAIN) {
-        crew.workers[crew.workers.length - 1].retired = true; // done after the water speed it has
-        current.onReport = null;
-      } else if (crew.workers.length >= WORKERS_MAX || current.next >= current.settings.waterSpeeds.length) {
-        current.onReport = null;
-      } else {
-        before = rate;
-        share(current, crew.add(), order);
-        settled = now + SETTLE_MS;
-        from = null;
-      }
-    };
-  }
-
-  // Measures the scene as the fields give it, at one water speed or the list.
-  function start(all) {
-    stop();
-    const inputs = Fizeau.fields.values();
-    const settings = {
-      molecules: inputs.molecules,
-      frameSpeed: inputs['frame-speed'],
-      waterSpeeds: all ? model.defaultWaterSpeeds() : [inputs['water-speed']],
-      thousandths: inputs['refractive-index'],
-      relativistic: inputs.relativistic,
-      all,
-    };
-    // n as its field writes it ("1.333"), and whether it is the window's.
-    const index = model.inputs.find((input) => input.name === 'refractive-index').index;
-    settings.n = model.fieldValueText(index);
-    settings.windowsN = settings.thousandths === model.fieldDefault(index);
-    if (settings.molecules < 1) {
-      sayMeasure('measureNoMolecules');
+// How many workers measure side by side: two to begin with, then one more
+// while that makes the crew faster (a browser may report more processors
+// than the machine gives it), never more than there are water speeds
+// (each water speed is a run of its own, so the list's numbers do not
+// depend on how it is shared).
+function growCrew(current, order) {
+  const { crew } = current;
+  let before = null; // reports per second before the newest worker
+  let from = null;   // { time, reports } where the window began
+  let settled = performance.now() + SETTLE_MS;
+  current.onReport = () => {
+    const now = performance.now();
+    if (now < settled) return;
+    if (from === null) {
+      from = { time: now, reports: current.reports };
       return;
     }
-    const count = settings.waterSpeeds.length;
-    let crew;
-    try {
-      crew = model.startWorkers(Math.min(count, 2));
-    } catch (error) {
-      failed(String(error));
-      return;
-    }
-    // The fastest water takes longest (its slowest track crawls against it):
-    // handed out first, it runs beside the others instead of after them.
-    const order = settings.waterSpeeds.map((water, index) => index)
-      .sort((a, b) => settings.waterSpeeds[b] - settings.waterSpeeds[a] || a - b);
-    // running: the index of each water speed being measured -> the fraction done.
-    // reports: the workers' progress reports so far.
-    const current = { crew, settings, results: [], header: '', next: 0, done: 0, running: new Map(),
-      started: performance.now(), reports: 0, onReport: null };
-    run = current;
-    setMeasuring(true);
-    showProgress(current);
-    crew.workers.forEach((worker) => share(current, worker, order));
-    growCrew(current, order);
-  }
-
-  // Hands `worker` one water speed after the other until the list is done.
-  function share(current, worker, order) {
-    const { settings } = current;
-    const count = settings.waterSpeeds.length;
-    let index = -1; // the water speed this worker measures
-    const next = () => {
-      if (current.next < count && !worker.retired) {
-        index = order[current.next++];
-        current.running.set(index, 0);
-        worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed,
-          waterSpeed: settings.waterSpeeds[index], thousandths: settings.thousandths, relativistic: settings.relativistic });
-      }
-    };
-    worker.onmessage = (event) => {
-      if (run !== current) return;
-      const data = event.data;
-      if (data.progress !== undefined) {
-        current.running.set(index, data.progress);
-        current.reports += 1;
-        if (current.onReport !== null) current.onReport();
-        showProgress(current);
-      } else if (data.header !== undefined) {
-        current.header = data.header;
-      } else if (data.water !== undefined) {
-        // The results stand in the list's order, whichever worker is done first.
-        const result = { index, water: data.water, csv: data.csv, rows: parseRows(data.rows) };
-        const at = current.results.findIndex((other) => other.index > index);
-        current.results.splice(at < 0 ? current.results.length : at, 0, result);
-        current.running.delete(index);
-        current.done += 1;
-        show(current);
-        showProgress(current);
-        if (current.done === count) {
-          finish(current);
-        } else {
-          next();
-        }
-      } else if (data.error !== undefined) {
-        failed(data.error);
-      }
-    };
-    worker.onerror = (event) => {
-      event.preventDefault();
-      if (run === current) failed(event.message || 'the worker stopped');
-    };
-    next();
-  }
-
-  function finish(current) {
-    measured = current;
-    document.dispatchEvent(new CustomEvent('fizeau-measured'));
-    const { settings } = current;
-    const seconds = ((performance.now() - current.started) / 1000).toFixed(1);
-    stop();
-    if (settings.all) {
-      sayMeasure('measureDone', { count: current.results.length, molecules: settings.molecules, frame: settings.frameSpeed, seconds });
+    if (now - from.time < WINDOW_MS) return;
+    const rate = ((current.reports - from.reports) * 1000) / (now - from.time);
+    if (before !== null && rate < before * GAIN) {
+      crew.workers[crew.workers.length - 1].retired = true; // done after the water speed it has
+      current.onReport = null;
+    } else if (crew.workers.length >= WORKERS_MAX || current.next >= current.settings.waterSpeeds.length) {
+      current.onReport = null;
     } else {
-      sayMeasure('measureDoneOne', { water: settings.waterSpeeds[0], molecules: settings.molecules,
-        frame: settings.frameSpeed, seconds });
+      before = rate;
+      share(current, crew.add(), order);
+      settled = now + SETTLE_MS;
+      from = null;
     }
-  }
+  };
+}
 
-  function failed(error) {
-    stop();
-    document.dispatchEvent(new CustomEvent('fizeau-measure-failed', { detail: String(error) }));
-    showLast();
-    sayMeasure('measureFailed', { error: String(error).replace(/[.\s]+$/, '') });
+// Measures the scene as the fields give it, at one water speed or the list.
+export function start(all) {
+  stop();
+  const { scene } = state.get();
+  const inputs = scene.values;
+  const settings = {
+    molecules: inputs.molecules,
+    frameSpeed: inputs['frame-speed'],
+    waterSpeeds: all ? model.defaultWaterSpeeds() : [inputs['water-speed']],
+    thousandths: inputs['refractive-index'],
+    relativistic: inputs.relativistic,
+    all,
+  };
+  // n as its field writes it ("1.333"), and whether it is the window's.
+  settings.n = scene.texts['refractive-index'];
+  settings.windowsN = settings.thousandths === scene.defaults['refractive-index'];
+  if (settings.molecules < 1) {
+    sayMeasure('measureNoMolecules');
+    return;
   }
+  const count = settings.waterSpeeds.length;
+  let crew;
+  try {
+    crew = model.startWorkers(Math.min(count, 2));
+  } catch (error) {
+    failed(String(error));
+    return;
+  }
+  // The fastest water takes longest (its slowest track crawls against it):
+  // handed out first, it runs beside the others instead of after them.
+  const order = settings.waterSpeeds.map((water, index) => index)
+    .sort((a, b) => settings.waterSpeeds[b] - settings.waterSpeeds[a] || a - b);
+  // running: the index of each water speed being measured -> the fraction done.
+  // reports: the workers' progress reports so far.
+  const current = { crew, settings, results: [], header: '', next: 0, done: 0, running: new Map(),
+    started: performance.now(), reports: 0, onReport: null };
+  run = current;
+  setMeasuring(true);
+  showProgress(current);
+  crew.workers.forEach((worker) => share(current, worker, order));
+  growCrew(current, order);
+}
 
-  function cancel() {
-    if (run !== null) {
-      stop();
-      document.dispatchEvent(new CustomEvent('fizeau-measure-failed', { detail: 'cancelled' }));
-      showLast();
-      sayMeasure('measureCancelled');
+// Hands `worker` one water speed after the other until the list is done.
+function share(current, worker, order) {
+  const { settings } = current;
+  const count = settings.waterSpeeds.length;
+  let index = -1; // the water speed this worker measures
+  const next = () => {
+    if (current.next < count && !worker.retired) {
+      index = order[current.next++];
+      current.running.set(index, 0);
+      worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed,
+        waterSpeed: settings.waterSpeeds[index], thousandths: settings.thousandths, relativistic: settings.relativistic });
     }
-  }
-
-  // After a run that did not complete, the panel shows the last complete
-  // measurement again (the one Download data gives), or nothing.
-  function showLast() {
-    for (const id of ['measure-table', 'measure-chart', 'measure-plot', 'measure-notes']) {
-      $(id).hidden = true;
-    }
-    if (measured !== null) {
-      show(measured);
-    }
-  }
-
-  // The bar: water speeds done, plus the parts done of those being measured;
-  // the words name the first of these.
-  function showProgress(current) {
-    const count = current.settings.waterSpeeds.length;
-    const bar = $('measure-bar');
-    let value = current.done;
-    let first = count - 1;
-    for (const [index, fraction] of current.running) {
-      value += Math.min(Math.max(fraction, 0), 1);
-      first = Math.min(first, index);
-    }
-    bar.max = count;
-    bar.value = value;
-    $('measure-bar-label').textContent = t('measureRunning', {
-      water: current.settings.waterSpeeds[first], index: first + 1, count,
-      percent: Math.floor((100 * value) / count),
-    });
-  }
-
-  // The table's rows of one water speed, as the module formats them: each
-  // value as { text, value } (value null where there is none).
-  function parseRows(text) {
-    return text.trim().split('\n').map((line) => {
-      const f = line.split('\t');
-      const speed = (i) => ({ text: f[i], value: f[i + 1] === '-' ? null : Number(f[i + 1]) });
-      return {
-        track: Number(f[0]), direction: f[1], withWater: f[2] === 'with', cycles: Number(f[3]),
-        skips: Number(f[4]), ambiguous: Number(f[5]) > 0,
-        measured: speed(6), predicted: speed(8), full: speed(10), fresnel: speed(12), relativistic: speed(14),
-        k: speed(16), kFresnel: speed(18), kEinstein: speed(20), kPair: speed(22),
-      };
-    });
-  }
-
-  // Whether a row is one a pupil should use: no skip, nothing ambiguous.
-  const isClean = (row) => !row.ambiguous && row.skips === 0;
-  // A coefficient's cell: the module's text, or a dash where there is none.
-  const coefficientText = (value) => (value.value === null ? '\u2013' : value.text);
-
-  // The table, the chart of the last water speed and, for the list, the plot.
-  function show(current) {
-    const { settings, results } = current;
-    const table = $('measure-table');
-    const body = table.tBodies[0];
-    body.textContent = '';
-    const clean = $('measure-clean').checked;
-    const relativistic = settings.relativistic !== 0;
-    $('measure-einstein-column').hidden = !relativistic;
-    let skips = 0;
-    let ambiguous = 0;
-    let hidden = 0;
-    for (const result of results) {
-      for (const row of result.rows) {
-        if (row.ambiguous) ambiguous++;
-        else if (row.skips !== 0) skips++;
-        if (clean && !isClean(row)) {
-          hidden++;
-          continue;
-        }
-        const tr = document.createElement('tr');
-        const mark = row.ambiguous ? ' ?' : row.skips !== 0 ? ' *' : '';
-        const cells = [String(result.water), String(row.track),
-          t(row.direction === '+x' ? 'right' : 'left'), t(row.withWater ? 'with' : 'against'),
-          row.ambiguous ? t('measuredAmbiguous') : row.measured.text + mark, row.predicted.text, row.full.text, row.fresnel.text, row.relativistic.text,
-          row.ambiguous ? '\u2013' : String(row.skips),
-          coefficientText(row.k), coefficientText(row.kPair)];
-        if (relativistic) cells.push(coefficientText(row.kEinstein));
-        cells.forEach((cell, i) => {
-          const td = document.createElement('td');
-          td.textContent = cell;
-          if (i === 2 || i === 3) td.className = 'words';
-          tr.appendChild(td);
-        });
-        body.appendChild(tr);
+  };
+  worker.onmessage = (event) => {
+    if (run !== current) return;
+    const data = event.data;
+    if (data.progress !== undefined) {
+      current.running.set(index, data.progress);
+      current.reports += 1;
+      if (current.onReport !== null) current.onReport();
+      showProgress(current);
+    } else if (data.header !== undefined) {
+      current.header = data.header;
+    } else if (data.water !== undefined) {
+      // The results stand in the list's order, whichever worker is done first.
+      const result = { index, water: data.water, csv: data.csv, rows: parseRows(data.rows) };
+      const at = current.results.findIndex((other) => other.index > index);
+      current.results.splice(at < 0 ? current.results.length : at, 0, result);
+      current.running.delete(index);
+      current.done += 1;
+      show(current);
+      showProgress(current);
+      if (current.done === count) {
+        finish(current);
+      } else {
+        next();
       }
+    } else if (data.error !== undefined) {
+      failed(data.error);
     }
-    // Fresnel's coefficient is the same in every row: said once, in the caption.
-    const fresnel = results[0]?.rows[0]?.kFresnel;
-    $('measure-caption').textContent = t(relativistic ? 'measureCaptionRelativistic' : 'measureCaption', {
-      molecules: settings.molecules, frame: settings.frameSpeed, n: Fizeau.strings.decimal(settings.n) }) +
-      (fresnel?.value != null ? ' ' + t('measureFresnelCoefficient', { k: Fizeau.strings.decimal(fresnel.text) }) : '');
-    table.hidden = false;
-    Fizeau.tables.fit(table);
-    const notes = [];
-    if (hidden > 0) notes.push(t('measureHidden', { count: hidden }));
-    if (skips > 0 && !clean) notes.push(t('measureSkips'));
-    if (ambiguous > 0 && !clean) notes.push(t('measureAmbiguous'));
-    if (!results.some((result) => result.rows.some((row) => row.fresnel.value !== null))) {
-      notes.push(t('measureNoReferences'));
-    }
-    $('measure-notes').textContent = notes.join('\n');
-    $('measure-notes').hidden = notes.length === 0;
-    Fizeau.charts.drawChart(results[results.length - 1]);
-    if (settings.all) {
-      Fizeau.charts.drawPlot(current);
+  };
+  worker.onerror = (event) => {
+    event.preventDefault();
+    if (run === current) failed(event.message || 'the worker stopped');
+  };
+  next();
+}
+
+function finish(current) {
+  state.set({ measured: current });
+  const { settings } = current;
+  const seconds = ((performance.now() - current.started) / 1000).toFixed(1);
+  stop();
+  if (settings.all) {
+    sayMeasure('measureDone', { count: current.results.length, molecules: settings.molecules, frame: settings.frameSpeed, seconds });
+  } else {
+    sayMeasure('measureDoneOne', { water: settings.waterSpeeds[0], molecules: settings.molecules,
+      frame: settings.frameSpeed, seconds });
+  }
+}
+
+function failed(error) {
+  stop();
+  state.set({ measureEnd: { error: String(error) } });
+  showLast();
+  sayMeasure('measureFailed', { error: String(error).replace(/[.\s]+$/, '') });
+}
+
+function cancel() {
+  if (run !== null) {
+    stop();
+    state.set({ measureEnd: { error: 'cancelled' } });
+    showLast();
+    sayMeasure('measureCancelled');
+  }
+}
+
+// After a run that did not complete, the panel shows the last complete
+// measurement again (the one Download data gives), or nothing.
+function showLast() {
+  for (const id of ['measure-table', 'measure-chart', 'measure-plot', 'measure-notes']) {
+    $(id).hidden = true;
+  }
+  if (measured() !== null) {
+    show(measured());
+  }
+}
+
+// The bar: water speeds done, plus the parts done of those being measured;
+// the words name the first of these.
+function showProgress(current) {
+  const count = current.settings.waterSpeeds.length;
+  const bar = $('measure-bar');
+  let value = current.done;
+  let first = count - 1;
+  for (const [index, fraction] of current.running) {
+    value += Math.min(Math.max(fraction, 0), 1);
+    first = Math.min(first, index);
+  }
+  bar.max = count;
+  bar.value = value;
+  $('measure-bar-label').textContent = t('measureRunning', {
+    water: current.settings.waterSpeeds[first], index: first + 1, count,
+    percent: Math.floor((100 * value) / count),
+  });
+}
+
+// The table's rows of one water speed, as the module formats them: each
+// value as { text, value } (value null where there is none).
+function parseRows(text) {
+  return text.trim().split('\n').map((line) => {
+    const f = line.split('\t');
+    const speed = (i) => ({ text: f[i], value: f[i + 1] === '-' ? null : Number(f[i + 1]) });
+    return {
+      track: Number(f[0]), direction: f[1], withWater: f[2] === 'with', cycles: Number(f[3]),
+      skips: Number(f[4]), ambiguous: Number(f[5]) > 0,
+      measured: speed(6), predicted: speed(8), full: speed(10), fresnel: speed(12), relativistic: speed(14),
+      k: speed(16), kFresnel: speed(18), kEinstein: speed(20), kPair: speed(22),
+    };
+  });
+}
+
+// Whether a row is one a pupil should use: no skip, nothing ambiguous.
+const isClean = (row) => !row.ambiguous && row.skips === 0;
+// A coefficient's cell: the module's text, or a dash where there is none.
+const coefficientText = (value) => (value.value === null ? '\u2013' : value.text);
+
+// The table, the chart of the last water speed and, for the list, the plot.
+function show(current) {
+  const { settings, results } = current;
+  const table = $('measure-table');
+  const body = table.tBodies[0];
+  body.textContent = '';
+  const clean = $('measure-clean').checked;
+  const relativistic = settings.relativistic !== 0;
+  $('measure-einstein-column').hidden = !relativistic;
+  let skips = 0;
+  let ambiguous = 0;
+  let hidden = 0;
+  for (const result of results) {
+    for (const row of result.rows) {
+      if (row.ambiguous) ambiguous++;
+      else if (row.skips !== 0) skips++;
+      if (clean && !isClean(row)) {
+        hidden++;
+        continue;
+      }
+      const tr = document.createElement('tr');
+      const mark = row.ambiguous ? ' ?' : row.skips !== 0 ? ' *' : '';
+      const cells = [String(result.water), String(row.track),
+        t(row.direction === '+x' ? 'right' : 'left'), t(row.withWater ? 'with' : 'against'),
+        row.ambiguous ? t('measuredAmbiguous') : row.measured.text + mark, row.predicted.text, row.full.text, row.fresnel.text, row.relativistic.text,
+        row.ambiguous ? '\u2013' : String(row.skips),
+        coefficientText(row.k), coefficientText(row.kPair)];
+      if (relativistic) cells.push(coefficientText(row.kEinstein));
+      cells.forEach((cell, i) => {
+        const td = document.createElement('td');
+        td.textContent = cell;
+        if (i === 2 || i === 3) td.className = 'words';
+        tr.appendChild(td);
+      });
+      body.appendChild(tr);
     }
   }
-
-  // The name of a measurement's files, without their ending: its scene or
-  // the whole list, and another n or kind of molecule than the window's.
-  function fileName(settings) {
-    const options = (settings.windowsN ? '' : '-n' + settings.n) + (settings.relativistic !== 0 ? '-relativistic' : '');
-    return settings.all
-      ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + options + '-all-water-speeds'
-      : Fizeau.takeaway.sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + options;
+  // Fresnel's coefficient is the same in every row: said once, in the caption.
+  const fresnel = results[0]?.rows[0]?.kFresnel;
+  $('measure-caption').textContent = t(relativistic ? 'measureCaptionRelativistic' : 'measureCaption', {
+    molecules: settings.molecules, frame: settings.frameSpeed, n: decimal(settings.n) }) +
+    (fresnel?.value != null ? ' ' + t('measureFresnelCoefficient', { k: decimal(fresnel.text) }) : '');
+  table.hidden = false;
+  tables.fit(table);
+  const notes = [];
+  if (hidden > 0) notes.push(t('measureHidden', { count: hidden }));
+  if (skips > 0 && !clean) notes.push(t('measureSkips'));
+  if (ambiguous > 0 && !clean) notes.push(t('measureAmbiguous'));
+  if (!results.some((result) => result.rows.some((row) => row.fresnel.value !== null))) {
+    notes.push(t('measureNoReferences'));
   }
-
-  // The CSV of the last measurement, as fizeau-trace --measure --csv prints it.
-  function downloadData() {
-    if (measured === null) return;
-    const { settings, results, header } = measured;
-    const csv = header + results.map((result) => result.csv).join('');
-    const name = fileName(settings) + '.csv';
-    Fizeau.takeaway.download(new Blob([csv], { type: 'text/csv' }), name);
-    sayMeasure('dataSaved', { file: name });
+  $('measure-notes').textContent = notes.join('\n');
+  $('measure-notes').hidden = notes.length === 0;
+  charts.drawChart(results[results.length - 1]);
+  if (settings.all) {
+    charts.drawPlot(current);
   }
+}
 
-  // The texts the panel put together, in the new language.
-  function sayAgain() {
-    if (run !== null) {
-      showProgress(run);
+// The CSV of the last measurement, as fizeau-trace --measure --csv prints it.
+function downloadData() {
+  if (measured() === null) return;
+  const { settings, results, header } = measured();
+  const csv = header + results.map((result) => result.csv).join('');
+  const name = measurementName(settings) + '.csv';
+  download(new Blob([csv], { type: 'text/csv' }), name);
+  sayMeasure('dataSaved', { file: name });
+}
+
+// The texts the panel put together, in the new language.
+function sayAgain() {
+  if (run !== null) {
+    showProgress(run);
+  }
+  const shown = run !== null && run.results.length > 0 ? run : measured();
+  if (shown !== null) {
+    show(shown);
+  }
+  if (said !== null) {
+    sayMeasure(...said);
+  }
+}
+
+// The panel, when the module was built with the measurement.
+export function wire() {
+  $('measure-panel').hidden = !model.canMeasure();
+  $('measure').addEventListener('click', () => start(false));
+  $('measure-all').addEventListener('click', () => start(true));
+  $('measure-cancel').addEventListener('click', cancel);
+  $('download-data').addEventListener('click', downloadData);
+  $('download-data').disabled = true; // until something is measured
+  $('measure-clean').addEventListener('change', () => {
+    const shown = run !== null && run.results.length > 0 ? run : measured();
+    if (shown !== null) show(shown);
+  });
+  charts.wire();
+  onLanguage(sayAgain);
+}
+
+// The full CSV of a measurement as rows of { column: text }.
+export function csvRows(measurement) {
+  const names = measurement.header.trim().split(',');
+  const rows = [];
+  for (const result of measurement.results) {
+    for (const line of result.csv.trim().split('\n')) {
+      const cells = line.split(',');
+      rows.push(Object.fromEntries(names.map((name, i) => [name, cells[i]])));
     }
-    const shown = run !== null && run.results.length > 0 ? run : measured;
-    if (shown !== null) {
-      show(shown);
-    }
-    if (said !== null) {
-      sayMeasure(...said);
-    }
   }
-
-  // The panel, when the module was built with the measurement.
-  function wire() {
-    $('measure-panel').hidden = !model.canMeasure();
-    $('measure').addEventListener('click', () => start(false));
-    $('measure-all').addEventListener('click', () => start(true));
-    $('measure-cancel').addEventListener('click', cancel);
-    $('download-data').addEventListener('click', downloadData);
-    $('download-data').disabled = true; // until something is measured
-    $('measure-clean').addEventListener('change', () => {
-      const shown = run !== null && run.results.length > 0 ? run : measured;
-      if (shown !== null) show(shown);
-    });
-    Fizeau.charts.wire();
-    Fizeau.strings.onLanguage(sayAgain);
-  }
-
-  // start(all) measures the scene as Measure (all: "Measure all water
-  // speeds") does; the document hears "fizeau-measured" when it is done, or
-  // "fizeau-measure-failed". last() is the last complete measurement:
-  // { settings, results, header }, or null.
-  Fizeau.measure = { wire, start, fileName, last: () => measured };
-})(self.Fizeau = self.Fizeau || {});
+  return rows;
+}

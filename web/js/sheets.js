@@ -5,340 +5,346 @@
 // directly), paused at the step shown, and prints on A4 or US Letter by the
 // print style sheet (print.css). Its questions follow the scene: still
 // water, relativistic molecules, a moving apparatus, or the drag.
-(function (Fizeau) {
-  'use strict';
+import { say } from './access.js';
+import { sceneAddress } from './address.js';
+import * as measure from './measure.js';
+import * as model from './model.js';
+import { labelledPicture } from './pictures.js';
+import * as playback from './playback.js';
+import { qrCanvas } from './share.js';
+import * as state from './state.js';
+import { decimal, onLanguage, t } from './strings.js';
 
-  const { t } = Fizeau.strings;
-  const $ = (id) => document.getElementById(id);
+const $ = (id) => document.getElementById(id);
 
-  const KINDS = {
-    worksheet: { title: 'sheet.worksheet', button: 'worksheet' },
-    answers: { title: 'sheet.answers', button: 'answer-key' },
-    notes: { title: 'sheet.notes', button: 'teacher-notes' },
+const KINDS = {
+  worksheet: { title: 'sheet.worksheet', button: 'worksheet' },
+  answers: { title: 'sheet.answers', button: 'answer-key' },
+  notes: { title: 'sheet.notes', button: 'teacher-notes' },
+};
+
+let open = null;      // the kind of sheet shown, or null
+let waiting = null;   // the kind of sheet waiting for a measurement, or null
+
+// -- Building blocks -------------------------------------------------------
+
+function element(tag, options = {}, ...children) {
+  const made = document.createElement(tag);
+  for (const [name, value] of Object.entries(options)) {
+    if (name === 'text') made.textContent = value;
+    else if (name === 'html') {
+      // A string with its markup, by key (the page's own strings only), marked as the page marks such texts.
+      made.innerHTML = t(value);
+      made.dataset.html = value;
+    }
+    else if (name === 'className') made.className = value;
+    else made.setAttribute(name, value);
+  }
+  made.append(...children);
+  return made;
+}
+
+// Room to write: `count` ruled lines.
+function lines(count) {
+  const room = element('div', { className: 'write' });
+  for (let i = 0; i < count; i++) room.append(element('div', { className: 'write-line' }));
+  return room;
+}
+
+// -- The scene -------------------------------------------------------------
+
+// The scene as the module runs it, read from the labelled picture's strip:
+// { molecules, frame, water, n, relativistic, step, kind }.
+function scene() {
+  const [settings, step] = model.labelStrip(0).texts;
+  const scene = {
+    molecules: Number(settings.values.molecules),
+    frame: Number(settings.values.frame),
+    water: Number(settings.values.water),
+    n: settings.values.n,
+    relativistic: settings.key === 'labels.settingsRelativistic',
+    step: Number(step.values.step),
   };
+  // What the questions ask about.
+  scene.kind = scene.water === 0 ? 'still' : scene.relativistic ? 'einstein' : scene.frame !== 0 ? 'frame' : 'drag';
+  return scene;
+}
 
-  let open = null;      // the kind of sheet shown, or null
-  let waiting = null;   // the kind of sheet waiting for a measurement, or null
+const number = (value, decimals) => decimal(Number(value).toFixed(decimals));
 
-  // -- Building blocks -------------------------------------------------------
+// The water speed as a fraction of c, for the sheet's formulas.
+const fraction = (percent) => number(percent / 100, 2);
 
-  function element(tag, options = {}, ...children) {
-    const made = document.createElement(tag);
-    for (const [name, value] of Object.entries(options)) {
-      if (name === 'text') made.textContent = value;
-      else if (name === 'html') {
-        // A string with its markup, by key (the page's own strings only), marked as the page marks such texts.
-        made.innerHTML = t(value);
-        made.dataset.html = value;
+// The measured rows of the scene's water speed, by track (1..4), from the
+// panel's last measurement when it is of this scene; else null.
+function measuredRows(s) {
+  const { measured } = state.get();
+  if (measured === null || measured.settings.molecules !== s.molecules || measured.settings.frameSpeed !== s.frame) {
+    return null;
+  }
+  const rows = measure.csvRows(measured).filter((row) => Number(row.water_speed) === s.water);
+  const same = rows.length === 4 && rows.every((row) => Number(row.refractive_index) === Number(s.n) &&
+    (row.molecule_kind === 'relativistic') === s.relativistic);
+  return same ? Object.fromEntries(rows.map((row) => [Number(row.track), row])) : null;
+}
+
+// -- The sheets ------------------------------------------------------------
+
+function header(kind, s) {
+  const box = element('header', { className: 'sheet-head' });
+  box.append(element('h1', { id: 'sheet-title', tabindex: '-1', text: t(KINDS[kind].title) }));
+  if (kind === 'worksheet') {
+    box.append(element('p', { className: 'sheet-names' },
+      ...['sheet.name', 'sheet.class', 'sheet.date'].map((key) => element('span', { text: t(key) }))));
+  }
+  const link = sceneAddress(true);
+  const qr = element('img', { id: 'sheet-qr', className: 'sheet-qr', alt: t('teach.qrAlt'),
+    src: qrCanvas(link, 4).toDataURL('image/png') });
+  box.append(element('div', { className: 'sheet-scene' },
+    qr,
+    element('h2', { text: t('sheet.scene') }),
+    element('p', { text: t('sheet.settings', { molecules: s.molecules, frame: s.frame, water: s.water,
+      n: decimal(s.n), step: s.step }) }),
+    element('p', { text: t(s.relativistic ? 'sheet.relativistic' : 'sheet.galilean') }),
+    element('p', { className: 'sheet-link' }, element('span', { text: t('sheet.open') + ' ' }),
+      element('span', { className: 'verbatim', text: link }))));
+  return box;
+}
+
+function picture(s) {
+  const canvas = labelledPicture();
+  const figure = element('figure', { className: 'sheet-picture' });
+  if (canvas !== null) {
+    figure.append(element('img', { src: canvas.toDataURL('image/png'), alt: t('sheet.pictureAlt', { step: s.step }) }));
+  }
+  return figure;
+}
+
+// The table of readings: each track with its view and light; the measured
+// speed and skips to fill in, or (with `rows`) the measured values beside
+// the predictions that the scene's questions compare them with.
+function readings(s, rows) {
+  const reference = { drag: ['fresnel_over_c', 'relativistic_over_c', 'drag_coefficient'],
+    einstein: ['relativistic_over_c', 'fresnel_over_c'], frame: ['predicted_over_c'],
+    still: ['predicted_over_c'] }[s.kind];
+  const heads = { fresnel_over_c: 'sheet.fresnel', relativistic_over_c: 'sheet.einstein',
+    predicted_over_c: 'sheet.predicted', drag_coefficient: 'pupil.drag' };
+  const columns = ['sheet.track', 'sheet.view', 'sheet.light', 'sheet.both', 'sheet.measured',
+    ...(rows ? reference.map((name) => heads[name]) : []), 'sheet.skips'];
+  const table = element('table', { className: 'sheet-table' + (rows ? '' : ' to-fill') });
+  table.append(element('thead', {}, element('tr', {}, ...columns.map((key) => element('th', { scope: 'col', text: t(key) })))));
+  const body = element('tbody');
+  for (let track = 1; track <= 4; track++) {
+    const cells = [String(track), t(track <= 2 ? 'tracks.upper' : 'tracks.lower'),
+      t(track % 2 === 1 ? 'right' : 'left'), t(track === 2 || track === 3 ? 'with' : 'against')];
+    if (rows) {
+      const row = rows[track];
+      const ambiguous = row.measured_over_c === 'n/a';
+      const mark = ambiguous ? ' ?' : Number(row.skips) !== 0 ? ' *' : '';
+      cells.push(ambiguous ? t('pupil.none') + mark : number(row.measured_over_c, 6) + mark);
+      for (const name of reference) {
+        cells.push(row[name] === 'n/a' ? t('pupil.none') : number(row[name], name === 'drag_coefficient' ? 4 : 6));
       }
-      else if (name === 'className') made.className = value;
-      else made.setAttribute(name, value);
+      cells.push(ambiguous ? '\u2013' : row.skips);
+    } else {
+      cells.push('', '');
     }
-    made.append(...children);
-    return made;
+    body.append(element('tr', {}, ...cells.map((text) => element('td', { text }))));
   }
+  table.append(body);
+  return table;
+}
 
-  // Room to write: `count` ruled lines.
-  function lines(count) {
-    const room = element('div', { className: 'write' });
-    for (let i = 0; i < count; i++) room.append(element('div', { className: 'write-line' }));
-    return room;
+// A question, then room to write or (answer key) its answer.
+function question(key, values, answer, room) {
+  const item = element('li', {}, element('p', { text: t(key, values) }));
+  if (answer === null) {
+    item.append(lines(room));
+  } else {
+    item.append(element('p', { className: 'answer' }, element('strong', { text: t('sheet.answer') + ' ' }),
+      element('span', { text: answer })));
   }
+  return item;
+}
 
-  // -- The scene -------------------------------------------------------------
+// A line to fill in ("k = ____"), or the value of the answer key.
+function fill(label, value) {
+  return element('p', { className: 'fill' }, element('span', { text: t(label) + ' ' }),
+    value === null ? element('span', { className: 'blank' }) : element('strong', { text: value }));
+}
 
-  // The scene as the module runs it, read from the labelled picture's strip:
-  // { molecules, frame, water, n, relativistic, step, kind }.
-  function scene() {
-    const [settings, step] = Fizeau.takeaway.labelStrip(0).texts;
-    const scene = {
-      molecules: Number(settings.values.molecules),
-      frame: Number(settings.values.frame),
-      water: Number(settings.values.water),
-      n: settings.values.n,
-      relativistic: settings.key === 'labels.settingsRelativistic',
-      step: Number(step.values.step),
-    };
-    // What the questions ask about.
-    scene.kind = scene.water === 0 ? 'still' : scene.relativistic ? 'einstein' : scene.frame !== 0 ? 'frame' : 'drag';
-    return scene;
+// The "Work it out" part of the scene's kind; `rows` for the answers.
+function workOut(s, rows) {
+  const part = [element('h2', { text: t('sheet.workOut') })];
+  const answers = rows !== null;
+  const value = (row, name, decimals) => (row[name] === 'n/a' ? t('sheet.dragNone') : number(row[name], decimals));
+  if (s.kind === 'drag') {
+    part.push(element('p', { text: t('sheet.dragWork', { w: fraction(s.water) }) }));
+    part.push(fill('sheet.dragUpper', answers ? value(rows[1], 'pair_coefficient', 4) : null));
+    part.push(fill('sheet.dragLower', answers ? value(rows[3], 'pair_coefficient', 4) : null));
+    part.push(element('p', { text: t('sheet.dragCompare', { fresnel: number(model.fresnelCoefficient(Math.round(Number(s.n) * 1000)), 3),
+      n: decimal(s.n) }) }));
+  } else if (s.kind === 'einstein') {
+    part.push(element('p', { text: t('sheet.einsteinWork', { w: fraction(s.water) }) }));
+    part.push(fill('sheet.einsteinWith', answers ? value(rows[3], 'relativistic_over_c', 6) : null));
+    part.push(fill('sheet.einsteinAgainst', answers ? value(rows[1], 'relativistic_over_c', 6) : null));
+    const fresnel = answers ? number(rows[3].fresnel_over_c, 6)
+      : number(model.curveOverC(1, 1, s.water / 100), 6);
+    part.push(element('p', { text: t('sheet.einsteinCompare', { fresnel }) }));
+  } else if (s.kind === 'frame') {
+    // Of two mirror-image tracks, the one whose measured speed is the larger.
+    const faster = (a, b) => (rows[a].measured_over_c === 'n/a' || rows[b].measured_over_c === 'n/a' ? t('pupil.none')
+      : String(Math.abs(Number(rows[a].measured_over_c)) > Math.abs(Number(rows[b].measured_over_c)) ? a : b));
+    part.push(element('p', { text: t('sheet.frameWork') }));
+    part.push(fill('sheet.frameAgainst', answers ? faster(1, 4) : null));
+    part.push(fill('sheet.frameWith', answers ? faster(3, 2) : null));
+  } else {
+    part.push(element('p', { text: t('sheet.stillWork', { n: decimal(s.n) }) }));
+    part.push(fill('sheet.stillValue', answers ? value(rows[1], 'predicted_over_c', 6) : null));
   }
-
-  const number = (value, decimals) => Fizeau.takeaway.localNumber(Number(value).toFixed(decimals));
-
-  // The water speed as a fraction of c, for the sheet's formulas.
-  const fraction = (percent) => number(percent / 100, 2);
-
-  // The measured rows of the scene's water speed, by track (1..4), from the
-  // panel's last measurement when it is of this scene; else null.
-  function measuredRows(s) {
-    const measured = Fizeau.measure.last();
-    if (measured === null || measured.settings.molecules !== s.molecules || measured.settings.frameSpeed !== s.frame) {
-      return null;
-    }
-    const rows = Fizeau.takeaway.csvRows(measured).filter((row) => Number(row.water_speed) === s.water);
-    const same = rows.length === 4 && rows.every((row) => Number(row.refractive_index) === Number(s.n) &&
-      (row.molecule_kind === 'relativistic') === s.relativistic);
-    return same ? Object.fromEntries(rows.map((row) => [Number(row.track), row])) : null;
-  }
-
-  // -- The sheets ------------------------------------------------------------
-
-  function header(kind, s) {
-    const box = element('header', { className: 'sheet-head' });
-    box.append(element('h1', { id: 'sheet-title', tabindex: '-1', text: t(KINDS[kind].title) }));
-    if (kind === 'worksheet') {
-      box.append(element('p', { className: 'sheet-names' },
-        ...['sheet.name', 'sheet.class', 'sheet.date'].map((key) => element('span', { text: t(key) }))));
-    }
-    const link = Fizeau.address.sceneAddress(true);
-    const qr = element('img', { id: 'sheet-qr', className: 'sheet-qr', alt: t('teach.qrAlt'),
-      src: Fizeau.takeaway.qrCanvas(link, 4).toDataURL('image/png') });
-    box.append(element('div', { className: 'sheet-scene' },
-      qr,
-      element('h2', { text: t('sheet.scene') }),
-      element('p', { text: t('sheet.settings', { molecules: s.molecules, frame: s.frame, water: s.water,
-        n: Fizeau.takeaway.localNumber(s.n), step: s.step }) }),
-      element('p', { text: t(s.relativistic ? 'sheet.relativistic' : 'sheet.galilean') }),
-      element('p', { className: 'sheet-link' }, element('span', { text: t('sheet.open') + ' ' }),
-        element('span', { className: 'verbatim', text: link }))));
-    return box;
-  }
-
-  function picture(s) {
-    const canvas = Fizeau.takeaway.labelledPicture();
-    const figure = element('figure', { className: 'sheet-picture' });
-    if (canvas !== null) {
-      figure.append(element('img', { src: canvas.toDataURL('image/png'), alt: t('sheet.pictureAlt', { step: s.step }) }));
-    }
-    return figure;
-  }
-
-  // The table of readings: each track with its view and light; the measured
-  // speed and skips to fill in, or (with `rows`) the measured values beside
-  // the predictions that the scene's questions compare them with.
-  function readings(s, rows) {
-    const reference = { drag: ['fresnel_over_c', 'relativistic_over_c', 'drag_coefficient'],
-      einstein: ['relativistic_over_c', 'fresnel_over_c'], frame: ['predicted_over_c'],
-      still: ['predicted_over_c'] }[s.kind];
-    const heads = { fresnel_over_c: 'sheet.fresnel', relativistic_over_c: 'sheet.einstein',
-      predicted_over_c: 'sheet.predicted', drag_coefficient: 'pupil.drag' };
-    const columns = ['sheet.track', 'sheet.view', 'sheet.light', 'sheet.both', 'sheet.measured',
-      ...(rows ? reference.map((name) => heads[name]) : []), 'sheet.skips'];
-    const table = element('table', { className: 'sheet-table' + (rows ? '' : ' to-fill') });
-    table.append(element('thead', {}, element('tr', {}, ...columns.map((key) => element('th', { scope: 'col', text: t(key) })))));
-    const body = element('tbody');
+  if (answers) {
+    part.push(element('h3', { text: t('sheet.useRows') }));
+    const notes = element('ul', { className: 'row-notes' });
     for (let track = 1; track <= 4; track++) {
-      const cells = [String(track), t(track <= 2 ? 'tracks.upper' : 'tracks.lower'),
-        t(track % 2 === 1 ? 'right' : 'left'), t(track === 2 || track === 3 ? 'with' : 'against')];
-      if (rows) {
-        const row = rows[track];
-        const ambiguous = row.measured_over_c === 'n/a';
-        const mark = ambiguous ? ' ?' : Number(row.skips) !== 0 ? ' *' : '';
-        cells.push(ambiguous ? t('pupil.none') + mark : number(row.measured_over_c, 6) + mark);
-        for (const name of reference) {
-          cells.push(row[name] === 'n/a' ? t('pupil.none') : number(row[name], name === 'drag_coefficient' ? 4 : 6));
-        }
-        cells.push(ambiguous ? '\u2013' : row.skips);
-      } else {
-        cells.push('', '');
-      }
-      body.append(element('tr', {}, ...cells.map((text) => element('td', { text }))));
+      const row = rows[track];
+      if (row.measured_over_c === 'n/a') notes.append(element('li', { text: t('sheet.ambiguousRow', { track }) }));
+      else if (Number(row.skips) !== 0) notes.append(element('li', { text: t('sheet.skipRow', { track, skips: row.skips }) }));
     }
-    table.append(body);
-    return table;
+    if (notes.children.length === 0) notes.append(element('li', { text: t('sheet.allRows') }));
+    part.push(notes);
+  } else {
+    part.push(lines(1));
   }
+  return part;
+}
 
-  // A question, then room to write or (answer key) its answer.
-  function question(key, values, answer, room) {
-    const item = element('li', {}, element('p', { text: t(key, values) }));
-    if (answer === null) {
-      item.append(lines(room));
-    } else {
-      item.append(element('p', { className: 'answer' }, element('strong', { text: t('sheet.answer') + ' ' }),
-        element('span', { text: answer })));
+// The worksheet, or with the measured `rows` its answer key.
+function buildWorksheet(kind, s, rows) {
+  const sheet = [header(kind, s), picture(s)];
+  const answer = (key) => (rows ? t('answer.' + s.kind + '.' + key) : null);
+  const values = { water: s.water, frame: s.frame, n: decimal(s.n) };
+  sheet.push(element('h2', { text: t('sheet.predict') }), element('p', { className: 'note', text: t('sheet.predictNote') }),
+    element('ol', {}, question(`sheet.${s.kind}.p1`, values, answer('p1'), 3),
+      question(`sheet.${s.kind}.p2`, values, answer('p2'), 2)));
+  sheet.push(element('h2', { text: t('sheet.observe') }), element('p', { className: 'note', text: t('sheet.observeNote') }),
+    readings(s, rows));
+  if (rows) sheet.push(element('p', { className: 'note', text: t('sheet.measuredBy') }));
+  sheet.push(...workOut(s, rows));
+  sheet.push(element('h2', { text: t('sheet.explain') }),
+    element('ol', { start: '3' }, question(`sheet.${s.kind}.e1`, values, answer('e1'), 4),
+      question(`sheet.${s.kind}.e2`, values, answer('e2'), 3)));
+  return sheet;
+}
+
+function buildNotes(s) {
+  const sheet = [header('notes', s)];
+  const plan = element('table', { className: 'sheet-table plan' });
+  plan.append(element('thead', {}, element('tr', {}, ...['notes.minutes', 'notes.what', 'notes.how']
+    .map((key) => element('th', { scope: 'col', text: t(key) })))));
+  const body = element('tbody');
+  [['0\u20135', 1], ['5\u201320', 2], ['20\u201330', 3], ['30\u201338', 4], ['38\u201345', 5]].forEach(([minutes, i]) => {
+    body.append(element('tr', {}, element('td', { text: minutes }), element('td', { text: t(`notes.plan${i}`) }),
+      element('td', { text: t(`notes.plan${i}How`) })));
+  });
+  plan.append(body);
+  sheet.push(element('h2', { text: t('notes.plan') }), plan);
+  sheet.push(element('h2', { text: t('notes.controls') }), element('p', { html: 'notes.controlsText' }),
+    element('p', { html: 'notes.columnsText' }));
+  sheet.push(element('h2', { text: t('notes.skips') }), element('p', { text: t('notes.skipsText') }));
+  sheet.push(element('h2', { text: t('notes.frame') }), element('p', { text: t('notes.frameText') }));
+  sheet.push(element('h2', { text: t('notes.misconceptions') }),
+    element('ul', {}, ...[1, 2, 3].map((i) => element('li', { html: `notes.mis${i}` }))));
+  sheet.push(element('h2', { text: t('notes.physics') }), element('p', { text: t('notes.physicsText') }));
+  return sheet;
+}
+
+// -- Showing a sheet -------------------------------------------------------
+
+function sayStatus(key, values) {
+  $('sheet-status').textContent = key === null ? '' : t(key, values);
+}
+
+// Builds the sheet of `kind` for the scene as it stands; the answer key
+// first measures the scene when the panel has no measurement of it.
+function build(kind) {
+  const s = scene();
+  const rows = kind === 'answers' ? measuredRows(s) : null;
+  if (kind === 'answers' && rows === null) {
+    waiting = kind;
+    sayStatus('sheet.measuring');
+    $('sheet').textContent = '';
+    measure.start(false);
+    return;
+  }
+  waiting = null;
+  sayStatus(null);
+  const sheet = $('sheet');
+  sheet.textContent = '';
+  sheet.className = 'sheet sheet-' + kind;
+  sheet.append(...(kind === 'notes' ? buildNotes(s) : buildWorksheet(kind, s, rows)));
+  sheet.dataset.ready = kind;
+}
+
+// Opens the sheet of `kind` (worksheet, answers or notes) for the scene at the step shown.
+export function show(kind) {
+  if (!(kind in KINDS)) return;
+  if (state.get().playing) playback.togglePlaying();
+  open = kind;
+  document.documentElement.dataset.sheet = kind;
+  $('sheet-view').hidden = false;
+  delete $('sheet').dataset.ready;
+  build(kind);
+  state.set({ sheet: kind });
+  window.scrollTo(0, 0);
+  $('sheet-title')?.focus();
+  say(['sheet.opened', { sheet: { key: KINDS[kind].title }, step: scene().step }]);
+}
+
+export function close() {
+  if (open === null) return;
+  const button = $(KINDS[open].button);
+  open = null;
+  waiting = null;
+  delete document.documentElement.dataset.sheet;
+  $('sheet-view').hidden = true;
+  state.set({ sheet: null });
+  button.focus();
+}
+
+// A sheet the address asks for opens once its step is reached.
+export function start(asked) {
+  if (!(asked in KINDS)) return;
+  const ready = ({ seekTarget, shown }) => seekTarget === null && shown !== null && shown.frame >= 0;
+  if (ready(state.get())) {
+    show(asked);
+    return;
+  }
+  // (Opened at the refresh after the step is reached, once the page has said it.)
+  const end = state.subscribe(['seekTarget', 'shown'], (now) => {
+    if (ready(now)) {
+      end();
+      requestAnimationFrame(() => show(asked));
     }
-    return item;
+  });
+}
+
+export function wire() {
+  for (const [kind, { button }] of Object.entries(KINDS)) {
+    $(button).addEventListener('click', () => show(kind));
   }
-
-  // A line to fill in ("k = ____"), or the value of the answer key.
-  function fill(label, value) {
-    return element('p', { className: 'fill' }, element('span', { text: t(label) + ' ' }),
-      value === null ? element('span', { className: 'blank' }) : element('strong', { text: value }));
-  }
-
-  // The "Work it out" part of the scene's kind; `rows` for the answers.
-  function workOut(s, rows) {
-    const part = [element('h2', { text: t('sheet.workOut') })];
-    const answers = rows !== null;
-    const value = (row, name, decimals) => (row[name] === 'n/a' ? t('sheet.dragNone') : number(row[name], decimals));
-    if (s.kind === 'drag') {
-      part.push(element('p', { text: t('sheet.dragWork', { w: fraction(s.water) }) }));
-      part.push(fill('sheet.dragUpper', answers ? value(rows[1], 'pair_coefficient', 4) : null));
-      part.push(fill('sheet.dragLower', answers ? value(rows[3], 'pair_coefficient', 4) : null));
-      part.push(element('p', { text: t('sheet.dragCompare', { fresnel: number(Fizeau.model.fresnelCoefficient(Math.round(Number(s.n) * 1000)), 3),
-        n: Fizeau.takeaway.localNumber(s.n) }) }));
-    } else if (s.kind === 'einstein') {
-      part.push(element('p', { text: t('sheet.einsteinWork', { w: fraction(s.water) }) }));
-      part.push(fill('sheet.einsteinWith', answers ? value(rows[3], 'relativistic_over_c', 6) : null));
-      part.push(fill('sheet.einsteinAgainst', answers ? value(rows[1], 'relativistic_over_c', 6) : null));
-      const fresnel = answers ? number(rows[3].fresnel_over_c, 6)
-        : number(Fizeau.model.curveOverC(1, 1, s.water / 100), 6);
-      part.push(element('p', { text: t('sheet.einsteinCompare', { fresnel }) }));
-    } else if (s.kind === 'frame') {
-      // Of two mirror-image tracks, the one whose measured speed is the larger.
-      const faster = (a, b) => (rows[a].measured_over_c === 'n/a' || rows[b].measured_over_c === 'n/a' ? t('pupil.none')
-        : String(Math.abs(Number(rows[a].measured_over_c)) > Math.abs(Number(rows[b].measured_over_c)) ? a : b));
-      part.push(element('p', { text: t('sheet.frameWork') }));
-      part.push(fill('sheet.frameAgainst', answers ? faster(1, 4) : null));
-      part.push(fill('sheet.frameWith', answers ? faster(3, 2) : null));
-    } else {
-      part.push(element('p', { text: t('sheet.stillWork', { n: Fizeau.takeaway.localNumber(s.n) }) }));
-      part.push(fill('sheet.stillValue', answers ? value(rows[1], 'predicted_over_c', 6) : null));
-    }
-    if (answers) {
-      part.push(element('h3', { text: t('sheet.useRows') }));
-      const notes = element('ul', { className: 'row-notes' });
-      for (let track = 1; track <= 4; track++) {
-        const row = rows[track];
-        if (row.measured_over_c === 'n/a') notes.append(element('li', { text: t('sheet.ambiguousRow', { track }) }));
-        else if (Number(row.skips) !== 0) notes.append(element('li', { text: t('sheet.skipRow', { track, skips: row.skips }) }));
-      }
-      if (notes.children.length === 0) notes.append(element('li', { text: t('sheet.allRows') }));
-      part.push(notes);
-    } else {
-      part.push(lines(1));
-    }
-    return part;
-  }
-
-  // The worksheet, or with the measured `rows` its answer key.
-  function buildWorksheet(kind, s, rows) {
-    const sheet = [header(kind, s), picture(s)];
-    const answer = (key) => (rows ? t('answer.' + s.kind + '.' + key) : null);
-    const values = { water: s.water, frame: s.frame, n: Fizeau.takeaway.localNumber(s.n) };
-    sheet.push(element('h2', { text: t('sheet.predict') }), element('p', { className: 'note', text: t('sheet.predictNote') }),
-      element('ol', {}, question(`sheet.${s.kind}.p1`, values, answer('p1'), 3),
-        question(`sheet.${s.kind}.p2`, values, answer('p2'), 2)));
-    sheet.push(element('h2', { text: t('sheet.observe') }), element('p', { className: 'note', text: t('sheet.observeNote') }),
-      readings(s, rows));
-    if (rows) sheet.push(element('p', { className: 'note', text: t('sheet.measuredBy') }));
-    sheet.push(...workOut(s, rows));
-    sheet.push(element('h2', { text: t('sheet.explain') }),
-      element('ol', { start: '3' }, question(`sheet.${s.kind}.e1`, values, answer('e1'), 4),
-        question(`sheet.${s.kind}.e2`, values, answer('e2'), 3)));
-    return sheet;
-  }
-
-  function buildNotes(s) {
-    const sheet = [header('notes', s)];
-    const plan = element('table', { className: 'sheet-table plan' });
-    plan.append(element('thead', {}, element('tr', {}, ...['notes.minutes', 'notes.what', 'notes.how']
-      .map((key) => element('th', { scope: 'col', text: t(key) })))));
-    const body = element('tbody');
-    [['0\u20135', 1], ['5\u201320', 2], ['20\u201330', 3], ['30\u201338', 4], ['38\u201345', 5]].forEach(([minutes, i]) => {
-      body.append(element('tr', {}, element('td', { text: minutes }), element('td', { text: t(`notes.plan${i}`) }),
-        element('td', { text: t(`notes.plan${i}How`) })));
-    });
-    plan.append(body);
-    sheet.push(element('h2', { text: t('notes.plan') }), plan);
-    sheet.push(element('h2', { text: t('notes.controls') }), element('p', { html: 'notes.controlsText' }),
-      element('p', { html: 'notes.columnsText' }));
-    sheet.push(element('h2', { text: t('notes.skips') }), element('p', { text: t('notes.skipsText') }));
-    sheet.push(element('h2', { text: t('notes.frame') }), element('p', { text: t('notes.frameText') }));
-    sheet.push(element('h2', { text: t('notes.misconceptions') }),
-      element('ul', {}, ...[1, 2, 3].map((i) => element('li', { html: `notes.mis${i}` }))));
-    sheet.push(element('h2', { text: t('notes.physics') }), element('p', { text: t('notes.physicsText') }));
-    return sheet;
-  }
-
-  // -- Showing a sheet -------------------------------------------------------
-
-  function sayStatus(key, values) {
-    $('sheet-status').textContent = key === null ? '' : t(key, values);
-  }
-
-  // Builds the sheet of `kind` for the scene as it stands; the answer key
-  // first measures the scene when the panel has no measurement of it.
-  function build(kind) {
-    const s = scene();
-    const rows = kind === 'answers' ? measuredRows(s) : null;
-    if (kind === 'answers' && rows === null) {
-      waiting = kind;
-      sayStatus('sheet.measuring');
-      $('sheet').textContent = '';
-      Fizeau.measure.start(false);
-      return;
-    }
-    waiting = null;
-    sayStatus(null);
-    const sheet = $('sheet');
-    sheet.textContent = '';
-    sheet.className = 'sheet sheet-' + kind;
-    sheet.append(...(kind === 'notes' ? buildNotes(s) : buildWorksheet(kind, s, rows)));
-    sheet.dataset.ready = kind;
-  }
-
-  // Opens the sheet of `kind` (worksheet, answers or notes) for the scene at the step shown.
-  function show(kind) {
-    if (!(kind in KINDS)) return;
-    if (Fizeau.playback.playing) Fizeau.playback.togglePlaying();
-    open = kind;
-    document.documentElement.dataset.sheet = kind;
-    $('sheet-view').hidden = false;
-    delete $('sheet').dataset.ready;
-    build(kind);
-    Fizeau.address.keep('sheet', kind);
-    window.scrollTo(0, 0);
-    $('sheet-title')?.focus();
-    Fizeau.access.say(['sheet.opened', { sheet: { key: KINDS[kind].title }, step: scene().step }]);
-  }
-
-  function close() {
-    if (open === null) return;
-    const button = $(KINDS[open].button);
-    open = null;
-    waiting = null;
-    delete document.documentElement.dataset.sheet;
-    $('sheet-view').hidden = true;
-    Fizeau.address.keep('sheet', null);
-    button.focus();
-  }
-
-  // A sheet the address asks for opens once its step is reached.
-  function start(asked) {
-    if (!(asked in KINDS)) return;
-    const ready = () => {
-      if (Fizeau.playback.seekTarget === null && Fizeau.model.shownFrame() >= 0) show(asked);
-      else requestAnimationFrame(ready);
-    };
-    ready();
-  }
-
-  function wire() {
-    for (const [kind, { button }] of Object.entries(KINDS)) {
-      $(button).addEventListener('click', () => show(kind));
-    }
-    $('sheet-print').addEventListener('click', () => window.print());
-    $('sheet-back').addEventListener('click', close);
-    document.addEventListener('keydown', (event) => {
-      if (event.key === 'Escape' && open !== null && !document.querySelector('dialog[open]')) close();
-    });
-    document.addEventListener('fizeau-measured', () => {
-      if (waiting !== null && open === waiting) build(waiting);
-    });
-    document.addEventListener('fizeau-measure-failed', (event) => {
-      if (waiting !== null && open === waiting) sayStatus('measureFailed', { error: event.detail });
-    });
-    Fizeau.strings.onLanguage(() => {
-      if (open !== null && waiting === null) build(open);
-    });
-  }
-
-  Fizeau.sheets = {
-    wire, start, show, close,
-    get open() {
-      return open;
-    },
-  };
-})(self.Fizeau = self.Fizeau || {});
+  $('sheet-print').addEventListener('click', () => window.print());
+  $('sheet-back').addEventListener('click', close);
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && open !== null && !document.querySelector('dialog[open]')) close();
+  });
+  // The answer key waiting for its measurement.
+  state.subscribe(['measured'], () => {
+    if (waiting !== null && open === waiting) build(waiting);
+  });
+  state.subscribe(['measureEnd'], ({ measureEnd }) => {
+    if (waiting !== null && open === waiting) sayStatus('measureFailed', { error: measureEnd.error });
+  });
+  onLanguage(() => {
+    if (open !== null && waiting === null) build(open);
+  });
+}
