@@ -233,6 +233,16 @@ export const fresnelCoefficient = (thousandths) => M._FizeauFresnelCoefficient(t
 export const stillWaterOverC = (thousandths) => M._FizeauStillWaterOverC(thousandths);
 export const holdsShare = (thousandths) => M._FizeauHoldsShare(thousandths);
 export const flightsShare = (thousandths) => M._FizeauFlightsShare(thousandths);
+// How far a single track's drag coefficient departs from Fresnel's per unit
+// of the water's speed over c: (n - 1)/n^3 with Galilean molecules,
+// (n^2 - 1)/n^3 with relativistic ones (relativistic 1).
+export const singleTrackDeparture = (thousandths, relativistic) =>
+  M._FizeauSingleTrackDeparture(thousandths, relativistic);
+// The water speed (fraction of c) from which the Galilean model lies at
+// least galileanLeaveTolerance() c from both Fresnel's line and Einstein's
+// curve, or -1 where it stays closer up to 99 % of c.
+export const galileanDeparture = (thousandths) => M._FizeauGalileanDeparture(thousandths);
+export const galileanLeaveTolerance = () => M._FizeauGalileanLeaveTolerance();
 // Real water's refractive index in thousandths, where the historical measurements stand.
 export const realWaterThousandths = () => M._FizeauRealWaterThousandths();
 // The command line's list of water speeds (percent) for "Measure all".
