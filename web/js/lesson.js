@@ -233,7 +233,7 @@ export function worksheet(s, rows, model, decimal) {
   const blocks = [
     { heading: 2, text: text('sheet.predict') },
     { paragraph: text('sheet.predictNote'), note: true },
-    { questions: [ask(`sheet.${kind}.p1`, 3), ask(`sheet.${kind}.p2`, 2)], start: 1 },
+    { questions: [ask(`sheet.${kind}.p1`, 2), ask(`sheet.${kind}.p2`, 2)], start: 1 },
     { heading: 2, text: text('sheet.observe') },
     { paragraph: text('sheet.observeNote'), note: true },
     readings(rows, decimal),
@@ -244,10 +244,10 @@ export function worksheet(s, rows, model, decimal) {
   }
   blocks.push(...workOut(s, kind, rows, model, decimal));
   blocks.push({ heading: 2, text: text('sheet.explain') },
-    { questions: [ask(`sheet.${kind}.e1`, 4), ask(`sheet.${kind}.e2`, 3)], start: 3 });
+    { questions: [ask(`sheet.${kind}.e1`, 3), ask(`sheet.${kind}.e2`, 2)], start: 3 });
   blocks.push({ heading: 2, text: text('sheet.more') }, { questions: [
-    { text: text('sheet.plot'), room: 3, answer: rows === null ? null : plotAnswer(s, model, decimal) },
-    { text: text('sheet.history', history), room: 3, answer: rows === null ? null : text('answer.history', history) },
+    { text: text('sheet.plot'), room: 2, answer: rows === null ? null : plotAnswer(s, model, decimal) },
+    { text: text('sheet.history', history), room: 2, answer: rows === null ? null : text('answer.history', history) },
   ], start: 5 });
   return blocks;
 }
