@@ -2,11 +2,7 @@
 
 #include <cstdlib>
 
-namespace {
-
-// One line of CSV into its fields: commas separate, a field in double quotes
-// may hold commas, and "" stands for a quote in it.
-std::vector<std::string> Fields(std::string_view line) {
+std::vector<std::string> CsvFields(std::string_view line) {
   std::vector<std::string> fields(1);
   bool quoted = false;
   for (size_t at = 0; at < line.size(); ++at) {
@@ -24,6 +20,8 @@ std::vector<std::string> Fields(std::string_view line) {
   }
   return fields;
 }
+
+namespace {
 
 std::optional<double> Number(const std::string& text) {
   if (text.empty()) {
@@ -45,7 +43,7 @@ std::vector<THistoricalMeasurement> Read() {
       header = false;
       continue;
     }
-    const std::vector<std::string> f = Fields(line);
+    const std::vector<std::string> f = CsvFields(line);
     if (f.size() != 15) {
       continue; // the data file's test holds every row to 15 fields
     }

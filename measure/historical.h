@@ -31,6 +31,10 @@ struct THistoricalMeasurement {
 // historical measurements are set beside the model, in thousandths.
 inline constexpr int32_t RealWaterThousandths = 1333;
 
+// One line of CSV into its fields: commas separate, a field in double quotes
+// may hold commas, and "" stands for a quote in it.
+std::vector<std::string> CsvFields(std::string_view line);
+
 // The data file's text, as it stands in the source tree.
 std::string_view HistoricalMeasurementsCsv();
 

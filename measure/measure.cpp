@@ -42,6 +42,17 @@ std::vector<int32_t> DefaultWaterSpeeds() {
 
 Real FresnelCoefficient(Real n) { return 1 - 1 / (n * n); }
 
+Real LorentzCoefficient(Real n, Real lambda, Real slope) { return FresnelCoefficient(n) - lambda / n * slope; }
+
+Real WaterLorentzCoefficient(Real lambda) {
+  return LorentzCoefficient(WaterRefractiveIndex(lambda), lambda, WaterIndexSlope(lambda));
+}
+
+Real SeenRefractiveIndex(TMoleculeKind kind, int32_t nanometres, Real c, Real s, Real m) {
+  return WaterRefractiveIndex(
+      SeenWavelength(WavelengthMicrometres(nanometres), m / c, s, kind == TMoleculeKind::Relativistic));
+}
+
 TDragShares DragShares(Real n) { return {(n - 1) / n, (n - 1) / (n * n)}; }
 
 Real ModelVelocity(TMoleculeKind kind, Real c, Real n, Real s, Real m) {
@@ -117,16 +128,23 @@ void PredictTrack(const TSimulationState& state, TTrackMeasurement& track) {
   // In one cycle the photon passes from its molecule to the next one ahead,
   // which has moved m * CyclePeriod meanwhile.
   track.Predicted = s * state.MoleculeSpacing / state.CyclePeriod[i] + m;
+  track.RefractiveIndex = state.TrackRefractiveIndex[i];
+  track.FullDrag.reset();
+  track.Fresnel.reset();
+  track.Relativistic.reset();
+  track.Lorentz.reset();
   if (ApparatusAtRest(state)) {
     const Real c = state.LightSpeed;
     const Real n = state.RefractiveIndex;
     track.FullDrag = PredictedVelocity(TPrediction::FullDrag, c, n, s, m);
     track.Fresnel = PredictedVelocity(TPrediction::Fresnel, c, n, s, m);
-    track.Relativistic = PredictedVelocity(TPrediction::Relativistic, c, n, s, m);
-  } else {
-    track.FullDrag.reset();
-    track.Fresnel.reset();
-    track.Relativistic.reset();
+    // Einstein's sum with the n of the wavelength this track's molecules
+    // see: the water's n but for dispersive molecules.
+    track.Relativistic = PredictedVelocity(TPrediction::Relativistic, c, track.RefractiveIndex, s, m);
+    if (state.Options.WavelengthNm != 0) {
+      const Real lambda = WavelengthMicrometres(state.Options.WavelengthNm);
+      track.Lorentz = DraggedVelocity(c, n, s, m, LorentzCoefficient(n, lambda, WaterIndexSlope(lambda)));
+    }
   }
 }
 
@@ -250,6 +268,11 @@ TWaterSpeedMeasurement MeasureWaterSpeed(const TMeasureSettings& settings, int32
   result.LightSpeed = s.LightSpeed;
   result.RefractiveIndex = s.RefractiveIndex;
   result.Molecules = s.Options.Molecules;
+  result.WavelengthNm = s.Options.WavelengthNm;
+  result.Dispersive = s.Options.WavelengthNm != 0 && s.Options.Dispersive;
+  if (result.WavelengthNm != 0) {
+    result.LorentzCoefficient = WaterLorentzCoefficient(WavelengthMicrometres(result.WavelengthNm));
+  }
   result.WaterVelocity = s.WaterVelocity;
   result.MoleculeSpacing = s.MoleculeSpacing;
   result.AtRest = ApparatusAtRest(s);

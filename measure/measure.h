@@ -55,7 +55,11 @@ struct TTrackMeasurement {
   // The predictions, with the apparatus at rest only (pixels per time unit):
   std::optional<Real> FullDrag;     // s c/n + m
   std::optional<Real> Fresnel;      // s c/n + m (1 - 1/n^2)
-  std::optional<Real> Relativistic; // (s c/n + m) / (1 + s m / (n c))
+  std::optional<Real> Relativistic; // (s c/n' + m) / (1 + s m / (n' c)), n' the track's own n
+  std::optional<Real> Lorentz;      // with a wavelength: s c/n + m k_L, k_L Lorentz's coefficient
+  // n of the wavelength this track's molecules see: the water's n, except
+  // with dispersive molecules (SeenWavelength).
+  Real RefractiveIndex = 0;
   // Drag coefficients, with the apparatus at rest and the water moving only
   // (m the molecules' signed velocity, s the light's direction):
   std::optional<Real> DragCoefficient;     // measured: (Measured - s c/n) / m; none when ambiguous
@@ -73,6 +77,11 @@ struct TWaterSpeedMeasurement {
   Real LightSpeed = 0;      // pixels per time unit: c
   Real RefractiveIndex = 0; // n
   TMoleculeKind Molecules = TMoleculeKind::Galilean;
+  int32_t WavelengthNm = 0;  // the light's wavelength, 0 for none (n then is not water's)
+  bool Dispersive = false;   // dispersive molecules
+  // Lorentz's coefficient 1 - 1/n^2 - (lambda/n) dn/dlambda of water at the
+  // wavelength, where one is set.
+  std::optional<Real> LorentzCoefficient;
   Real WaterVelocity = 0;   // pixels per time unit
   Real MoleculeSpacing = 0; // pixels
   bool AtRest = false;      // the apparatus is at rest in the model: the predictions stand
@@ -118,6 +127,19 @@ Real PredictedVelocity(TPrediction prediction, Real c, Real n, Real s, Real m);
 
 // Fresnel's drag coefficient: 1 - 1/n^2.
 Real FresnelCoefficient(Real n);
+
+// Lorentz's drag coefficient, Fresnel's with the dispersion term:
+// 1 - 1/n^2 - (lambda / n) dn/dlambda (lambda and the slope in the same unit).
+Real LorentzCoefficient(Real n, Real lambda, Real slope);
+
+// Lorentz's coefficient of water (WaterRefractiveIndex) at the wavelength
+// `lambda` in micrometres: about 0.451 at 0.589 against Fresnel's 0.4375.
+Real WaterLorentzCoefficient(Real lambda);
+
+// n of the wavelength that a molecule of water moving at m sees of light of
+// wavelength `nanometres` running in direction s (+1 or -1), c the speed of
+// light: what a dispersive molecule holds light by (SeenWavelength).
+Real SeenRefractiveIndex(TMoleculeKind kind, int32_t nanometres, Real c, Real s, Real m);
 
 // Fresnel's coefficient as the model comes to it, to first order in the
 // water's speed: light is held the share (n - 1)/n of the time and moves with

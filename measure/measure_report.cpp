@@ -10,7 +10,7 @@ const char MeasureCsvHeader[] =
     "predicted,"
     "predicted_over_c,difference,difference_percent,fresnel,fresnel_over_c,relativistic,relativistic_over_c,"
     "ambiguous_frames,refractive_index,molecule_kind,drag_coefficient,fresnel_coefficient,einstein_coefficient,"
-    "pair_coefficient";
+    "pair_coefficient,wavelength_nm,lorentz_coefficient";
 
 namespace {
 
@@ -58,11 +58,19 @@ constexpr char NarrowTail[] = "%9s %9s  %10s  %9s %12s%s\n";
 constexpr char WideTail[] = "%10s %9s  %10s %9s  %11s %10s  %10s %9s  %10s %9s%s\n";
 constexpr char WideHeading[] = "%-20s  %-20s  %-22s  %-20s  %s\n";
 
+// ", 589 nm, dispersive molecules" where a wavelength is set, else nothing.
+std::string WavelengthText(const TModelOptions& options) {
+  if (options.WavelengthNm == 0) {
+    return "";
+  }
+  return ", " + std::to_string(options.WavelengthNm) + " nm" + (options.Dispersive ? ", dispersive molecules" : "");
+}
+
 // The legend before the table: what each column and mark means. Every line
 // fits in 100 columns.
 void AppendLegend(std::string& out, const TMeasureSettings& settings, Real c, Real n, bool wide) {
   Append(out,
-             "Fresnel drag measured from the model: %s, frame speed %d %%%s\n"
+             "Fresnel drag measured from the model: %s, frame speed %d %%%s%s\n"
              "Photon speeds relative to the apparatus, as fractions u/c of the speed of light c = %s px/t\n"
              "(%spixels per time unit); n = %s. Water speed in %% of %s.\n"
              "  measured      the photon's way round the ring over whole cycles (at least %lld of the\n"
@@ -86,7 +94,7 @@ void AppendLegend(std::string& out, const TMeasureSettings& settings, Real c, Re
              "                the other (possible with 2 to 4 molecules), so its speed is unknown\n\n",
              MoleculesText(settings.Molecules).c_str(), settings.FrameSpeed,
              settings.Options.Molecules == TMoleculeKind::Relativistic ? ", relativistic molecules" : "",
-             Format("%.6Lg", c).c_str(),
+             WavelengthText(settings.Options).c_str(), Format("%.6Lg", c).c_str(),
              wide ? "px/t: " : "", Format("%.6Lg", n).c_str(),
              settings.FrameSpeed == 0 || settings.Options.Molecules == TMoleculeKind::Relativistic
                  ? "c"
@@ -114,6 +122,10 @@ void AppendCoefficients(std::string& out, const TWaterSpeedMeasurement& result) 
          Cell("%.6Lf", ValueOf(result.PairCoefficient[0]), 1, "-").c_str(),
          Cell("%.6Lf", ValueOf(result.PairCoefficient[1]), 1, "-").c_str(),
          Format("%.6Lf", FresnelCoefficient(result.RefractiveIndex)).c_str());
+  if (result.LorentzCoefficient) {
+    Append(out, "  Lorentz's k       1 - 1/n^2 - (lambda/n) dn/dlambda = %s (water at %d nm)\n",
+           Format("%.6Lf", *result.LorentzCoefficient).c_str(), result.WavelengthNm);
+  }
   if (result.Molecules == TMoleculeKind::Relativistic) {
     Append(out, "  k of the sum     %s\n",
            cells([](const TTrackMeasurement& track) { return track.EinsteinCoefficient; }).c_str());
@@ -212,7 +224,7 @@ std::string MeasureCsvRows(const TMeasureSettings& settings, const TWaterSpeedMe
     constexpr char Number[] = "%.12Lg";
     const Real fresnelCoefficient = FresnelCoefficient(result.RefractiveIndex);
     const std::optional<Real>& pair = result.PairCoefficient[(track.Track - 1) / 2];
-    Append(out, "%d,%d,%d,%d,%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%lld,%s,%s,%s,%s,%s,%s\n",
+    Append(out, "%d,%d,%d,%d,%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%lld,%s,%s,%s,%s,%s,%s,%s,%s\n",
            settings.Molecules,
            settings.FrameSpeed, result.WaterSpeed, track.Track, LightDirectionText(track), WaterText(track),
            static_cast<long long>(track.Cycles), static_cast<long long>(track.Frames),
@@ -230,7 +242,9 @@ std::string MeasureCsvRows(const TMeasureSettings& settings, const TWaterSpeedMe
            Cell(Number, ValueOf(track.DragCoefficient), 1, "n/a").c_str(),
            Cell(Number, result.AtRest ? &fresnelCoefficient : nullptr, 1, "n/a").c_str(),
            Cell(Number, ValueOf(track.EinsteinCoefficient), 1, "n/a").c_str(),
-           Cell(Number, ValueOf(pair), 1, "n/a").c_str());
+           Cell(Number, ValueOf(pair), 1, "n/a").c_str(),
+           result.WavelengthNm != 0 ? std::to_string(result.WavelengthNm).c_str() : "",
+           Cell(Number, ValueOf(result.LorentzCoefficient), 1, "").c_str());
   }
   return out;
 }

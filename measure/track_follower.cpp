@@ -28,7 +28,7 @@ void TTrackFollower::Step(const TSimulationState& s) {
   Previous = position;
   LastFrame = s.FrameCounter;
   LastPosition = position + static_cast<double>(Turns) * Ring;
-  HeldCount += s.AbsorptionDelay != 0 && HeldThisFrame(s.CyclePhase[i], s.AbsorptionDelay) ? 1 : 0;
+  HeldCount += s.AbsorptionDelay != 0 && HeldThisFrame(s.CyclePhase[i], s.TrackDelay[i]) ? 1 : 0;
   if (--StepsToRecord <= 0) {
     if (Points.size() == RecordCapacity) {
       // Keep every other point and take every other step from now on: this

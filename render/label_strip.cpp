@@ -67,6 +67,19 @@ std::string FillLabelTemplate(std::string_view text, const std::vector<TLabelVal
   return out;
 }
 
+namespace {
+
+// n as the strip says it: "1.333"; with a wavelength, water's n to four
+// decimals and the wavelength, "1.3334 (589 nm)".
+std::string RefractiveIndexText(const TModelOptions& options) {
+  if (options.WavelengthNm == 0) {
+    return ThousandthsText(options.RefractiveIndexThousandths);
+  }
+  return PrintReal("%.4Lf", RefractiveIndexOf(options)) + " (" + std::to_string(options.WavelengthNm) + " nm)";
+}
+
+} // namespace
+
 TLabelStrip LayOutLabelStrip(const TLabelScene& scene, int32_t pictureWidth) {
   TLabelStrip strip;
   strip.Width = std::max(pictureWidth, LabelMinimumWidth);
@@ -77,7 +90,7 @@ TLabelStrip LayOutLabelStrip(const TLabelScene& scene, int32_t pictureWidth) {
                              {{"molecules", std::to_string(scene.Molecules)},
                               {"frame", std::to_string(scene.FrameSpeed)},
                               {"water", std::to_string(scene.WaterSpeed)},
-                              {"n", ThousandthsText(scene.Options.RefractiveIndexThousandths)}},
+                              {"n", RefractiveIndexText(scene.Options)}},
                              Margin, 18, room - StepWidth, TitleSize, true));
   strip.Texts.push_back(Text("labels.step", {{"step", std::to_string(scene.Frame)}}, strip.Width - Margin, 18,
                              StepWidth, TitleSize, true, TLabelAlign::Right));

@@ -92,6 +92,11 @@ cases=(
   "relativistic-20-99       2999     --relativistic --molecules 20 --water-speed 99 --frames 3000 --every 10"
   "no-hold-n-1              2999     --refractive-index 1 --molecules 7 --water-speed 60 --frames 3000 --every 10"
   "short-hold-n-1.01        2999     --refractive-index 1.01 --molecules 99 --water-speed 40 --frames 3000 --every 10"
+  "wavelength-589           2500     --wavelength 589 --frames 3000 --every 10"
+  "dispersive-450-60        2999     --wavelength 450 --dispersive --molecules 9 --water-speed 60 --frames 3000 --every 10"
+  "dispersive-380-99-frame  1500     --wavelength 380 --dispersive --frame-speed 50 --water-speed 99 --frames 3000 --every 10"
+  "dispersive-rel-700-90    2999     --wavelength 700 --dispersive --relativistic --molecules 20 --water-speed 90 --frames 3000 --every 10"
+  "dispersive-rel-760-3     2999     --wavelength 760 --dispersive --relativistic --molecules 5 --water-speed 3 --frames 3000 --every 10"
 )
 for row in "${cases[@]}"; do
   read -r name snapshot_frame options <<<"$row"
@@ -100,23 +105,30 @@ for row in "${cases[@]}"; do
 done
 echo "check-exact: fizeau-trace: $passed of ${#cases[@]} cases byte-identical (CSV and .ppm) in the native, soft, ARM64 and Windows builds"
 
-# The measurement's CSV, with the model's options, in all four builds.
-measure=(--measure --csv --molecules 20 --water-speeds 5,40,90 --cycles 20 --relativistic --refractive-index 1.333)
-for kind in native soft arm windows; do
-  declare -n command=$kind
-  if ! "${command[@]}" "${measure[@]}" >"$work/measure-$kind.csv" 2>&1; then
-    echo "check-exact: the $kind fizeau-trace --measure failed" >&2
-    failures=$((failures + 1))
-  fi
-  unset -n command
+# The measurement's CSV, with the model's options, in all four builds: n set,
+# and a wavelength with dispersive molecules (Lorentz's coefficient too).
+measures=(
+  "--measure --csv --molecules 20 --water-speeds 5,40,90 --cycles 20 --relativistic --refractive-index 1.333"
+  "--measure --csv --molecules 5 --water-speeds 1,40,90 --cycles 10 --wavelength 589 --dispersive"
+)
+for index in "${!measures[@]}"; do
+  read -r -a measure <<<"${measures[$index]}"
+  for kind in native soft arm windows; do
+    declare -n command=$kind
+    if ! "${command[@]}" "${measure[@]}" >"$work/measure-$index-$kind.csv" 2>&1; then
+      echo "check-exact: the $kind fizeau-trace ${measures[$index]} failed" >&2
+      failures=$((failures + 1))
+    fi
+    unset -n command
+  done
+  for kind in soft arm windows; do
+    if ! cmp -s "$work/measure-$index-native.csv" "$work/measure-$index-$kind.csv"; then
+      echo "check-exact: the CSV of ${measures[$index]} differs between the native and the $kind build" >&2
+      failures=$((failures + 1))
+    fi
+  done
 done
-for kind in soft arm windows; do
-  if ! cmp -s "$work/measure-native.csv" "$work/measure-$kind.csv"; then
-    echo "check-exact: the measurement's CSV differs between the native and the $kind build" >&2
-    failures=$((failures + 1))
-  fi
-done
-echo "check-exact: fizeau-trace --measure (n = 1.333, relativistic molecules) compared"
+echo "check-exact: fizeau-trace --measure (n = 1.333, relativistic molecules; 589 nm, dispersive molecules) compared"
 
 build/tests/exact/model_digest >"$work/digest-native.txt"
 build-soft/tests/exact/model_digest >"$work/digest-soft.txt"

@@ -45,6 +45,12 @@ inline constexpr TInputRange RefractiveIndexInput{"refractive-index", 1000, 3000
 // The kind of molecule, a switch: 0 Galilean (the window's), 1 relativistic.
 inline constexpr TInputRange RelativisticInput{"relativistic", 0, 1, 0, 0};
 
+// The light's wavelength in vacuum, in whole nanometres (the visible range);
+// setting one makes n real water's at that wavelength. 589: sodium's D line.
+inline constexpr TInputRange WavelengthInput{"wavelength", 380, 760, 589, 380};
+// Dispersive molecules, a switch: 0 off (the window's), 1 on (needs a wavelength).
+inline constexpr TInputRange DispersiveInput{"dispersive", 0, 1, 0, 0};
+
 // The scene's inputs in the order the page and the module list them: the
 // window's three, then the two settings of the model it does not show.
 inline constexpr const TInputRange* SceneInputs[] = {&MoleculesInput, &FrameSpeedInput, &WaterSpeedInput,

@@ -10,26 +10,50 @@ struct TTrackVelocity {
   Real Light;
 };
 
+// The hold of a molecule of water of index n, light running at
+// `lightSpeedInWater` through it: (n - 1) spacings' flight at c (the ring's
+// rest length over c, times 1 - 1/n, over the count), stretched by
+// 1 / (1 - beta^2) for relativistic molecules: their own delay, which the
+// apparatus sees stretched by the water's time dilation gamma, at the
+// ring's spacing here, gamma times farther apart in the water's own frame.
+Real HoldTime(const TSimulationState& s, Real n, Real lightSpeedInWater, Real beta) {
+  const Real a = (s.RingLength / lightSpeedInWater) * s.LorentzFactor;
+  const Real b = One - (One / n);
+  const Real hold = (a * b) / s.MoleculeCount;
+  if (s.Options.Molecules == TMoleculeKind::Relativistic) {
+    return hold / (One - beta * beta);
+  }
+  return hold;
+}
+
 void Recompute(TSimulationState& s, Real w) {
   s.RecalcPending = false;
   s.RefractiveIndex = RefractiveIndexOf(s.Options);
   s.LightSpeedInWater = s.LightSpeed / s.RefractiveIndex;
   s.MoleculeSpacing = s.RingLength / s.MoleculeCount;
-  const Real a = (s.RingLength / s.LightSpeedInWater) * s.LorentzFactor;
-  const Real b = One - (One / s.RefractiveIndex);
-  s.AbsorptionDelay = (a * b) / s.MoleculeCount;
-  if (s.Options.Molecules == TMoleculeKind::Relativistic) {
-    // A relativistic molecule holds light for its own delay, which the
-    // apparatus sees stretched by the water's time dilation gamma; and the
-    // molecules, at the ring's spacing here, stand gamma times farther apart
-    // in the water's own frame, which lengthens that delay by gamma again.
-    const Real beta = w / s.LightSpeed;
-    s.AbsorptionDelay = s.AbsorptionDelay / (One - beta * beta);
+  const Real beta = w / s.LightSpeed;
+  s.AbsorptionDelay = HoldTime(s, s.RefractiveIndex, s.LightSpeedInWater, beta);
+  const bool dispersive = s.Options.Dispersive && s.Options.WavelengthNm != 0;
+  const Real lambda = WavelengthMicrometres(s.Options.WavelengthNm);
+  for (int i = 0; i < TrackCount; ++i) {
+    if (!dispersive) {
+      s.TrackRefractiveIndex[i] = s.RefractiveIndex;
+      s.TrackDelay[i] = s.AbsorptionDelay;
+      continue;
+    }
+    // The molecules of tracks 1 and 2 move toward smaller x, those of 3 and
+    // 4 toward larger x; the light of tracks 1 and 3 runs toward larger x.
+    const Real moleculeBeta = i < 2 ? -beta : beta;
+    const Real direction = i % 2 == 0 ? One : -One;
+    const Real n = WaterRefractiveIndex(
+        SeenWavelength(lambda, moleculeBeta, direction, s.Options.Molecules == TMoleculeKind::Relativistic));
+    s.TrackRefractiveIndex[i] = n;
+    s.TrackDelay[i] = HoldTime(s, n, s.LightSpeed / n, beta);
   }
-  s.CyclePeriod[0] = s.MoleculeSpacing / (w + s.ForwardLightSpeed) + s.AbsorptionDelay;
-  s.CyclePeriod[1] = s.MoleculeSpacing / (s.BackwardLightSpeed - w) + s.AbsorptionDelay;
-  s.CyclePeriod[2] = s.MoleculeSpacing / (s.ForwardLightSpeed - w) + s.AbsorptionDelay;
-  s.CyclePeriod[3] = s.MoleculeSpacing / (w + s.BackwardLightSpeed) + s.AbsorptionDelay;
+  s.CyclePeriod[0] = s.MoleculeSpacing / (w + s.ForwardLightSpeed) + s.TrackDelay[0];
+  s.CyclePeriod[1] = s.MoleculeSpacing / (s.BackwardLightSpeed - w) + s.TrackDelay[1];
+  s.CyclePeriod[2] = s.MoleculeSpacing / (s.ForwardLightSpeed - w) + s.TrackDelay[2];
+  s.CyclePeriod[3] = s.MoleculeSpacing / (w + s.BackwardLightSpeed) + s.TrackDelay[3];
 }
 
 } // namespace
@@ -66,7 +90,7 @@ void AdvanceSimulation(TSimulationState& s) {
     }
   } else {
     for (int i = 0; i < TrackCount; ++i) {
-      s.PhotonPos[i] = PhotonNextPosition(s, s.PhotonPos[i], s.CyclePhase[i], s.AbsorptionDelay,
+      s.PhotonPos[i] = PhotonNextPosition(s, s.PhotonPos[i], s.CyclePhase[i], s.TrackDelay[i],
                                           velocity[i].Molecule, velocity[i].Light);
     }
   }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "dispersion.h"
 #include "real.h"
 
 // Photon tracks are numbered 1 to 4; element [i - 1] of a track array belongs to track i.
@@ -22,11 +23,20 @@ enum class TMoleculeKind : uint8_t {
   Relativistic,
 };
 
-// The model's two settings beside the window's three inputs, which the window
+// The model's settings beside the window's three inputs, which the window
 // leaves at these defaults.
 struct TModelOptions {
   int32_t RefractiveIndexThousandths = 1500;        // n in thousandths, 1000..3000 (sim/inputs.h)
   TMoleculeKind Molecules = TMoleculeKind::Galilean; // how the molecules hold light
+  // The light's wavelength in vacuum, in nanometres (380..760, sim/inputs.h),
+  // or 0 for none. With one, n is real water's at that wavelength
+  // (WaterRefractiveIndex) instead of RefractiveIndexThousandths.
+  int32_t WavelengthNm = 0;
+  // Dispersive molecules (with a wavelength only): each molecule holds light
+  // for (n(lambda') - 1) d / c, lambda' the wavelength it sees
+  // (SeenWavelength), so that the tracks with and against the water hold
+  // for different times.
+  bool Dispersive = false;
   friend bool operator==(const TModelOptions&, const TModelOptions&) = default;
 };
 
@@ -55,6 +65,12 @@ struct TSimulationState {
   bool CloseRequested;           // the window is closing; the frame loop ends after this frame
   bool RecalcPending;            // the molecule-count quantities must be recomputed at the next step
   TModelOptions Options;         // n and the molecules' kind, as the settings last read them
+  // Time units: the hold of each track's molecules, AbsorptionDelay unless
+  // the molecules are dispersive.
+  Real TrackDelay[TrackCount];
+  // Dimensionless: n at the wavelength each track's molecules see,
+  // RefractiveIndex unless the molecules are dispersive.
+  Real TrackRefractiveIndex[TrackCount];
 };
 
 // Constants that feed the record, each at the precision the model uses.
@@ -68,8 +84,12 @@ inline constexpr float One = 1.0f;
 inline constexpr float Two = 2.0f;
 inline constexpr float Thousand = 1000.0f;             // thousandths to a whole
 
-// The refractive index of the options: the real nearest to thousandths / 1000,
-// one correctly rounded division (1.5 exactly for 1500).
+// The refractive index of the options: real water's at the wavelength where
+// one is set; otherwise the real nearest to thousandths / 1000, one correctly
+// rounded division (1.5 exactly for 1500).
 inline Real RefractiveIndexOf(const TModelOptions& options) {
+  if (options.WavelengthNm != 0) {
+    return WaterRefractiveIndex(WavelengthMicrometres(options.WavelengthNm));
+  }
   return static_cast<Real>(options.RefractiveIndexThousandths) / Thousand;
 }

@@ -66,6 +66,13 @@ void AddState(TDigest& digest, const TSimulationState& s) {
     }
   }
   digest.Add(int64_t{s.CloseRequested} * 2 + int64_t{s.RecalcPending});
+  if (s.Options.WavelengthNm != 0) {
+    // The holds and indices of dispersive molecules, track by track.
+    for (int i = 0; i < TrackCount; ++i) {
+      digest.Add(s.TrackDelay[i]);
+      digest.Add(s.TrackRefractiveIndex[i]);
+    }
+  }
 }
 
 void AddPicture(TDigest& digest, const TImageView& view) {
@@ -102,6 +109,15 @@ std::vector<TSample> Samples() {
   for (int k = 0; k < 10; ++k) {
     const TModelOptions options{indices[k % 5], k < 5 ? TMoleculeKind::Galilean : TMoleculeKind::Relativistic};
     samples.push_back({{(k * 23) % 99 + 1, (k * 37) % 100, (k * 61 + 13) % 100, options}, k % 2});
+  }
+  // A wavelength (n of real water) with and without dispersive molecules,
+  // both kinds, over the visible range and slow to fast water.
+  for (int k = 0; k < 8; ++k) {
+    TModelOptions options;
+    options.WavelengthNm = 380 + 54 * k;
+    options.Dispersive = k % 4 != 0;
+    options.Molecules = k < 4 ? TMoleculeKind::Galilean : TMoleculeKind::Relativistic;
+    samples.push_back({{(k * 29) % 99 + 1, (k * 41) % 100, (k * 67 + 3) % 100, options}, k % 2});
   }
   return samples;
 }
@@ -157,6 +173,9 @@ int main(int argc, char** argv) {
     if (options != TModelOptions{}) {
       std::printf(", n %d/1000, %s molecules", options.RefractiveIndexThousandths,
                   options.Molecules == TMoleculeKind::Relativistic ? "relativistic" : "Galilean");
+      if (options.WavelengthNm != 0) {
+        std::printf(", %d nm%s", options.WavelengthNm, options.Dispersive ? ", dispersive" : "");
+      }
     }
     std::printf(":");
     RunFrames(state, frames, [&] {

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "measure/measure.h"
+#include "measure/fringes.h"
 #include "measure/historical.h"
+#include "measure/measure.h"
 #include "measure/measure_report.h"
+#include "sim/dispersion.h"
+#include "sim/scenario.h"
 #include "sim/simulation_state.h"
 
 namespace {
@@ -153,7 +156,7 @@ TEST(MeasureReport, TableAndCsvHaveARowPerWaterSpeedAndTrack) {
   }
   ASSERT_EQ(lines.size(), 9u);
   for (size_t k = 1; k < lines.size(); ++k) {
-    EXPECT_EQ(std::count(lines[k].begin(), lines[k].end(), ','), 25) << lines[k];
+    EXPECT_EQ(std::count(lines[k].begin(), lines[k].end(), ','), 27) << lines[k];
     EXPECT_NE(lines[k].find(",n/a,n/a,n/a,n/a,"), std::string::npos) << "no Fresnel at frame speed 60";
   }
   const std::string table = NarrowTable(settings, results);
@@ -461,4 +464,235 @@ TEST(Historical, EveryRowReadsWholeWithItsSource) {
   EXPECT_DOUBLE_EQ(mm.Uncertainty.value_or(0), 0.02);
   EXPECT_EQ(Citation(mm), "A. A. Michelson and E. W. Morley (1886), Influence of Motion of the Medium on the Velocity "
                           "of Light, American Journal of Science, 3rd series 31, 377-386");
+}
+
+// ---- the wavelength, water's dispersion and dispersive molecules ----
+
+namespace {
+
+TMeasureSettings Dispersive(int32_t molecules, int64_t cycles, int32_t nanometres, TMoleculeKind kind) {
+  TModelOptions options;
+  options.WavelengthNm = nanometres;
+  options.Dispersive = true;
+  options.Molecules = kind;
+  return {molecules, 0, {}, cycles, options};
+}
+
+} // namespace
+
+// Daimon and Masumura's water at 20 degrees C: n at sodium's D line as the
+// tables give it, and Lorentz's coefficient at 589 nm about 0.451 (his own
+// figure for the D line) against Fresnel's 0.4375; the formula's slope is
+// its difference quotient.
+TEST(Dispersion, WaterAtTheDLineGivesLorentzsCoefficient) {
+  const Real d = WavelengthMicrometres(589);
+  EXPECT_NEAR(static_cast<double>(WaterRefractiveIndex(d)), 1.33336, 5e-5);
+  EXPECT_NEAR(static_cast<double>(FresnelCoefficient(WaterRefractiveIndex(d))), 0.4375, 5e-4);
+  EXPECT_NEAR(static_cast<double>(WaterLorentzCoefficient(d)), 0.451, 5e-4);
+  for (const int32_t nm : {380, 450, 589, 700, 760}) {
+    const Real lambda = WavelengthMicrometres(nm);
+    const Real h = Real(1) / 1000000;
+    const Real quotient = (WaterRefractiveIndex(lambda + h) - WaterRefractiveIndex(lambda - h)) / (2 * h);
+    EXPECT_LT(Abs(WaterIndexSlope(lambda) / quotient - 1), Real(1e-6)) << nm;
+    // Shorter light is slowed more: n falls with the wavelength, and
+    // Lorentz's coefficient stands above Fresnel's.
+    EXPECT_LT(WaterIndexSlope(lambda), 0) << nm;
+    EXPECT_GT(WaterLorentzCoefficient(lambda), FresnelCoefficient(WaterRefractiveIndex(lambda))) << nm;
+  }
+  TModelOptions options;
+  options.WavelengthNm = 589;
+  EXPECT_EQ(RefractiveIndexOf(options), WaterRefractiveIndex(d));
+}
+
+// The wavelength a molecule sees: the light's own in still water; to first
+// order lambda (1 + s n beta), shifted by the light's speed in the water and
+// not by c; and exactly the wavelength whose n it is defined by, where it
+// stays inside the formula's range.
+TEST(Dispersion, MoleculesSeeTheWavelengthShiftedByTheLightsSpeedInTheWater) {
+  const Real lambda = WavelengthMicrometres(589);
+  const Real n = WaterRefractiveIndex(lambda);
+  for (const bool relativistic : {false, true}) {
+    EXPECT_EQ(SeenWavelength(lambda, 0, 1, relativistic), lambda);
+    for (const Real s : {Real(1), Real(-1)}) {
+      const Real beta = Real(1) / 100000;
+      const Real shift = SeenWavelength(lambda, beta, s, relativistic) / lambda - 1;
+      EXPECT_LT(Abs(shift / (s * n * beta) - 1), Real(1e-4));
+      for (const Real fast : {Real(0.05), Real(0.4)}) {
+        const Real seen = SeenWavelength(lambda, fast, s, relativistic);
+        const Real gamma = relativistic ? 1 / Sqrt(1 - fast * fast) : Real(1);
+        EXPECT_LT(Abs(seen - Abs(gamma * lambda * (1 + s * fast * WaterRefractiveIndex(seen)))), Real(1e-15));
+      }
+    }
+  }
+  // Water faster than the light that meets it is held at the formula's edge.
+  EXPECT_EQ(SeenWavelength(lambda, Real(0.99), 1, true), LongestFittedWavelength());
+}
+
+// Dispersive molecules reproduce Lorentz's term: at 1 to 5 % of c each view's
+// pair estimate of k lies within 1 % of Lorentz's coefficient (about 3 %
+// above Fresnel's) at blue, yellow and red light, for both kinds of
+// molecule, and at 1 % each track's own k does too with Galilean ones (a
+// single track departs from it to first order in the water's speed, by
+// about 0.4 % here, 0.8 % with relativistic molecules). Rows without skips:
+// a snap that sends a photon to another molecule adds a spacing.
+TEST(Dispersion, DispersiveMoleculesMeasureLorentzsCoefficient) {
+  int views = 0;
+  for (const TMoleculeKind kind : {TMoleculeKind::Galilean, TMoleculeKind::Relativistic}) {
+    for (const int32_t nm : {450, 589, 700}) {
+      const TMeasureSettings settings = Dispersive(5, 30, nm, kind);
+      const Real lorentz = WaterLorentzCoefficient(WavelengthMicrometres(nm));
+      for (const int32_t water : {1, 3, 5}) {
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", " << nm << " nm, water " << water);
+        const TWaterSpeedMeasurement result = MeasureWaterSpeed(settings, water);
+        ASSERT_TRUE(result.LorentzCoefficient);
+        EXPECT_EQ(*result.LorentzCoefficient, lorentz);
+        for (const TTrackMeasurement& track : result.Tracks) {
+          ASSERT_TRUE(track.DragCoefficient);
+          if (water == 1 && kind == TMoleculeKind::Galilean && track.Skips == 0) {
+            EXPECT_LT(Abs(*track.DragCoefficient / lorentz - 1), Real(0.01)) << "track " << track.Track;
+          }
+        }
+        for (int view = 0; view < ViewCount; ++view) {
+          if (result.Tracks[2 * view].Skips != 0 || result.Tracks[2 * view + 1].Skips != 0) {
+            continue;
+          }
+          const std::optional<Real>& pair = result.PairCoefficient[view];
+          ASSERT_TRUE(pair);
+          EXPECT_LT(Abs(*pair / lorentz - 1), Real(0.01)) << static_cast<double>(*pair);
+          ++views;
+        }
+      }
+    }
+  }
+  EXPECT_GE(views, 30); // of 36
+}
+
+// Relativistic dispersive molecules: every track's measured speed is
+// Einstein's sum with the n of the wavelength its molecules see, to 1e-4 c,
+// at slow and fast water, once the spacings that skips added are taken off;
+// the tracks with and against the water see different wavelengths.
+TEST(Dispersion, RelativisticDispersiveMoleculesMeasureEinsteinsSumWithTheirOwnN) {
+  const TMeasureSettings settings = Dispersive(20, 40, 589, TMoleculeKind::Relativistic);
+  int rows = 0;
+  for (const int32_t water : {5, 40, 90}) {
+    const TWaterSpeedMeasurement result = MeasureWaterSpeed(settings, water);
+    const Real c = result.LightSpeed;
+    EXPECT_NE(result.Tracks[1].RefractiveIndex, result.Tracks[0].RefractiveIndex);
+    for (const TTrackMeasurement& track : result.Tracks) {
+      SCOPED_TRACE(testing::Message() << "water " << water << ", track " << track.Track);
+      const Real m = (track.WithWater ? track.Direction : -track.Direction) * Abs(result.WaterVelocity);
+      const Real n = SeenRefractiveIndex(TMoleculeKind::Relativistic, 589, c, track.Direction, m);
+      EXPECT_EQ(track.RefractiveIndex, n);
+      const Real einstein = PredictedVelocity(TPrediction::Relativistic, c, n, track.Direction, m);
+      ASSERT_TRUE(track.Relativistic);
+      EXPECT_EQ(*track.Relativistic, einstein);
+      ASSERT_FALSE(track.Ambiguous());
+      EXPECT_LT(Abs(track.Measured - SkipSpeed(result, track) - einstein) / c, Real(1e-4));
+      rows += track.Skips == 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GE(rows, 8); // of 12 without any skip
+}
+
+// A wavelength without dispersive molecules is the model at water's n(lambda):
+// the same run, bit for bit, as that n would give; dispersive molecules in
+// still water hold as long as plain ones.
+TEST(Dispersion, AWavelengthAloneIsTheModelAtWatersIndex) {
+  THeadlessModel plain({7, 0, 30, {1500, TMoleculeKind::Galilean, 589, false}});
+  THeadlessModel still({7, 0, 0, {1500, TMoleculeKind::Galilean, 589, true}});
+  THeadlessModel stillPlain({7, 0, 0, {1500, TMoleculeKind::Galilean, 589, false}});
+  for (THeadlessModel* model : {&plain, &still, &stillPlain}) {
+    model->Start(0);
+    model->Run(500, [] { return true; });
+  }
+  EXPECT_EQ(plain.State.RefractiveIndex, WaterRefractiveIndex(WavelengthMicrometres(589)));
+  for (int i = 0; i < TrackCount; ++i) {
+    EXPECT_EQ(plain.State.TrackDelay[i], plain.State.AbsorptionDelay);
+    EXPECT_EQ(still.State.TrackDelay[i], stillPlain.State.TrackDelay[i]);
+    EXPECT_EQ(still.State.PhotonPos[i], stillPlain.State.PhotonPos[i]);
+  }
+}
+
+// The CSV's two columns after today's: the wavelength and Lorentz's
+// coefficient, empty without a wavelength.
+TEST(Dispersion, CsvEndsWithTheWavelengthAndLorentzsCoefficient) {
+  EXPECT_TRUE(std::string(MeasureCsvHeader).ends_with(",pair_coefficient,wavelength_nm,lorentz_coefficient"));
+  const TMeasureSettings plain = Settings(4, 0, 1);
+  EXPECT_TRUE(MeasureCsvRows(plain, MeasureWaterSpeed(plain, 10)).find(",,\n") != std::string::npos);
+  const TMeasureSettings dispersive = Dispersive(4, 1, 700, TMoleculeKind::Galilean);
+  const std::string rows = MeasureCsvRows(dispersive, MeasureWaterSpeed(dispersive, 10));
+  EXPECT_NE(rows.find(",700," + PrintReal("%.12Lg", WaterLorentzCoefficient(WavelengthMicrometres(700))) + "\n"),
+            std::string::npos)
+      << rows;
+  const std::string table = MeasureTableText(dispersive, {MeasureWaterSpeed(dispersive, 10)});
+  EXPECT_NE(table.find(", 700 nm, dispersive molecules\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("  Lorentz's k       1 - 1/n^2 - (lambda/n) dn/dlambda = 0.446"), std::string::npos) << table;
+}
+
+// ---- Fizeau's fringes ----
+
+// Fizeau's apparatus (two tubes of 1.487 m, water at 7.059 m/s, light of
+// about 526 nm): reversing the current shifts the fringes by 0.41 by
+// Fresnel's coefficient and 0.95 with full drag; he reported 0.46 observed
+// against 0.40 and 0.92 calculated.
+TEST(Fringes, FizeausApparatusGivesFresnelsAndFullDragsShifts) {
+  const THistoricalApparatus& fizeau = HistoricalApparatus().front();
+  ASSERT_EQ(fizeau.Experiment, "Fizeau");
+  EXPECT_EQ(fizeau.Year, 1851);
+  EXPECT_DOUBLE_EQ(fizeau.TubeLength(), 1.487);
+  EXPECT_DOUBLE_EQ(fizeau.WaterSpeed, 7.059);
+  ASSERT_TRUE(fizeau.WavelengthNm && fizeau.ObservedShift && fizeau.FresnelShift && fizeau.FullDragShift);
+  EXPECT_DOUBLE_EQ(*fizeau.ObservedShift, 0.46);
+  EXPECT_DOUBLE_EQ(*fizeau.FresnelShift, 0.40);
+  EXPECT_DOUBLE_EQ(*fizeau.FullDragShift, 0.92);
+  const auto shift = [&](TFringePrediction prediction) {
+    return static_cast<double>(
+        WaterReversalFringeShift(prediction, fizeau.TubeLength(), fizeau.WaterSpeed, *fizeau.WavelengthNm));
+  };
+  EXPECT_NEAR(shift(TFringePrediction::Fresnel), 0.41, 0.01);
+  EXPECT_NEAR(shift(TFringePrediction::FullDrag), 0.95, 0.01);
+  // Lorentz's term adds about 3.7 % at 526 nm.
+  EXPECT_NEAR(shift(TFringePrediction::Lorentz) / shift(TFringePrediction::Fresnel), 1.037, 0.003);
+  EXPECT_NE(Citation(fizeau).find("Comptes rendus"), std::string::npos);
+  EXPECT_NE(Citation(fizeau).find(" 33, 349-355"), std::string::npos);
+}
+
+// The formula 4 L n^2 k v / (lambda c) at other apparatus, worked by hand:
+// each factor enters as it should.
+TEST(Fringes, ShiftIsFourLNSquaredKVOverLambdaC) {
+  struct TCase {
+    double Length, Speed, Wavelength, N, K, Shift; // the shift per direction, by hand
+  };
+  const TCase cases[] = {
+      {1.5, 7, 500, 1.3, 0.4, 4 * 1.5 * 1.69 * 0.4 * 7 / (500e-9 * 299792458)},
+      {3.0755, 7.65, 589, 1.3334, 0.434, 4 * 3.0755 * 1.3334 * 1.3334 * 0.434 * 7.65 / (589e-9 * 299792458)},
+      {10, 1, 700, 1, 1, 40 / (700e-9 * 299792458)},
+  };
+  for (const TCase& c : cases) {
+    const Real shift = FringeShift(c.Length, c.Speed, c.Wavelength, c.N, c.K);
+    EXPECT_NEAR(static_cast<double>(shift), c.Shift, 1e-12 * c.Shift) << c.Length;
+    EXPECT_EQ(ReversalFringeShift(c.Length, c.Speed, c.Wavelength, c.N, c.K), 2 * shift);
+  }
+  // Michelson and Morley's second series: l = 6.151 m of moving water per
+  // beam at 7.65 m/s; with their 0.434 at 589 nm about 0.85 on reversing, as
+  // their observations of the double displacement lie.
+  const THistoricalApparatus& second = HistoricalApparatus()[2];
+  EXPECT_EQ(second.Series, "2");
+  EXPECT_TRUE(second.LengthIsPath);
+  EXPECT_DOUBLE_EQ(second.TubeLength(), 6.151 / 2);
+  const Real n = WaterRefractiveIndex(WavelengthMicrometres(589));
+  EXPECT_NEAR(static_cast<double>(ReversalFringeShift(second.TubeLength(), second.WaterSpeed, 589, n, 0.434)), 0.85,
+              0.05);
+}
+
+// Every apparatus row reads whole with its source.
+TEST(Fringes, EveryApparatusRowReadsWholeWithItsSource) {
+  const std::string_view csv = HistoricalApparatusCsv();
+  ASSERT_EQ(HistoricalApparatus().size() + 1, static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n')));
+  for (const THistoricalApparatus& a : HistoricalApparatus()) {
+    SCOPED_TRACE(a.Experiment + " " + a.Series);
+    EXPECT_GT(a.Length, 1);
+    EXPECT_GT(a.WaterSpeed, 1);
+    EXPECT_FALSE(a.Authors.empty() || a.Title.empty() || a.Journal.empty() || a.Url.empty() || a.Note.empty());
+  }
 }

@@ -30,6 +30,9 @@ expect out-of-range 2 0 1 -- --water-speed 100
 expect missing-value 2 0 1 -- --frames
 expect unknown 2 0 1 -- --colour red
 expect twice 0 11 0 -- --frames 3 --frames 10
+expect wavelength-and-index 2 0 1 -- --wavelength 589 --refractive-index 1.333
+expect dispersive-alone 2 0 1 -- --dispersive
+expect dispersive 0 3 0 -- --wavelength 450 --dispersive --frames 2
 
 # A reader that stops early ends the run quietly and at once.
 "$trace" --frames 2147483647 2>"$work/err" | head -n 2 >/dev/null

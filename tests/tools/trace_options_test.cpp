@@ -48,6 +48,17 @@ TEST(TraceOptions, EveryOptionAtItsLimitsAndTheLastOneWins) {
   ASSERT_TRUE(model) << error;
   EXPECT_EQ(model->Scene.Options.RefractiveIndexThousandths, 3000);
   EXPECT_EQ(model->Scene.Options.Molecules, TMoleculeKind::Relativistic);
+
+  // A wavelength and dispersive molecules, in either order, on every command.
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--dispersive", "--wavelength", "589"},
+        std::vector<const char*>{"--wavelength=589", "--dispersive", "--measure"},
+        std::vector<const char*>{"--wavelength", "589", "--dispersive", "--snapshot", "1:a.ppm", "--frames", "2"}}) {
+    const auto dispersive = Parse(args, error);
+    ASSERT_TRUE(dispersive) << error;
+    EXPECT_EQ(dispersive->Scene.Options.WavelengthNm, 589);
+    EXPECT_TRUE(dispersive->Scene.Options.Dispersive);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
                                                 "with at most three decimals, not '1,5'"},
         TRefusal{{"--refractive-index"}, "fizeau-trace: --refractive-index needs a value: a number from 1 to 3 "
                                          "with at most three decimals"},
-        TRefusal{{"--relativistic=yes"}, "fizeau-trace: --relativistic takes no value"}),
+        TRefusal{{"--relativistic=yes"}, "fizeau-trace: --relativistic takes no value"},
+        TRefusal{{"--wavelength", "379"},
+                 "fizeau-trace: --wavelength takes a whole number of nanometres from 380 to 760, not '379'"},
+        TRefusal{{"--wavelength", "589.5"},
+                 "fizeau-trace: --wavelength takes a whole number of nanometres from 380 to 760, not '589.5'"},
+        TRefusal{{"--wavelength", "589", "--refractive-index", "1.333"},
+                 "fizeau-trace: --wavelength sets n to water's at that wavelength and cannot be used with "
+                 "--refractive-index"},
+        TRefusal{{"--dispersive", "--measure"},
+                 "fizeau-trace: --dispersive needs --wavelength NM (dispersive molecules see the light's wavelength)"},
+        TRefusal{{"--dispersive=1", "--wavelength", "589"}, "fizeau-trace: --dispersive takes no value"}),
     RefusalName);
 
 } // namespace

@@ -14,7 +14,8 @@ namespace {
 constexpr std::string_view UsageTemplate =
     "usage: fizeau-trace [--molecules N] [--frame-speed P] [--water-speed P] [--frames K]\n"
     "                    [--first-frame 0|1] [--every S] [--snapshot FRAME:FILE]...\n"
-    "                    [--labels] [--refractive-index N] [--relativistic]\n"
+    "                    [--labels] [--refractive-index N | --wavelength NM]\n"
+    "                    [--relativistic] [--dispersive]\n"
     "\n"
     "Runs the light-in-moving-water model without a window and prints one CSV row\n"
     "per printed frame: the frame counter, SimTime, WaterShift, and for the four\n"
@@ -32,6 +33,14 @@ constexpr std::string_view UsageTemplate =
     "                    moving water runs at Einstein's sum of velocities, and the\n"
     "                    frame speed changes nothing (default: Galilean molecules,\n"
     "                    the window's model)\n"
+    "  --wavelength NM   the light's wavelength in vacuum, {wavelength} nanometres:\n"
+    "                    n becomes that of distilled water at 20 C for it (Daimon\n"
+    "                    and Masumura 2007: 1.3334 at 589 nm); not with\n"
+    "                    --refractive-index (default: none, n as set)\n"
+    "  --dispersive      dispersive molecules (needs --wavelength): each holds light\n"
+    "                    for (n(L') - 1) d / c, L' the wavelength it sees, shifted\n"
+    "                    by the water's motion (Doppler), so that the drag measured\n"
+    "                    is Lorentz's 1 - 1/n^2 - (L/n) dn/dL (default: off)\n"
     "  --frames K        frames to run, 1..2147483647 (default 3334)\n"
     "  --first-frame F   0: the first step after start-up; 1: the first step after\n"
     "                    a change of the settings (default 0)\n"
@@ -49,7 +58,8 @@ constexpr std::string_view UsageTemplate =
     "\n"
     "       fizeau-trace --measure [--molecules N] [--frame-speed P] [--water-speeds LIST]\n"
     "                    [--cycles C] [--jobs N] [--csv | --wide] [--plot FILE.png]\n"
-    "                    [--refractive-index N] [--relativistic]\n"
+    "                    [--refractive-index N | --wavelength NM] [--relativistic]\n"
+    "                    [--dispersive]\n"
     "\n"
     "Measures each photon track's average speed relative to the apparatus, for each\n"
     "water speed of the list, and prints it beside the model's prediction and, with\n"
@@ -68,8 +78,8 @@ constexpr std::string_view UsageTemplate =
     "\n"
     "       fizeau-trace --video FILE [--molecules N] [--frame-speed P] [--water-speed P]\n"
     "                    [--first-frame 0|1] [--frames K] [--every S] [--fps R]\n"
-    "                    [--video-scale N] [--labels] [--refractive-index N]\n"
-    "                    [--relativistic]\n"
+    "                    [--video-scale N] [--labels] [--refractive-index N |\n"
+    "                    --wavelength NM] [--relativistic] [--dispersive]\n"
     "\n"
     "Writes both views of frames F, F + S, F + 2S, ... (K frames of the model in\n"
     "all) as a clip at R pictures per second, each picture as --snapshot draws it.\n"
@@ -103,6 +113,7 @@ std::string BuildUsage() {
       {"{refractive-index}", ThousandthsText(RefractiveIndexInput.MinValue) + ".." +
                                  ThousandthsText(RefractiveIndexInput.MaxValue)},
       {"{n}", ThousandthsText(RefractiveIndexInput.Default)},
+      {"{wavelength}", std::to_string(WavelengthInput.MinValue) + ".." + std::to_string(WavelengthInput.MaxValue)},
       {"{cycles}", std::to_string(DefaultMeasureCycles)},
       {"{jobs}", std::to_string(MaxMeasureJobs)},
   };
@@ -166,7 +177,8 @@ std::optional<TCommandLine> ParseCommandLine(std::span<const char* const> args, 
       return std::nullopt;
     }
   }
-  if (!CheckMeasureOptions(line.Measure, reader.OptionsGiven(), error) ||
+  if (!CheckSceneOptions(reader.OptionsGiven(), error) ||
+      !CheckMeasureOptions(line.Measure, reader.OptionsGiven(), error) ||
       !CheckVideoOptions(line.Video, reader.OptionsGiven(), line.Trace, error) ||
       !CheckSnapshotFrames(line.Snapshots, line.Trace.FirstFrame, line.Trace.Frames, error) ||
       !CheckLabelsOption(line.Labels, !line.Snapshots.empty() || !line.Video.File.empty(), error)) {

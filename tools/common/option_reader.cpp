@@ -87,12 +87,35 @@ TOptionRead ReadSceneOption(TArgumentReader& reader, TScenarioSettings& scene, s
     scene.Options.RefractiveIndexThousandths = *thousandths;
     return TOptionRead::Read;
   }
-  if (reader.Name() == OptionName(RelativisticInput)) {
+  if (reader.Name() == OptionName(RelativisticInput) || reader.Name() == OptionName(DispersiveInput)) {
     if (!reader.NoValue(error)) {
       return TOptionRead::Refused;
     }
-    scene.Options.Molecules = TMoleculeKind::Relativistic;
+    if (reader.Name() == OptionName(RelativisticInput)) {
+      scene.Options.Molecules = TMoleculeKind::Relativistic;
+    } else {
+      scene.Options.Dispersive = true;
+    }
     return TOptionRead::Read;
   }
+  if (reader.Name() == OptionName(WavelengthInput)) {
+    const TIntegerOption<TModelOptions> option{reader.Name(), WavelengthInput.MinValue, WavelengthInput.MaxValue,
+                                               WavelengthAccepts, &TModelOptions::WavelengthNm};
+    return ReadIntegerOption<TModelOptions>(reader, std::span(&option, 1), scene.Options, error);
+  }
   return TOptionRead::NotMine;
+}
+
+bool CheckSceneOptions(std::span<const std::string> given, std::string& error) {
+  const bool wavelength = IsOptionGiven(given, OptionName(WavelengthInput));
+  if (wavelength && IsOptionGiven(given, OptionName(RefractiveIndexInput))) {
+    error = "fizeau-trace: --wavelength sets n to water's at that wavelength and cannot be used with "
+            "--refractive-index";
+    return false;
+  }
+  if (!wavelength && IsOptionGiven(given, OptionName(DispersiveInput))) {
+    error = "fizeau-trace: --dispersive needs --wavelength NM (dispersive molecules see the light's wavelength)";
+    return false;
+  }
+  return true;
 }

@@ -116,7 +116,15 @@ std::string OptionName(const TInputRange& input);
 // What the error line says --refractive-index takes.
 std::string RefractiveIndexAccepts();
 
+// What the error line says --wavelength takes.
+inline constexpr std::string_view WavelengthAccepts = "a whole number of nanometres from 380 to 760";
+
 // --molecules, --frame-speed and --water-speed: the scene every command runs,
 // each an integer from the lowest the model takes to the input's maximum;
-// --refractive-index (n, "1.333") and --relativistic (the molecules' kind).
+// --refractive-index (n, "1.333"), --relativistic (the molecules' kind),
+// --wavelength (nanometres: n becomes water's at it) and --dispersive.
 TOptionRead ReadSceneOption(TArgumentReader& reader, TScenarioSettings& scene, std::string& error);
+
+// After all options: false, with `error` one line, for --wavelength with
+// --refractive-index (both set n) and for --dispersive without --wavelength.
+bool CheckSceneOptions(std::span<const std::string> given, std::string& error);

@@ -184,7 +184,7 @@ TPlotData CollectPlotData(const TMeasureSettings& settings, const std::vector<TW
       data.Curves.push_back(std::move(curve));
     }
   }
-  if (settings.Options.RefractiveIndexThousandths == RealWaterThousandths) {
+  if (settings.Options.RefractiveIndexThousandths == RealWaterThousandths || settings.Options.WavelengthNm != 0) {
     for (const THistoricalMeasurement& measurement : HistoricalMeasurements()) {
       if (measurement.Quantity != "drag_coefficient" || measurement.Medium != "water") {
         continue;

@@ -14,6 +14,8 @@ extern const char TraceHeader[];
 // The columns a trace adds after those of the header when the model's
 // options are not the window's: n and whether the molecules are relativistic.
 extern const char TraceOptionsHeader[];
+// ...and, after those, the wavelength's two, where one is set.
+extern const char TraceWavelengthHeader[];
 
 // How a trace run ended: all frames run, the reader of the output gone (a
 // pipe closed), a failed write of the output, or a snapshot that could not
