@@ -254,7 +254,7 @@ describe('the explanation', () => {
         for (const value of shares) {
           assert.ok(moving.includes(number(value)), `${language} n ${n}: ${number(value)} in ${moving}`);
         }
-        assert.equal(moving.includes(strings[language]['explain.movingVacuum'].replace(/<[^>]*>/g, '')), n === 1);
+        assert.equal(moving.includes(strings[language]['explain.movingVacuum'].replace(/<[^>]*>/g, '').replace(/\s+/g, ' ')), n === 1);
         const kinds = await text('explain-kinds-numbers');
         for (const value of [e.galilean, e.fresnelSpeed, e.einstein]) {
           assert.ok(kinds.includes(number(value)), `${language} n ${n}: ${number(value)} in ${kinds}`);
