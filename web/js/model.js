@@ -187,6 +187,15 @@ export const modelOverC = (kind, sense, water, thousandths) => M.modelOverC(kind
 export const fresnelCoefficient = (thousandths) => M.fresnelCoefficient(thousandths);
 export const stillWaterOverC = (thousandths) => M.stillWaterOverC(thousandths);
 export const dragShares = (thousandths) => M.dragShares(thousandths);
+// How far a single track's drag coefficient departs from Fresnel's per unit
+// of the water's speed over c, with molecules of `kind` ("galilean",
+// "relativistic"): (n - 1)/n^3 or (n^2 - 1)/n^3.
+export const singleTrackDeparture = (kind, thousandths) => M.singleTrackDeparture(kind, thousandths);
+// The water speed (fraction of c) from which the Galilean model lies at
+// least galileanLeaveTolerance() c from both Fresnel's line and Einstein's
+// curve, or null where it stays closer up to 99 % of c.
+export const galileanDeparture = (thousandths) => M.galileanDeparture(thousandths);
+export const galileanLeaveTolerance = () => M.galileanLeaveTolerance();
 // Real water's refractive index in thousandths, where the historical measurements stand.
 export const realWaterThousandths = () => M.realWaterThousandths();
 // The historical measurements with their sources, in the data file's order:
