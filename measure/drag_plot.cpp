@@ -31,7 +31,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 18> Template
     {"plot.speedAxis", "photon speed along its direction, u / c"},
     {"plot.trackWith", "track {track}: light {light}, with the water"},
     {"plot.trackAgainst", "track {track}: light {light}, against the water"},
-    {"plot.skips", "includes skips: the model's snap\nmoved the photon on a spacing"},
+    {"plot.skips", "includes skips: the model put the\nphoton on the next molecule"},
     {"plot.fresnel", "Fresnel: c/n \u00b1 w (1 \u2212 1/n\u00b2)"},
     {"plot.relativistic", "relativistic: (c/n \u00b1 w) / (1 \u00b1 w/(n c))"},
     {"plot.fullDrag", "full drag: c/n \u00b1 w"},

@@ -60,6 +60,49 @@ Real ModelVelocity(TMoleculeKind kind, Real c, Real n, Real s, Real m) {
 
 Real DraggedVelocity(Real c, Real n, Real s, Real m, Real k) { return s * c / n + m * k; }
 
+Real SingleTrackDeparture(TMoleculeKind kind, Real n) {
+  const Real cube = n * n * n;
+  return kind == TMoleculeKind::Relativistic ? (n * n - 1) / cube : (n - 1) / cube;
+}
+
+Real GalileanLeaveTolerance() { return Real(2) / 100; }
+
+namespace {
+
+// Whether, at the water speed `beta` (a fraction of c), the Galilean model's
+// light with or against the water lies at least `tolerance` c from both
+// Fresnel's drag and the relativistic sum.
+bool GalileanApart(Real n, Real beta, Real tolerance) {
+  // Light toward +x, the water with it (+beta) or against it (-beta).
+  for (const Real m : {beta, -beta}) {
+    const Real model = ModelVelocity(TMoleculeKind::Galilean, 1, n, 1, m);
+    if (Abs(model - PredictedVelocity(TPrediction::Fresnel, 1, n, 1, m)) >= tolerance &&
+        Abs(model - PredictedVelocity(TPrediction::Relativistic, 1, n, 1, m)) >= tolerance) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+std::optional<Real> GalileanDepartureSpeed(Real n, Real tolerance) {
+  constexpr int Steps = 990; // 0.001 c apart, up to 0.99 c
+  for (int step = 1; step <= Steps; ++step) {
+    Real high = Real(step) / 1000;
+    if (!GalileanApart(n, high, tolerance)) {
+      continue;
+    }
+    Real low = Real(step - 1) / 1000;
+    for (int halving = 0; halving < 40; ++halving) {
+      const Real middle = (low + high) / 2;
+      (GalileanApart(n, middle, tolerance) ? high : low) = middle;
+    }
+    return high;
+  }
+  return std::nullopt;
+}
+
 Real PredictedVelocity(TPrediction prediction, Real c, Real n, Real s, Real m) {
   switch (prediction) {
   case TPrediction::FullDrag:

@@ -161,6 +161,26 @@ TDragShares DragShares(Real n);
 // this is Fresnel's drag to first order only; relativistic, Einstein's sum exactly.
 Real ModelVelocity(TMoleculeKind kind, Real c, Real n, Real s, Real m);
 
+// The first-order part of a single track's drag coefficient beyond
+// Fresnel's, with the apparatus at rest: k = 1 - 1/n^2 - sigma (w/c) D +
+// O((w/c)^2), sigma +1 for light with the water and -1 against it, where D is
+// (n - 1)/n^3 with Galilean molecules and (n^2 - 1)/n^3 with relativistic
+// ones. The pair estimate of a view cancels it and departs from Fresnel's
+// only at order (w/c)^2 (docs/physics.md).
+Real SingleTrackDeparture(TMoleculeKind kind, Real n);
+
+// How far, in units of c, the Galilean model's speed must lie from Fresnel's
+// drag and from the relativistic sum before the page says its measured
+// points leave both lines: 0.02.
+Real GalileanLeaveTolerance();
+
+// The lowest water speed (a fraction of c, at most 0.99) at which, with the
+// apparatus at rest, the Galilean model's speed of light with or against the
+// water lies at least `tolerance` c from both Fresnel's drag and the
+// relativistic sum; none when it stays closer up to 0.99 c (n at or near 1).
+// Found by steps of 0.001 in the water's speed, then bisection.
+std::optional<Real> GalileanDepartureSpeed(Real n, Real tolerance);
+
 // The velocity along x of light running in direction s through water of
 // refractive index n moving at m, when it gains the share k of the water's
 // velocity (a drag coefficient): s c/n + m k.

@@ -13,7 +13,8 @@
 # wavelength held to the command line's), offline use, the teacher's kit (printed sheets
 # read back with poppler, QR codes with zbar, labelled picture, pupils' CSV),
 # and a random-input run of FIZEAU_RANDOM_ACTIONS (300) from
-# FIZEAU_RANDOM_SEED; then the page's core checks in each engine, Chromium,
+# FIZEAU_RANDOM_SEED, after the lesson's texts at every setting, checked in
+# node without a browser; then the page's core checks in each engine, Chromium,
 # Firefox ESR and WebKitGTK, this under its own Xvfb (their screenshots land
 # in FIZEAU_WEB_OUT, docs/ for the README's).
 set -euo pipefail
@@ -45,7 +46,8 @@ fi
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 export FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace"
-node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/teaching.test.mjs tests/web/lesson.test.mjs \
+node --test --test-concurrency=1 tests/web/texts.test.mjs tests/web/page.test.mjs tests/web/teaching.test.mjs \
+  tests/web/lesson.test.mjs \
   tests/web/screens.test.mjs \
   tests/web/fringes.test.mjs \
   tests/web/access.test.mjs tests/web/offline.test.mjs tests/web/teacher.test.mjs tests/web/random.test.mjs

@@ -305,6 +305,25 @@ val Shares(double thousandths, double wavelength) {
   return out;
 }
 
+// The first-order slope of a single track's drag coefficient beyond
+// Fresnel's (SingleTrackDeparture), with molecules of `kind` ("galilean",
+// "relativistic"): a track's k departs by about this times the water's speed
+// in units of c (n: IndexAt).
+double Departure(const std::string& kind, double thousandths, double wavelength) {
+  const char* call = "singleTrackDeparture";
+  const TMoleculeKind molecules = MoleculeKind(call, kind);
+  return static_cast<double>(SingleTrackDeparture(molecules, IndexAt(call, thousandths, wavelength)));
+}
+
+// The water speed (a fraction of c) from which the Galilean model leaves
+// both Fresnel's line and the relativistic curve by GalileanLeaveTolerance
+// (GalileanDepartureSpeed), or null where it stays closer up to 0.99 c.
+val GalileanDeparture(double thousandths, double wavelength) {
+  const std::optional<Real> speed =
+      GalileanDepartureSpeed(IndexAt("galileanDeparture", thousandths, wavelength), GalileanLeaveTolerance());
+  return speed.has_value() ? val(static_cast<double>(*speed)) : val::null();
+}
+
 // -- The drag plot as the page draws it ------------------------------------
 
 val PlotText(const TPlotText& text) {
@@ -481,4 +500,9 @@ EMSCRIPTEN_BINDINGS(fizeau_measure) {
   function("fresnelCoefficient", &Fresnel);
   function("stillWaterOverC", &StillWaterOverC);
   function("dragShares", &Shares);
+  function("singleTrackDeparture", &Departure);
+  function("galileanDeparture", &GalileanDeparture);
+  // How far, in units of c, the Galilean model must lie from both lines
+  // before the page says its points leave them (GalileanLeaveTolerance).
+  function("galileanLeaveTolerance", +[] { return static_cast<double>(GalileanLeaveTolerance()); });
 }

@@ -390,8 +390,8 @@ TEST(Relativistic, FrameSpeedMeasuresAsAtRest) {
 
 // Galilean molecules in real water (n = 1.333): at small water speeds each
 // track's measured drag coefficient lies within 1 % of Fresnel's 1 - 1/n^2
-// (the model's own departs from it by about the water's speed in units of
-// c), and the pair estimate of a view within 0.2 % at 5 %.
+// (the model's own departs from it by about (w/c) (n - 1)/n^3, 0.3 % at 2 %),
+// and the pair estimate of a view within 0.2 % at 5 %.
 TEST(DragCoefficient, GalileanWaterFollowsFresnelAtSmallSpeeds) {
   const TMeasureSettings settings = WithOptions(20, 0, 200, 1333, TMoleculeKind::Galilean);
   const Real fresnel = FresnelCoefficient(RefractiveIndexOf(settings.Options));
@@ -413,6 +413,88 @@ TEST(DragCoefficient, GalileanWaterFollowsFresnelAtSmallSpeeds) {
   // Water at rest drags nothing: no coefficient.
   const TWaterSpeedMeasurement still = MeasureWaterSpeed(settings, 0);
   EXPECT_FALSE(still.Tracks[0].DragCoefficient || still.PairCoefficient[0]);
+}
+
+// A single track's drag coefficient departs from Fresnel's at first order in
+// the water's speed, by -sigma (w/c) (n - 1)/n^3 (Galilean) or
+// -sigma (w/c) (n^2 - 1)/n^3 (relativistic); the pair estimate only at second
+// order, by -(w/c)^2 (n - 1)^2/n^4 or +(w/c)^2 (n^2 - 1)/n^4 (docs/physics.md).
+TEST(DragCoefficient, ASingleTrackDepartsAtFirstOrderThePairAtSecond) {
+  for (const TMoleculeKind kind : {TMoleculeKind::Galilean, TMoleculeKind::Relativistic}) {
+    const bool relativistic = kind == TMoleculeKind::Relativistic;
+    for (const Real n : {Real(1.333), Real(1.5), Real(2), Real(3)}) {
+      const Real fresnel = FresnelCoefficient(n);
+      const Real square = relativistic ? (n * n - 1) / (n * n * n * n) : -(n - 1) * (n - 1) / (n * n * n * n);
+      for (const Real beta : {Real(0.001), Real(0.01)}) {
+        SCOPED_TRACE(testing::Message() << "relativistic " << relativistic << ", n " << static_cast<double>(n)
+                                        << ", w/c " << static_cast<double>(beta));
+        const Real with = (ModelVelocity(kind, 1, n, 1, beta) - 1 / n) / beta;
+        const Real against = (1 / n - ModelVelocity(kind, 1, n, 1, -beta)) / beta;
+        const Real departure = SingleTrackDeparture(kind, n);
+        // What is left beyond first order is of order beta^2.
+        EXPECT_LT(Abs(with - (fresnel - beta * departure)), Real(2) * beta * beta);
+        EXPECT_LT(Abs(against - (fresnel + beta * departure)), Real(2) * beta * beta);
+        EXPECT_LT(Abs((with + against) / 2 - (fresnel + beta * beta * square)), Real(2) * beta * beta * beta * beta);
+      }
+    }
+  }
+  // Real water at 10 % of c: the tracks and the pairs of docs/physics.md.
+  // Light toward +x, the water with it (sigma +1) or against it (-1).
+  const auto track = [](TMoleculeKind kind, Real sigma) {
+    return static_cast<double>((ModelVelocity(kind, 1, 1.333, 1, sigma * Real(0.1)) - 1 / Real(1.333)) /
+                               (sigma * Real(0.1)));
+  };
+  EXPECT_NEAR(track(TMoleculeKind::Galilean, 1), 0.422799, 5e-7);
+  EXPECT_NEAR(track(TMoleculeKind::Galilean, -1), 0.450935, 5e-7);
+  EXPECT_NEAR(track(TMoleculeKind::Relativistic, 1), 0.406708, 5e-7);
+  EXPECT_NEAR(track(TMoleculeKind::Relativistic, -1), 0.472678, 5e-7);
+  EXPECT_NEAR(static_cast<double>(SingleTrackDeparture(TMoleculeKind::Galilean, 1.5)), 0.5 / 3.375, 1e-15);
+  EXPECT_EQ(SingleTrackDeparture(TMoleculeKind::Relativistic, 1), Real(0));
+}
+
+// Light in the model never outruns c; Fresnel's formula does beyond
+// n/(n + 1). Once the water is faster than c/n, Einstein's sum carries the
+// light against it backwards, below full drag, with a single track's k above
+// 1, and meets full drag at exactly c/n; Galilean light against the water
+// turns back only where beta (1 + beta) = 1/(n - 1), and its k stays below 1.
+TEST(FastWater, BeyondTheSpeedOfLightInTheWater) {
+  for (const Real n : {Real(1.333), Real(1.5), Real(2), Real(3)}) {
+    SCOPED_TRACE(static_cast<double>(n));
+    for (int percent = 1; percent <= 99; ++percent) {
+      const Real beta = Real(percent) / 100;
+      for (const TMoleculeKind kind : {TMoleculeKind::Galilean, TMoleculeKind::Relativistic}) {
+        EXPECT_LT(ModelVelocity(kind, 1, n, 1, beta), Real(1));
+      }
+      EXPECT_EQ(PredictedVelocity(TPrediction::Fresnel, 1, n, 1, beta) > 1, beta > n / (n + 1)) << percent;
+      const Real against = PredictedVelocity(TPrediction::Relativistic, 1, n, 1, -beta);
+      EXPECT_EQ(against < 0, beta > 1 / n) << percent;
+      EXPECT_EQ((1 / n - against) / beta > 1, beta > 1 / n) << percent;
+      EXPECT_EQ(against < PredictedVelocity(TPrediction::FullDrag, 1, n, 1, -beta), beta > 1 / n) << percent;
+      const Real galilean = ModelVelocity(TMoleculeKind::Galilean, 1, n, 1, -beta);
+      EXPECT_EQ(galilean < 0, beta * (1 + beta) > 1 / (n - 1)) << percent;
+      EXPECT_LT((1 / n - galilean) / beta, Real(1));
+    }
+    const Real atLight = 1 / n;
+    EXPECT_LT(Abs(PredictedVelocity(TPrediction::Relativistic, 1, n, 1, -atLight)), Real(1e-18));
+  }
+  EXPECT_EQ(ModelVelocity(TMoleculeKind::Galilean, 1, 1, 1, 0.9), Real(1));
+}
+
+// From about 40 % of c at n = 1.333 and 1.5 the Galilean model lies 0.02 c
+// from both Fresnel's line and Einstein's curve (the table of
+// docs/physics.md); close to n = 1 it never does, and at n = 1 all three are c.
+TEST(GalileanDepartureSpeed, IsTheTablesAndNoneNearOne) {
+  const Real tolerance = GalileanLeaveTolerance();
+  EXPECT_EQ(tolerance, Real(2) / 100);
+  const std::pair<double, double> table[] = {{1.05, 0.6916}, {1.1, 0.5282}, {1.333, 0.3954},
+                                             {1.5, 0.3906},  {2, 0.3620},   {3, 0.4374}};
+  for (const auto& [index, speed] : table) {
+    const std::optional<Real> found = GalileanDepartureSpeed(index, tolerance);
+    ASSERT_TRUE(found) << index;
+    EXPECT_NEAR(static_cast<double>(*found), speed, 1e-4) << index;
+  }
+  EXPECT_FALSE(GalileanDepartureSpeed(1.001, tolerance));
+  EXPECT_FALSE(GalileanDepartureSpeed(1, tolerance));
 }
 
 // Every historical measurement carries its source, read whole from the data

@@ -2,7 +2,8 @@
 // and relativistic molecules as fields and address words, the pictures, the
 // position graph, the readouts under the close-ups, the drag coefficients and
 // the CSV all equal fizeau-trace's for the same settings; the explanation's
-// numbers follow n in every language; the measurement's pictures grow with
+// numbers follow n as it is changed, in every language (texts.test.mjs holds
+// them at every setting); the measurement's pictures grow with
 // their width, their texts as large as the page's and apart; the table reads
 // on a phone without scrolling sideways.
 import assert from 'node:assert/strict';
@@ -230,9 +231,12 @@ describe('the explanation', () => {
         const still = await text('explain-still-numbers');
         assert.ok(still.includes(number(e.still)) && still.includes(number(e.held, 1)), `${language} n ${n}: ${still}`);
         const moving = await text('explain-moving-numbers');
-        for (const value of [e.holds, e.flights, e.fresnel]) {
+        // At n = 1 nothing holds light: no shares, k = 0.
+        const shares = n === 1 ? [] : [e.holds, e.flights, e.fresnel, (n - 1) / n ** 3, (n * n - 1) / n ** 3];
+        for (const value of shares) {
           assert.ok(moving.includes(number(value)), `${language} n ${n}: ${number(value)} in ${moving}`);
         }
+        assert.equal(moving.includes(strings[language]['explain.movingVacuum'].replace(/<[^>]*>/g, '').replace(/\s+/g, ' ')), n === 1);
         const kinds = await text('explain-kinds-numbers');
         for (const value of [e.galilean, e.fresnelSpeed, e.einstein]) {
           assert.ok(kinds.includes(number(value)), `${language} n ${n}: ${number(value)} in ${kinds}`);

@@ -103,6 +103,20 @@ describe('the sheets', () => {
             await openSheet(page, button, kind);
             const title = await page.$eval('#sheet-title', (element) => element.textContent);
             assert.equal(title, table[kind === 'answers' ? 'sheet.answers' : 'sheet.worksheet']);
+            // Laid out for paper, at the width of A4 and of Letter less their margins (182 and 188 mm),
+            // nothing of the sheet reaches past its right edge.
+            await page.emulateMediaType('print');
+            for (const width of [688, 710]) {
+              await page.setViewport({ width, height: 900 });
+              const past = await page.evaluate(() => {
+                const right = document.getElementById('sheet').getBoundingClientRect().right;
+                return Array.from(document.querySelectorAll('#sheet *'), (element) => element.getBoundingClientRect().right - right)
+                  .filter((beyond) => beyond > 0.5);
+              });
+              assert.deepEqual(past, [], `${scene.name} ${kind} at ${width} px`);
+            }
+            await page.emulateMediaType(null);
+            await page.setViewport({ width: 1100, height: 900 });
             for (const format of ['A4', 'Letter']) {
               const printed = await printSheet(page, `${language}-${scene.name}-${kind}`, format);
               assert.ok(printed.pages <= 2, `${scene.name} ${kind} ${format}: ${printed.pages} pages`);
@@ -149,13 +163,15 @@ describe('the sheets', () => {
     const names = head.split(',');
     const rows = lines.map((line) => Object.fromEntries(line.split(',').map((cell, i) => [names[i], cell])));
     const text = flat(printed.text);
+    const escaped = (value, decimals) => Number(value).toFixed(decimals).replace('.', '\\.');
     for (const row of rows) {
-      // Each track's line of the table: its measured value, Fresnel's, the relativistic sum's, its drag coefficient.
-      const shown = [row.measured_over_c, row.fresnel_over_c, row.relativistic_over_c].map((v) => Number(v).toFixed(6));
-      const line = new RegExp(`\\b${row.track} (upper|lower) [←→] (right|left) (with|against) ` +
-        `${shown[0].replace('.', '\\.')}( \\*)? ${shown[1].replace('.', '\\.')} ${shown[2].replace('.', '\\.')} ` +
-        `${Number(row.drag_coefficient).toFixed(4).replace('.', '\\.')} ${row.skips}\\b`);
-      assert.match(text, line, `track ${row.track}`);
+      // Each track's line of the readings, the worksheet's columns: its measured value, the same along its
+      // light, its skips; and of the predictions beside them: Fresnel's, the relativistic sum's, its drag coefficient.
+      const along = (row.track % 2 === 1 ? 1 : -1) * Number(row.measured_over_c);
+      assert.match(text, new RegExp(`\\b${row.track} (upper|lower) [←→] (right|left) (with|against) ` +
+        `${escaped(row.measured_over_c, 6)}( \\*)? ${escaped(along, 6)} ${row.skips}\\b`), `track ${row.track}`);
+      assert.match(text, new RegExp(`\\b${row.track} ${escaped(row.fresnel_over_c, 6)} ${escaped(row.relativistic_over_c, 6)} ` +
+        `${escaped(row.drag_coefficient, 4)}\\b`), `track ${row.track}'s predictions`);
     }
     // The pair estimates of both views.
     assert.ok(text.includes(Number(rows[0].pair_coefficient).toFixed(4)), 'the upper view\'s k');

@@ -1,26 +1,26 @@
 // The explanation's parts that follow the scene: the numbers of the
-// refractive index set now (light in still water, the shares of the holds
-// and the flights in Fresnel's coefficient, the three speeds against the
-// water at the Water Speed set now) and the historical measurements with
-// their sources, all from the module. Without the module's measurement they
-// stay hidden; the explanation's words stand without them. They follow the
-// page's state: its scene and its language.
+// refractive index set now (light in still water and what the readouts show
+// of it, the shares of the holds and the flights in Fresnel's coefficient and
+// a single track's departure from it, the water speed at which the Galilean
+// model leaves both lines, the three speeds against the water at the Water
+// Speed set now), the historical measurements with their sources and the
+// timeline of the history, all texts composed by lesson.js from the
+// module's numbers. Without the module's measurement they stay hidden; the
+// explanation's words stand without them. They follow the page's state: its
+// scene and its language.
+import * as lesson from './lesson.js';
 import * as model from './model.js';
 import * as state from './state.js';
-import { decimal, fixed as rounded, t } from './strings.js';
+import { decimal, t } from './strings.js';
 import * as tables from './tables.js';
+import { TIMELINE } from './timeline.js';
 
 const $ = (id) => document.getElementById(id);
 
-// Decimals of the explanation's numbers: speeds and coefficients, and the held share in percent.
-const DECIMALS = 3;
-const PERCENT_DECIMALS = 1;
-
-const fixed = (value, decimals = DECIMALS) => rounded(value, decimals);
-
-function fill(id, key, values) {
+// Puts the texts into the element `id`, one after the other, and shows it.
+function fill(id, ...texts) {
   const element = $(id);
-  element.innerHTML = t(key, values);
+  element.innerHTML = texts.map(({ key, values }) => t(key, values)).join(' ');
   element.hidden = false;
 }
 
@@ -56,46 +56,60 @@ function showHistory(rows) {
   tables.fit($('history-table'));
 }
 
+// The timeline: each line's year, its text and its source as published.
+function showTimeline() {
+  const list = $('timeline-list');
+  list.textContent = '';
+  for (const { year, key, lang, source } of TIMELINE) {
+    const item = document.createElement('li');
+    const when = document.createElement('strong');
+    when.textContent = year;
+    const what = document.createElement('span');
+    what.textContent = t(key);
+    const where = document.createElement('span');
+    where.className = 'source';
+    const cite = document.createElement('cite');
+    cite.lang = lang;
+    cite.textContent = source;
+    where.append(t('timeline.source') + ' ', cite);
+    item.append(when, ' ', what, ' ', where);
+    list.append(item);
+  }
+}
+
 function update({ scene }) {
   if (scene === null || !model.canMeasure()) {
     return; // the numbers come from the module's measurement
   }
   const inputs = scene.values;
-  const thousandths = inputs['refractive-index'];
-  // With a wavelength, real water's n there.
+  // With a wavelength, n is real water's there.
   const wavelength = inputs.wavelength ?? 0;
-  const n = decimal(model.indexText(inputs, scene.texts['refractive-index']));
-  const shares = model.dragShares(thousandths, wavelength);
-  fill('explain-still-numbers', 'explain.stillNumbers', { n, still: fixed(model.stillWaterOverC(thousandths, wavelength)),
-    held: fixed(100 * shares.holds, PERCENT_DECIMALS) });
-  fill('explain-moving-numbers', 'explain.movingNumbers', { n, holds: fixed(shares.holds),
-    flights: fixed(shares.flights), fresnel: fixed(model.fresnelCoefficient(thousandths, wavelength)) });
+  const s = { frame: inputs['frame-speed'], water: inputs['water-speed'], thousandths: inputs['refractive-index'],
+    n: model.indexText(inputs, scene.texts['refractive-index']), relativistic: (inputs.relativistic ?? 0) !== 0,
+    wavelength };
+  const parts = lesson.explanation(s, model, decimal);
+  fill('explain-still-numbers', parts.still, parts.readouts);
+  fill('explain-moving-numbers', parts.moving);
   if (wavelength !== 0) {
     const light = model.water(wavelength);
     $('explain-moving-numbers').insertAdjacentHTML('beforeend', ' ' + t('explain.lorentzNumbers', { wavelength,
       n: decimal(light.n.text), fresnel: decimal(light.fresnel.text), lorentz: decimal(light.lorentz.text) }));
   }
-  // Light toward +x against water that flows toward -x: its speed along its way.
-  const water = -inputs['water-speed'] / 100;
-  const speeds = [model.modelOverC('galilean', 1, water, thousandths, wavelength),
-    model.predictedOverC('fresnel', 1, water, thousandths, wavelength),
-    model.predictedOverC('relativistic', 1, water, thousandths, wavelength)].map((speed) => fixed(speed));
-  fill('explain-kinds-numbers', 'explain.kindsNumbers', { water: inputs['water-speed'], n,
-    galilean: speeds[0], fresnel: speeds[1], einstein: speeds[2] });
-  if (speeds.some((speed) => speed.startsWith('-'))) {
+  fill('explain-galilean-numbers', parts.galilean);
+  fill('explain-kinds-numbers', parts.kinds);
+  if (parts.backwards) {
     $('explain-kinds-numbers').append(' ', t('explain.backwards'));
   }
 
   const rows = model.historical();
   const drag = rows.find((m) => m.quantity === 'drag_coefficient');
-  const real = model.realWaterThousandths();
   if (drag !== undefined && drag.uncertainty !== null) {
-    fill('explain-history-text', 'explain.historyText', { n: decimal(String(real / 1000)),
-      fresnel: fixed(model.fresnelCoefficient(real, 0)), k: decimal(drag.value.text),
-      error: decimal(drag.uncertainty.text) });
+    fill('explain-history-text', lesson.realWater(drag, model, decimal));
   }
   $('explain-history').hidden = false;
   showHistory(rows);
 }
 
 state.subscribe(['scene', 'language'], update);
+// The timeline's words and sources need no model.
+state.subscribe(['language'], showTimeline);

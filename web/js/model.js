@@ -193,6 +193,16 @@ export const modelOverC = (kind, sense, water, thousandths, wavelength) =>
 export const fresnelCoefficient = (thousandths, wavelength) => M.fresnelCoefficient(thousandths, wavelength);
 export const stillWaterOverC = (thousandths, wavelength) => M.stillWaterOverC(thousandths, wavelength);
 export const dragShares = (thousandths, wavelength) => M.dragShares(thousandths, wavelength);
+// How far a single track's drag coefficient departs from Fresnel's per unit
+// of the water's speed over c, with molecules of `kind` ("galilean",
+// "relativistic"): (n - 1)/n^3 or (n^2 - 1)/n^3 (n as predictedOverC takes it).
+export const singleTrackDeparture = (kind, thousandths, wavelength) =>
+  M.singleTrackDeparture(kind, thousandths, wavelength);
+// The water speed (fraction of c) from which the Galilean model lies at
+// least galileanLeaveTolerance() c from both Fresnel's line and Einstein's
+// curve, or null where it stays closer up to 99 % of c.
+export const galileanDeparture = (thousandths, wavelength) => M.galileanDeparture(thousandths, wavelength);
+export const galileanLeaveTolerance = () => M.galileanLeaveTolerance();
 // Real water's refractive index in thousandths, where the historical measurements stand.
 export const realWaterThousandths = () => M.realWaterThousandths();
 // The historical measurements with their sources, in the data file's order:

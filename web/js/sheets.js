@@ -3,10 +3,12 @@
 // measurement the panel makes) and the teacher notes. A sheet opens in place
 // of the page (the address word sheet=worksheet, answers or notes opens it
 // directly), paused at the step shown, and prints on A4 or US Letter by the
-// print style sheet (print.css). Its questions follow the scene: still
-// water, relativistic molecules, a moving apparatus, or the drag.
+// print style sheet (print.css). Its texts are the lesson's (lesson.js),
+// whose questions follow the scene: still water, relativistic molecules, a
+// moving apparatus, light that nothing holds (n = 1), or the drag.
 import { say } from './access.js';
 import { sceneAddress } from './address.js';
+import * as lesson from './lesson.js';
 import * as measure from './measure.js';
 import * as model from './model.js';
 import { labelledPicture } from './pictures.js';
@@ -70,14 +72,9 @@ function scene() {
   scene.wavelength = running.wavelength;
   scene.dispersive = running.dispersive ? 1 : 0;
   // What the questions ask about.
-  scene.kind = scene.water === 0 ? 'still' : scene.relativistic ? 'einstein' : scene.frame !== 0 ? 'frame' : 'drag';
+  scene.kind = lesson.sheetKind(scene);
   return scene;
 }
-
-const number = (value, decimals) => decimal(value.toFixed(decimals));
-
-// The water speed as a fraction of c, for the sheet's formulas.
-const fraction = (percent) => number(percent / 100, 2);
 
 // The measured rows of the scene's water speed, by track (1..4), from the
 // panel's last measurement when it is of this scene; else null.
@@ -126,160 +123,72 @@ function picture(s) {
   return figure;
 }
 
-// The table of readings: each track with its view and light; the measured
-// speed and skips to fill in, or (with `rows`) the measured values beside
-// the predictions that the scene's questions compare them with.
-function readings(s, rows) {
-  const reference = { drag: ['fresnel', 'relativistic', 'dragCoefficient'],
-    einstein: ['relativistic', 'fresnel'], frame: ['predicted'],
-    still: ['predicted'] }[s.kind];
-  const heads = { fresnel: 'sheet.fresnel', relativistic: 'sheet.einstein',
-    predicted: 'sheet.predicted', dragCoefficient: 'pupil.drag' };
-  const columns = ['sheet.track', 'sheet.view', 'sheet.light', 'sheet.both', 'sheet.measured',
-    ...(rows ? reference.map((name) => heads[name]) : []), 'sheet.skips'];
-  const table = element('table', { className: 'sheet-table' + (rows ? '' : ' to-fill') });
-  table.append(element('thead', {}, element('tr', {}, ...columns.map((key) => element('th', { scope: 'col', text: t(key) })))));
-  const body = element('tbody');
-  for (const { track, view, light, withWater } of model.tracks()) {
-    const cells = [String(track), t(view === 1 ? 'tracks.upper' : 'tracks.lower'),
-      t(light === 1 ? 'right' : 'left'), t(withWater ? 'with' : 'against')];
-    if (rows) {
-      const row = rows[track];
-      const ambiguous = row.measured === null;
-      const mark = ambiguous ? ' ?' : row.skips !== 0 ? ' *' : '';
-      cells.push(ambiguous ? t('pupil.none') + mark : number(row.measured.value, 6) + mark);
-      for (const name of reference) {
-        cells.push(row[name] === null ? t('pupil.none') : number(row[name].value, name === 'dragCoefficient' ? 4 : 6));
-      }
-      cells.push(ambiguous ? '\u2013' : String(row.skips));
-    } else {
-      cells.push('', '');
-    }
-    body.append(element('tr', {}, ...cells.map((text) => element('td', { text }))));
-  }
-  table.append(body);
-  return table;
-}
+// A cell of the lesson's blocks as text: a string, a text of the strings
+// files, or a list of them one after the other.
+const words = (part) => (typeof part === 'string' ? part : Array.isArray(part) ? part.map(words).join('')
+  : t(part.key, part.values));
 
 // A question, then room to write or (answer key) its answer.
-function question(key, values, answer, room) {
-  const item = element('li', {}, element('p', { text: t(key, values) }));
+function question({ text, answer, room }) {
+  const item = element('li', {}, element('p', { text: words(text) }));
   if (answer === null) {
     item.append(lines(room));
   } else {
     item.append(element('p', { className: 'answer' }, element('strong', { text: t('sheet.answer') + ' ' }),
-      element('span', { text: answer })));
+      element('span', { text: words(answer) })));
   }
   return item;
 }
 
 // A line to fill in ("k = ____"), or the value of the answer key.
 function fill(label, value) {
-  return element('p', { className: 'fill' }, element('span', { text: t(label) + ' ' }),
-    value === null ? element('span', { className: 'blank' }) : element('strong', { text: value }));
+  return element('p', { className: 'fill' }, element('span', { text: words(label) + ' ' }),
+    value === null ? element('span', { className: 'blank' }) : element('strong', { text: words(value) }));
 }
 
-// The "Work it out" part of the scene's kind; `rows` for the answers.
-function workOut(s, rows) {
-  const part = [element('h2', { text: t('sheet.workOut') })];
-  const answers = rows !== null;
-  const value = (row, name, decimals) => (row[name] === null ? t('sheet.dragNone') : number(row[name].value, decimals));
-  if (s.kind === 'drag') {
-    part.push(element('p', { text: t('sheet.dragWork', { w: fraction(s.water) }) }));
-    part.push(fill('sheet.dragUpper', answers ? value(rows[1], 'pairCoefficient', 4) : null));
-    part.push(fill('sheet.dragLower', answers ? value(rows[3], 'pairCoefficient', 4) : null));
-    part.push(element('p', { text: t('sheet.dragCompare', {
-      fresnel: number(model.fresnelCoefficient(s.thousandths, s.wavelength), 3), n: decimal(s.n) }) }));
-  } else if (s.kind === 'einstein') {
-    part.push(element('p', { text: t('sheet.einsteinWork', { w: fraction(s.water) }) }));
-    part.push(fill('sheet.einsteinWith', answers ? value(rows[3], 'relativistic', 6) : null));
-    part.push(fill('sheet.einsteinAgainst', answers ? value(rows[1], 'relativistic', 6) : null));
-    const fresnel = answers ? value(rows[3], 'fresnel', 6)
-      : number(model.predictedOverC('fresnel', 1, s.water / 100, s.thousandths, s.wavelength), 6);
-    part.push(element('p', { text: t('sheet.einsteinCompare', { fresnel }) }));
-  } else if (s.kind === 'frame') {
-    // Of two mirror-image tracks, the one whose measured speed is the larger.
-    const faster = (a, b) => (rows[a].measured === null || rows[b].measured === null ? t('pupil.none')
-      : String(Math.abs(rows[a].measured.value) > Math.abs(rows[b].measured.value) ? a : b));
-    part.push(element('p', { text: t('sheet.frameWork') }));
-    part.push(fill('sheet.frameAgainst', answers ? faster(1, 4) : null));
-    part.push(fill('sheet.frameWith', answers ? faster(3, 2) : null));
-  } else {
-    part.push(element('p', { text: t('sheet.stillWork', { n: decimal(s.n) }) }));
-    part.push(fill('sheet.stillValue', answers ? value(rows[1], 'predicted', 6) : null));
-  }
-  if (answers) {
-    part.push(element('h3', { text: t('sheet.useRows') }));
-    const notes = element('ul', { className: 'row-notes' });
-    for (let track = 1; track <= 4; track++) {
-      const row = rows[track];
-      if (row.measured === null) notes.append(element('li', { text: t('sheet.ambiguousRow', { track }) }));
-      else if (row.skips !== 0) notes.append(element('li', { text: t('sheet.skipRow', { track, skips: row.skips }) }));
-    }
-    if (notes.children.length === 0) notes.append(element('li', { text: t('sheet.allRows') }));
-    part.push(notes);
-  } else {
-    part.push(lines(1));
-  }
-  return part;
+function table({ head, rows, fill: toFill, plan }) {
+  const made = element('table', { className: 'sheet-table' + (toFill ? ' to-fill' : '') + (plan ? ' plan' : '') });
+  made.append(element('thead', {}, element('tr', {}, ...head.map((cell) => element('th', { scope: 'col', text: words(cell) })))));
+  made.append(element('tbody', {}, ...rows.map((row) => element('tr', {}, ...row.map((cell) => element('td', { text: words(cell) }))))));
+  return made;
 }
 
-// Fizeau's own apparatus and the fringes' formula, for every scene: a
-// question of its own, with the shifts the module gives for his numbers in
-// the answer key (`answers`). None where the module has no measurement layer.
-function fringeQuestion(answers) {
-  if (!model.canMeasure()) return [];
-  const fizeau = model.apparatus()[0];
-  const shifts = model.fringeShifts(fizeau.tubeLength, fizeau.waterSpeed, fizeau.wavelength, null);
-  const values = { length: decimal(String(fizeau.tubeLength)), speed: decimal(String(fizeau.waterSpeed)),
-    wavelength: fizeau.wavelength, n: decimal(shifts.n.text), observed: decimal(fizeau.observed.text) };
-  const answer = answers ? t('sheet.fringesAnswer', { full: decimal(shifts.fullDrag.reversal.text),
-    k: decimal(shifts.fresnel.k.text), fresnel: decimal(shifts.fresnel.reversal.text),
-    observed: values.observed, ownFresnel: decimal(fizeau.fresnel.text), ownFull: decimal(fizeau.fullDrag.text),
-    lorentzK: decimal(shifts.lorentz.k.text), lorentz: decimal(shifts.lorentz.reversal.text) }) : null;
-  return [element('h2', { text: t('sheet.fringesHeading') }), element('p', { html: 'sheet.fringesFormula' }),
-    element('ol', { start: '5' }, question('sheet.fringesQuestion', values, answer, 4))];
+// The box that says the page's picture is a model, and what light in water really does.
+function modelNote() {
+  return element('aside', { className: 'model-note' },
+    element('h3', { text: t('modelNote.heading') }),
+    element('p', { html: 'modelNote.reproduces' }),
+    element('p', { html: 'modelNote.real' }));
+}
+
+// One block of a sheet (lesson.js) as an element.
+function render(block) {
+  if (block.heading !== undefined) return element(`h${block.heading}`, { text: words(block.text) });
+  if (block.paragraph !== undefined) {
+    if (block.html) return element('p', { html: block.paragraph.key });
+    const className = block.note ? 'note' : block.answer ? 'answer' : undefined;
+    return element('p', Object.assign({ text: words(block.paragraph) }, className ? { className } : {}));
+  }
+  if (block.questions !== undefined) {
+    return element('ol', { start: String(block.start) }, ...block.questions.map(question));
+  }
+  if (block.table !== undefined) return table(block.table);
+  if (block.fill !== undefined) return fill(block.fill, block.value);
+  if (block.list !== undefined) {
+    return element('ul', block.rowNotes ? { className: 'row-notes' } : {},
+      ...block.list.map((item) => element('li', block.html ? { html: item.key } : { text: words(item) })));
+  }
+  if (block.write !== undefined) return lines(block.write);
+  return modelNote();
 }
 
 // The worksheet, or with the measured `rows` its answer key.
 function buildWorksheet(kind, s, rows) {
-  const sheet = [header(kind, s), picture(s)];
-  const answer = (key) => (rows ? t('answer.' + s.kind + '.' + key) : null);
-  const values = { water: s.water, frame: s.frame, n: decimal(s.n) };
-  sheet.push(element('h2', { text: t('sheet.predict') }), element('p', { className: 'note', text: t('sheet.predictNote') }),
-    element('ol', {}, question(`sheet.${s.kind}.p1`, values, answer('p1'), 3),
-      question(`sheet.${s.kind}.p2`, values, answer('p2'), 2)));
-  sheet.push(element('h2', { text: t('sheet.observe') }), element('p', { className: 'note', text: t('sheet.observeNote') }),
-    readings(s, rows));
-  if (rows) sheet.push(element('p', { className: 'note', text: t('sheet.measuredBy') }));
-  sheet.push(...workOut(s, rows));
-  sheet.push(element('h2', { text: t('sheet.explain') }),
-    element('ol', { start: '3' }, question(`sheet.${s.kind}.e1`, values, answer('e1'), 4),
-      question(`sheet.${s.kind}.e2`, values, answer('e2'), 3)));
-  sheet.push(...fringeQuestion(rows !== null));
-  return sheet;
+  return [header(kind, s), picture(s), ...lesson.worksheet(s, rows, model, decimal).map(render)];
 }
 
 function buildNotes(s) {
-  const sheet = [header('notes', s)];
-  const plan = element('table', { className: 'sheet-table plan' });
-  plan.append(element('thead', {}, element('tr', {}, ...['notes.minutes', 'notes.what', 'notes.how']
-    .map((key) => element('th', { scope: 'col', text: t(key) })))));
-  const body = element('tbody');
-  [['0\u20135', 1], ['5\u201320', 2], ['20\u201330', 3], ['30\u201338', 4], ['38\u201345', 5]].forEach(([minutes, i]) => {
-    body.append(element('tr', {}, element('td', { text: minutes }), element('td', { text: t(`notes.plan${i}`) }),
-      element('td', { text: t(`notes.plan${i}How`) })));
-  });
-  plan.append(body);
-  sheet.push(element('h2', { text: t('notes.plan') }), plan);
-  sheet.push(element('h2', { text: t('notes.controls') }), element('p', { html: 'notes.controlsText' }),
-    element('p', { html: 'notes.columnsText' }));
-  sheet.push(element('h2', { text: t('notes.skips') }), element('p', { text: t('notes.skipsText') }));
-  sheet.push(element('h2', { text: t('notes.frame') }), element('p', { text: t('notes.frameText') }));
-  sheet.push(element('h2', { text: t('notes.misconceptions') }),
-    element('ul', {}, ...[1, 2, 3].map((i) => element('li', { html: `notes.mis${i}` }))));
-  sheet.push(element('h2', { text: t('notes.physics') }), element('p', { text: t('notes.physicsText') }));
-  return sheet;
+  return [header('notes', s), ...lesson.notes().map(render)];
 }
 
 // -- Showing a sheet -------------------------------------------------------
