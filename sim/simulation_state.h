@@ -22,11 +22,15 @@ enum class TMoleculeKind : uint8_t {
   Relativistic,
 };
 
-// The model's two settings beside the window's three inputs, which the window
+// The model's settings beside the window's three inputs, which the window
 // leaves at these defaults.
 struct TModelOptions {
   int32_t RefractiveIndexThousandths = 1500;        // n in thousandths, 1000..3000 (sim/inputs.h)
   TMoleculeKind Molecules = TMoleculeKind::Galilean; // how the molecules hold light
+  // The skip-free step (sim/propagation.h, PhotonNextPositionSkipFree) instead
+  // of the window's: stages begin and end at their times within a frame, and
+  // a photon is put on the molecule it reached, never on another.
+  bool SkipFree = false;
   friend bool operator==(const TModelOptions&, const TModelOptions&) = default;
 };
 

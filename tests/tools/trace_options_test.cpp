@@ -48,6 +48,16 @@ TEST(TraceOptions, EveryOptionAtItsLimitsAndTheLastOneWins) {
   ASSERT_TRUE(model) << error;
   EXPECT_EQ(model->Scene.Options.RefractiveIndexThousandths, 3000);
   EXPECT_EQ(model->Scene.Options.Molecules, TMoleculeKind::Relativistic);
+  EXPECT_FALSE(model->Scene.Options.SkipFree);
+
+  // The step is the scene's, so it goes with every command.
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--skip-free"}, {"--skip-free", "--measure"}, {"--video", "a.gif", "--skip-free"},
+        {"--snapshot", "5:a.ppm", "--skip-free"}}) {
+    const auto skipFree = Parse(args, error);
+    ASSERT_TRUE(skipFree) << error;
+    EXPECT_TRUE(skipFree->Scene.Options.SkipFree) << args.front();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                 "with at most three decimals, not '1,5'"},
         TRefusal{{"--refractive-index"}, "fizeau-trace: --refractive-index needs a value: a number from 1 to 3 "
                                          "with at most three decimals"},
-        TRefusal{{"--relativistic=yes"}, "fizeau-trace: --relativistic takes no value"}),
+        TRefusal{{"--relativistic=yes"}, "fizeau-trace: --relativistic takes no value"},
+        TRefusal{{"--skip-free=1"}, "fizeau-trace: --skip-free takes no value"}),
     RefusalName);
 
 } // namespace

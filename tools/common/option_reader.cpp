@@ -94,5 +94,12 @@ TOptionRead ReadSceneOption(TArgumentReader& reader, TScenarioSettings& scene, s
     scene.Options.Molecules = TMoleculeKind::Relativistic;
     return TOptionRead::Read;
   }
+  if (reader.Name() == OptionName(SkipFreeInput)) {
+    if (!reader.NoValue(error)) {
+      return TOptionRead::Refused;
+    }
+    scene.Options.SkipFree = true;
+    return TOptionRead::Read;
+  }
   return TOptionRead::NotMine;
 }

@@ -118,5 +118,6 @@ std::string RefractiveIndexAccepts();
 
 // --molecules, --frame-speed and --water-speed: the scene every command runs,
 // each an integer from the lowest the model takes to the input's maximum;
-// --refractive-index (n, "1.333") and --relativistic (the molecules' kind).
+// --refractive-index (n, "1.333"), --relativistic (the molecules' kind) and
+// --skip-free (the step).
 TOptionRead ReadSceneOption(TArgumentReader& reader, TScenarioSettings& scene, std::string& error);

@@ -249,15 +249,18 @@ void DrawTitle(QPainter& painter, const QFont& font, const TMeasureSettings& set
   painter.setFont(titleFont);
   painter.setPen(Qt::black);
   painter.drawText(QRectF(0, 12, PlotWidth, 30), Qt::AlignCenter,
-                   QStringLiteral("Fresnel drag in the model: N = %1, frame speed F = %2 %%3")
+                   QStringLiteral("Fresnel drag in the model: N = %1, frame speed F = %2 %%3%4")
                        .arg(QString::fromStdString(MoleculesText(settings.Molecules)))
                        .arg(settings.FrameSpeed)
                        .arg(settings.Options.Molecules == TMoleculeKind::Relativistic
                                 ? QStringLiteral(", relativistic molecules")
-                                : QString()));
+                                : QString())
+                       .arg(settings.Options.SkipFree ? QStringLiteral(", skip-free") : QString()));
   painter.setFont(font);
-  QString subtitle =
-      QStringLiteral("photon speeds measured over whole cycles, at least %1 of the slowest track").arg(settings.Cycles);
+  QString subtitle = QStringLiteral("photon speeds measured over whole cycles, at least %1 of each track, "
+                                    "within %2 c of the model's mean")
+                         .arg(settings.Cycles)
+                         .arg(QString::fromStdString(PrintReal("%.3Lg", settings.Tolerance)));
   if (ambiguous > 0) {
     subtitle += ambiguous == 1 ? QStringLiteral("; 1 ambiguous value left out")
                                : QStringLiteral("; %1 ambiguous values left out").arg(ambiguous);

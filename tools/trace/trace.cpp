@@ -8,13 +8,16 @@ const char TraceHeader[] =
 
 const char TraceOptionsHeader[] = "RefractiveIndex,Relativistic";
 
+const char TraceSkipFreeHeader[] = "SkipFree";
+
 int FormatTraceRow(const TSimulationState& s, char* buffer, bool options) {
   const Real* const columns[] = {&s.SimTime,       &s.WaterShift,    &s.CyclePhase[0],  &s.CyclePhase[1],
                                  &s.CyclePhase[2], &s.CyclePhase[3], &s.PhotonPos[0],   &s.PhotonPos[1],
                                  &s.PhotonPos[2],  &s.PhotonPos[3],  &s.OppositePos[0], &s.OppositePos[1],
                                  &s.OppositePos[2], &s.OppositePos[3]};
-  // 20 characters for the counter and at most 29 for each real ("-1.23456789012345678901e-4951,").
-  static_assert(TraceRowCapacity > 20 + 15 * 30 + 2 + 2);
+  // 20 characters for the counter and at most 29 for each real ("-1.23456789012345678901e-4951,"),
+  // two for each switch, two for the end.
+  static_assert(TraceRowCapacity > 20 + 15 * 30 + 2 + 2 + 2);
   int length = std::snprintf(buffer, TraceRowCapacity, "%lld", static_cast<long long>(s.FrameCounter));
   for (const Real* value : columns) {
     buffer[length++] = ',';
@@ -25,6 +28,10 @@ int FormatTraceRow(const TSimulationState& s, char* buffer, bool options) {
     length += PrintReal(buffer + length, static_cast<size_t>(TraceRowCapacity - length), "%.21Lg", s.RefractiveIndex);
     buffer[length++] = ',';
     buffer[length++] = s.Options.Molecules == TMoleculeKind::Relativistic ? '1' : '0';
+    if (s.Options.SkipFree) {
+      buffer[length++] = ',';
+      buffer[length++] = '1';
+    }
   }
   buffer[length++] = '\n';
   buffer[length] = '\0';
@@ -41,7 +48,9 @@ TTraceStatus RunTrace(TSimulationState& state, const TSettingsControls& controls
                       std::FILE* out, const std::function<bool()>& afterStep) {
   // A trace of another model than the window's names its options.
   const bool named = controls.Options != nullptr && *controls.Options != TModelOptions{};
-  if (std::fprintf(out, "%s%s%s\n", TraceHeader, named ? "," : "", named ? TraceOptionsHeader : "") < 0) {
+  const bool skipFree = named && controls.Options->SkipFree;
+  if (std::fprintf(out, "%s%s%s%s%s\n", TraceHeader, named ? "," : "", named ? TraceOptionsHeader : "",
+                   skipFree ? "," : "", skipFree ? TraceSkipFreeHeader : "") < 0) {
     return WriteFailure();
   }
   StartScenario(state, controls, options.FirstFrame);
