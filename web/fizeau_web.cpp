@@ -38,7 +38,7 @@ std::u16string_view BufferText(int32_t length) {
 }
 
 const TInputRange* Input(int32_t index) {
-  return index >= 0 && index < SceneInputCount ? SceneInputs[index] : nullptr;
+  return index >= 0 && index < PageInputCount ? PageInputs[index] : nullptr;
 }
 
 } // namespace
@@ -49,7 +49,7 @@ FIZEAU_EXPORT int32_t FizeauTextCapacity() { return TextCapacity; }
 
 // How many inputs the scene has, and the name of input `index` (the page's
 // field id and address word) copied into the buffer; returns its length.
-FIZEAU_EXPORT int32_t FizeauInputCount() { return SceneInputCount; }
+FIZEAU_EXPORT int32_t FizeauInputCount() { return PageInputCount; }
 FIZEAU_EXPORT int32_t FizeauInputName(int32_t index) {
   const TInputRange* input = Input(index);
   if (input == nullptr) {
@@ -229,6 +229,32 @@ FIZEAU_EXPORT double FizeauTrackRecordStride(int32_t track) {
   const TTrackFollower* follower = Page().Follower(track);
   return follower != nullptr ? static_cast<double>(follower->RecordStride()) : 1;
 }
+
+namespace {
+
+std::vector<double> ClassroomNumbers;
+
+} // namespace
+
+// The scene at the step shown for the classroom view (TClassroomScene) as
+// doubles at FizeauClassroomNumbers; returns how many: ring length, the
+// ring's length at rest, molecule spacing, molecules N (0: nothing shown),
+// the upper view's N molecule positions, the lower view's N; then per track
+// 1..4 its photon's position, held (1 or 0), the trail's length T and its T
+// positions.
+FIZEAU_EXPORT int32_t FizeauClassroom() {
+  const TClassroomScene scene = Page().Classroom();
+  std::vector<double>& out = ClassroomNumbers;
+  out = {scene.RingLength, scene.RestLength, scene.MoleculeSpacing, static_cast<double>(scene.Molecules)};
+  out.insert(out.end(), scene.Upper.begin(), scene.Upper.end());
+  out.insert(out.end(), scene.Lower.begin(), scene.Lower.end());
+  for (const TClassroomScene::TTrack& track : scene.Tracks) {
+    out.insert(out.end(), {track.Position, track.Held ? 1.0 : 0.0, static_cast<double>(track.Trail.size())});
+    out.insert(out.end(), track.Trail.begin(), track.Trail.end());
+  }
+  return static_cast<int32_t>(out.size());
+}
+FIZEAU_EXPORT const double* FizeauClassroomNumbers() { return ClassroomNumbers.data(); }
 
 namespace {
 
