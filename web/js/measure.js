@@ -95,6 +95,7 @@ export function start(all) {
     waterSpeeds: all ? model.defaultWaterSpeeds() : [inputs['water-speed']],
     thousandths: inputs['refractive-index'],
     relativistic: inputs.relativistic,
+    skipFree: inputs['skip-free'] ?? 0,
     all,
   };
   // n as its field writes it ("1.333"), and whether it is the window's.
@@ -137,7 +138,8 @@ function share(current, worker, order) {
       index = order[current.next++];
       current.running.set(index, 0);
       worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed,
-        waterSpeed: settings.waterSpeeds[index], thousandths: settings.thousandths, relativistic: settings.relativistic });
+        waterSpeed: settings.waterSpeeds[index], thousandths: settings.thousandths, relativistic: settings.relativistic,
+        skipFree: settings.skipFree });
     }
   };
   worker.onmessage = (event) => {

@@ -105,7 +105,7 @@ function measureWorker() {
       }
       await ready;
       if (!module._FizeauMeasureWater(data.molecules, data.frameSpeed, data.waterSpeed, data.thousandths,
-        data.relativistic)) {
+        data.relativistic, data.skipFree)) {
         throw new Error('settings outside the ranges');
       }
       postMessage({ water: data.waterSpeed, csv: text(2), rows: text(3) });
@@ -116,7 +116,7 @@ function measureWorker() {
 }
 
 // `count` new workers that measure, the page posting each jobs of {
-// molecules, frameSpeed, waterSpeed, thousandths, relativistic }:
+// molecules, frameSpeed, waterSpeed, thousandths, relativistic, skipFree }:
 // { workers, add, end }, add() starting one more (returned), end() ending
 // them all.
 // A page opened from its folder may start a worker from no file, so their
@@ -171,6 +171,26 @@ export function trackRecord(track) {
   const at = M._FizeauTrackRecord(track);
   const points = count > 0 && at !== 0 ? new Float64Array(M.HEAPU8.buffer, at, 2 * count).slice() : new Float64Array(0);
   return { stride: M._FizeauTrackRecordStride(track), points };
+}
+
+// The scene at the step shown as the classroom view draws it: { ring,
+// restRing, spacing, molecules (0: nothing shown), upper, lower (each view's
+// molecule positions), tracks: [{ position, held, trail: [positions of the
+// last steps, oldest first] }] for tracks 1..4 }, positions in pixels along the ring.
+export function classroom() {
+  const count = M._FizeauClassroom();
+  const n = new Float64Array(M.HEAPU8.buffer, M._FizeauClassroomNumbers(), count).slice();
+  const molecules = n[3];
+  const scene = { ring: n[0], restRing: n[1], spacing: n[2], molecules,
+    upper: Array.from(n.subarray(4, 4 + molecules)), lower: Array.from(n.subarray(4 + molecules, 4 + 2 * molecules)),
+    tracks: [] };
+  let at = 4 + 2 * molecules;
+  for (let track = 0; track < 4; track++) {
+    const length = n[at + 2];
+    scene.tracks.push({ position: n[at], held: n[at + 1] !== 0, trail: Array.from(n.subarray(at + 3, at + 3 + length)) });
+    at += 3 + length;
+  }
+  return scene;
 }
 
 // Before start: the field's text, as if typed before the page opened.

@@ -71,6 +71,7 @@ const playing = () => state.get().playing;
 function setPlaying(value) {
   state.set({ playing: value });
   $('play').textContent = t(value ? 'pause' : 'play');
+  $('play').dataset.playing = String(value); // (its picture on a phone)
   $('step').disabled = value || seek !== null;
   $('step-back').disabled = value || seek !== null;
   views.describe();
