@@ -132,7 +132,7 @@ int64_t FirstFrameOf(int64_t cycle, Real period) {
 
 // The measurement as the runs left it.
 TWaterSpeedMeasurement Result(const TSimulationState& s, int32_t waterSpeed, const TTrackRun (&runs)[TrackCount],
-                              const TRunConstants& k, int64_t framesRun) {
+                              const TRunConstants& k, int64_t framesRun, int64_t places) {
   TWaterSpeedMeasurement result;
   result.WaterSpeed = waterSpeed;
   result.LightSpeed = s.LightSpeed;
@@ -143,6 +143,7 @@ TWaterSpeedMeasurement Result(const TSimulationState& s, int32_t waterSpeed, con
   result.MoleculeSpacing = s.MoleculeSpacing;
   result.AtRest = ApparatusAtRest(s);
   result.FramesRun = framesRun;
+  result.PlacesComputed = places;
   for (int i = 0; i < TrackCount; ++i) {
     const TTrackRun& run = runs[i];
     TTrackMeasurement& track = result.Tracks[i];
@@ -177,10 +178,12 @@ TWaterSpeedMeasurement MeasureByStepping(TSimulationState& s, const TMeasureSett
   }
   const Real expectedFrames = ExpectedFrames(s, constants);
   int64_t framesRun = 1;
+  int64_t places = TrackCount;
   for (int left = TrackCount; left > 0;) {
     s.FrameCounter += 1;
     AdvanceTracks(s, stepped);
     ++framesRun;
+    places += left;
     for (int i = 0; i < TrackCount; ++i) {
       if (!stepped[i]) {
         continue;
@@ -200,7 +203,7 @@ TWaterSpeedMeasurement MeasureByStepping(TSimulationState& s, const TMeasureSett
       progress(std::fmin(1.0, static_cast<double>(static_cast<Real>(framesRun) / expectedFrames)));
     }
   }
-  return Result(s, waterSpeed, runs, constants, framesRun);
+  return Result(s, waterSpeed, runs, constants, framesRun, places);
 }
 
 // The skip-free step with a hold, one cycle at a time: in the frame in which
@@ -218,6 +221,7 @@ TWaterSpeedMeasurement MeasureByCycles(const TSimulationState& s, const TMeasure
   TSimulationState frame = s; // the model as the step leaves it at a cycle's first frame
   TTrackRun runs[TrackCount];
   int64_t lastFrame = 0;
+  int64_t places = TrackCount;
   for (int i = 0; i < TrackCount; ++i) {
     TTrackRun& run = runs[i];
     run.Index = i;
@@ -244,10 +248,11 @@ TWaterSpeedMeasurement MeasureByCycles(const TSimulationState& s, const TMeasure
       run.CycleBegins(constants, s, f, pos);
       previous = pos;
       previousFrame = f;
+      ++places;
     }
     lastFrame = run.EndFrame > lastFrame ? run.EndFrame : lastFrame;
   }
-  return Result(s, waterSpeed, runs, constants, lastFrame + 1);
+  return Result(s, waterSpeed, runs, constants, lastFrame + 1, places);
 }
 
 } // namespace

@@ -85,23 +85,26 @@ std::string HistoricalRows() {
 
 // Measures one water speed (percent) of the scene with `molecules` (1..99),
 // `frameSpeed` (percent), the refractive index in `thousandths` (0: the
-// window's 1.5) and relativistic molecules when `relativistic` is 1, over the
-// command line's default number of cycles. Returns 1, or 0 for settings
-// outside those ranges.
+// window's 1.5), relativistic molecules when `relativistic` is 1 and the
+// skip-free step when `skipFree` is 1 (left out by a caller: 0, the
+// window's), as the command line measures by default. Returns 1, or 0 for
+// settings outside those ranges.
 FIZEAU_EXPORT int32_t FizeauMeasureWater(int32_t molecules, int32_t frameSpeed, int32_t waterSpeed,
-                                         int32_t thousandths, int32_t relativistic) {
+                                         int32_t thousandths, int32_t relativistic, int32_t skipFree) {
   if (thousandths == 0) {
     thousandths = RefractiveIndexInput.Default;
   }
   if (!MoleculesInput.Admits(molecules) || !FrameSpeedInput.Admits(frameSpeed) || !WaterSpeedInput.Admits(waterSpeed) ||
-      !RefractiveIndexInput.Admits(thousandths) || !RelativisticInput.Admits(relativistic)) {
+      !RefractiveIndexInput.Admits(thousandths) || !RelativisticInput.Admits(relativistic) ||
+      !SkipFreeInput.Admits(skipFree)) {
     return 0;
   }
   Settings = TMeasureSettings{};
   Settings.Molecules = molecules;
   Settings.FrameSpeed = frameSpeed;
   Settings.WaterSpeeds = {waterSpeed};
-  Settings.Options = {thousandths, relativistic != 0 ? TMoleculeKind::Relativistic : TMoleculeKind::Galilean};
+  Settings.Options = {thousandths, relativistic != 0 ? TMoleculeKind::Relativistic : TMoleculeKind::Galilean,
+                      skipFree != 0};
   Result = MeasureWaterSpeed(Settings, waterSpeed, [](double fraction) { FizeauMeasureProgressToScript(fraction); });
   return 1;
 }
