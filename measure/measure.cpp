@@ -1,7 +1,6 @@
 #include "measure.h"
 
 #include <cmath>
-#include <limits>
 
 #include "sim/propagation.h"
 #include "sim/scenario.h"
@@ -218,7 +217,7 @@ TWaterSpeedMeasurement MeasureByCycles(const TSimulationState& s, const TMeasure
                                        int32_t waterSpeed) {
   const TRunConstants constants(s, settings);
   const Real w = Abs(s.WaterVelocity);
-  TSimulationState frame = s; // the model as the step leaves it at a cycle's first frame
+  TSimulationState first = s; // the model as the step leaves it at a cycle's first frame
   TTrackRun runs[TrackCount];
   int64_t lastFrame = 0;
   int64_t places = TrackCount;
@@ -231,17 +230,18 @@ TWaterSpeedMeasurement MeasureByCycles(const TSimulationState& s, const TMeasure
     int64_t previousFrame = 0;
     for (int64_t cycle = 1; !run.Done; ++cycle) {
       const int64_t f = FirstFrameOf(cycle, s.CyclePeriod[i]);
-      frame.FrameCounter = f;
-      frame.SimTime = static_cast<Real>(f) * TimeStep;
-      const Real phase = FloatMod(frame.SimTime, s.CyclePeriod[i]);
-      frame.WaterShift = FloatMod(w * frame.SimTime, s.MoleculeSpacing);
+      first.FrameCounter = f;
+      first.SimTime = static_cast<Real>(f) * TimeStep;
+      const Real phase = FloatMod(first.SimTime, s.CyclePeriod[i]);
+      first.WaterShift = FloatMod(w * first.SimTime, s.MoleculeSpacing);
       // The whole spacings the lattice has moved: the quotient of WaterShift's remainder.
-      const int64_t passed = Trunc((w * frame.SimTime) / s.MoleculeSpacing);
+      const int64_t passed = Trunc((w * first.SimTime) / s.MoleculeSpacing);
       int64_t k = (LightDirection[i] * cycle + WaterDirection[i] * passed) % s.MoleculeCount;
       k = k < 0 ? k + s.MoleculeCount : k;
-      const Real pos = ArrivalPosition(frame, k, phase, s.AbsorptionDelay, m, light);
-      // The way from the last cycle's first frame: a spacing and the water's
-      // way, and the flight since a short hold ended.
+      const Real pos = ArrivalPosition(first, k, phase, s.AbsorptionDelay, m, light);
+      // The way from the last cycle's first frame is a spacing and the
+      // water's way, to within a step of flight after a short hold: near
+      // enough to tell the whole rings.
       const Real way = LightDirection[i] * s.MoleculeSpacing + m * static_cast<Real>(f - previousFrame) * TimeStep;
       run.Turns += RoundToInteger((way - (pos - previous)) / constants.RingLength);
       run.PreviousPos = pos;
