@@ -1,7 +1,6 @@
 #include "measure.h"
 
 #include <cmath>
-#include <limits>
 
 #include "sim/propagation.h"
 #include "sim/scenario.h"
@@ -132,7 +131,7 @@ int64_t FirstFrameOf(int64_t cycle, Real period) {
 
 // The measurement as the runs left it.
 TWaterSpeedMeasurement Result(const TSimulationState& s, int32_t waterSpeed, const TTrackRun (&runs)[TrackCount],
-                              const TRunConstants& k, int64_t framesRun) {
+                              const TRunConstants& k, int64_t framesRun, int64_t places) {
   TWaterSpeedMeasurement result;
   result.WaterSpeed = waterSpeed;
   result.LightSpeed = s.LightSpeed;
@@ -143,6 +142,7 @@ TWaterSpeedMeasurement Result(const TSimulationState& s, int32_t waterSpeed, con
   result.MoleculeSpacing = s.MoleculeSpacing;
   result.AtRest = ApparatusAtRest(s);
   result.FramesRun = framesRun;
+  result.PlacesComputed = places;
   for (int i = 0; i < TrackCount; ++i) {
     const TTrackRun& run = runs[i];
     TTrackMeasurement& track = result.Tracks[i];
@@ -177,10 +177,12 @@ TWaterSpeedMeasurement MeasureByStepping(TSimulationState& s, const TMeasureSett
   }
   const Real expectedFrames = ExpectedFrames(s, constants);
   int64_t framesRun = 1;
+  int64_t places = TrackCount;
   for (int left = TrackCount; left > 0;) {
     s.FrameCounter += 1;
     AdvanceTracks(s, stepped);
     ++framesRun;
+    places += left;
     for (int i = 0; i < TrackCount; ++i) {
       if (!stepped[i]) {
         continue;
@@ -200,7 +202,7 @@ TWaterSpeedMeasurement MeasureByStepping(TSimulationState& s, const TMeasureSett
       progress(std::fmin(1.0, static_cast<double>(static_cast<Real>(framesRun) / expectedFrames)));
     }
   }
-  return Result(s, waterSpeed, runs, constants, framesRun);
+  return Result(s, waterSpeed, runs, constants, framesRun, places);
 }
 
 // The skip-free step with a hold, one cycle at a time: in the frame in which
@@ -215,9 +217,10 @@ TWaterSpeedMeasurement MeasureByCycles(const TSimulationState& s, const TMeasure
                                        int32_t waterSpeed) {
   const TRunConstants constants(s, settings);
   const Real w = Abs(s.WaterVelocity);
-  TSimulationState frame = s; // the model as the step leaves it at a cycle's first frame
+  TSimulationState first = s; // the model as the step leaves it at a cycle's first frame
   TTrackRun runs[TrackCount];
   int64_t lastFrame = 0;
+  int64_t places = TrackCount;
   for (int i = 0; i < TrackCount; ++i) {
     TTrackRun& run = runs[i];
     run.Index = i;
@@ -227,27 +230,29 @@ TWaterSpeedMeasurement MeasureByCycles(const TSimulationState& s, const TMeasure
     int64_t previousFrame = 0;
     for (int64_t cycle = 1; !run.Done; ++cycle) {
       const int64_t f = FirstFrameOf(cycle, s.CyclePeriod[i]);
-      frame.FrameCounter = f;
-      frame.SimTime = static_cast<Real>(f) * TimeStep;
-      const Real phase = FloatMod(frame.SimTime, s.CyclePeriod[i]);
-      frame.WaterShift = FloatMod(w * frame.SimTime, s.MoleculeSpacing);
+      first.FrameCounter = f;
+      first.SimTime = static_cast<Real>(f) * TimeStep;
+      const Real phase = FloatMod(first.SimTime, s.CyclePeriod[i]);
+      first.WaterShift = FloatMod(w * first.SimTime, s.MoleculeSpacing);
       // The whole spacings the lattice has moved: the quotient of WaterShift's remainder.
-      const int64_t passed = Trunc((w * frame.SimTime) / s.MoleculeSpacing);
+      const int64_t passed = Trunc((w * first.SimTime) / s.MoleculeSpacing);
       int64_t k = (LightDirection[i] * cycle + WaterDirection[i] * passed) % s.MoleculeCount;
       k = k < 0 ? k + s.MoleculeCount : k;
-      const Real pos = ArrivalPosition(frame, k, phase, s.AbsorptionDelay, m, light);
-      // The way from the last cycle's first frame: a spacing and the water's
-      // way, and the flight since a short hold ended.
+      const Real pos = ArrivalPosition(first, k, phase, s.AbsorptionDelay, m, light);
+      // The way from the last cycle's first frame is a spacing and the
+      // water's way, to within a step of flight after a short hold: near
+      // enough to tell the whole rings.
       const Real way = LightDirection[i] * s.MoleculeSpacing + m * static_cast<Real>(f - previousFrame) * TimeStep;
       run.Turns += RoundToInteger((way - (pos - previous)) / constants.RingLength);
       run.PreviousPos = pos;
       run.CycleBegins(constants, s, f, pos);
       previous = pos;
       previousFrame = f;
+      ++places;
     }
     lastFrame = run.EndFrame > lastFrame ? run.EndFrame : lastFrame;
   }
-  return Result(s, waterSpeed, runs, constants, lastFrame + 1);
+  return Result(s, waterSpeed, runs, constants, lastFrame + 1, places);
 }
 
 } // namespace

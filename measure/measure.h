@@ -88,6 +88,10 @@ struct TWaterSpeedMeasurement {
   Real MoleculeSpacing = 0; // pixels
   bool AtRest = false;      // the apparatus is at rest in the model: the predictions stand
   int64_t FramesRun = 0;    // frames of the model run for this water speed
+  // The photon places the measurement computed: one per track and frame
+  // stepped, one per cycle where the skip-free measurement goes from cycle to
+  // cycle (its work, which FramesRun does not tell).
+  int64_t PlacesComputed = 0;
   TTrackMeasurement Tracks[TrackCount];
   // The pair estimate of each view (0 upper, 1 lower) from its two tracks,
   // each speed taken along its own light: (u with the water - u against it)

@@ -92,6 +92,14 @@ cases=(
   "relativistic-20-99       2999     --relativistic --molecules 20 --water-speed 99 --frames 3000 --every 10"
   "no-hold-n-1              2999     --refractive-index 1 --molecules 7 --water-speed 60 --frames 3000 --every 10"
   "short-hold-n-1.01        2999     --refractive-index 1.01 --molecules 99 --water-speed 40 --frames 3000 --every 10"
+  "skip-free-defaults       999      --skip-free --frames 1000 --every 1"
+  "skip-free-n-1333-long    150000   --skip-free --refractive-index 1.333 --frames 150001 --every 1000"
+  "skip-free-99-n-1333      2999     --skip-free --refractive-index 1.333 --molecules 99 --water-speed 99 --frames 3000 --every 10"
+  "skip-free-all-99         4000     --skip-free --molecules 99 --frame-speed 99 --water-speed 99 --frames 5000 --every 50"
+  "skip-free-two-first-1    2000     --skip-free --molecules 2 --frame-speed 99 --water-speed 1 --first-frame 1 --frames 3000 --every 7"
+  "skip-free-one-molecule   2999     --skip-free --molecules 1 --water-speed 70 --frames 3000 --every 10"
+  "skip-free-short-hold     2999     --skip-free --refractive-index 1.001 --molecules 99 --frame-speed 99 --water-speed 40 --frames 3000 --every 10"
+  "skip-free-relativistic   2500     --skip-free --relativistic --refractive-index 2.4 --molecules 10 --frame-speed 50 --water-speed 90 --frames 3000 --every 10"
 )
 for row in "${cases[@]}"; do
   read -r name snapshot_frame options <<<"$row"
@@ -100,23 +108,32 @@ for row in "${cases[@]}"; do
 done
 echo "check-exact: fizeau-trace: $passed of ${#cases[@]} cases byte-identical (CSV and .ppm) in the native, soft, ARM64 and Windows builds"
 
-# The measurement's CSV, with the model's options, in all four builds.
-measure=(--measure --csv --molecules 20 --water-speeds 5,40,90 --cycles 20 --relativistic --refractive-index 1.333)
-for kind in native soft arm windows; do
-  declare -n command=$kind
-  if ! "${command[@]}" "${measure[@]}" >"$work/measure-$kind.csv" 2>&1; then
-    echo "check-exact: the $kind fizeau-trace --measure failed" >&2
-    failures=$((failures + 1))
-  fi
-  unset -n command
+# The measurement's CSV, with the model's options, in all four builds: the
+# window's step (every frame stepped) and the skip-free one (cycle by cycle,
+# the whole default list at n = 1.333).
+measures=(
+  "window    --measure --csv --molecules 20 --water-speeds 5,40,90 --cycles 20 --relativistic --refractive-index 1.333"
+  "skip-free --measure --csv --skip-free --refractive-index 1.333"
+)
+for row in "${measures[@]}"; do
+  read -r name options <<<"$row"
+  for kind in native soft arm windows; do
+    declare -n command=$kind
+    # shellcheck disable=SC2086
+    if ! "${command[@]}" $options >"$work/measure-$name-$kind.csv" 2>&1; then
+      echo "check-exact: the $kind fizeau-trace --measure ($name) failed" >&2
+      failures=$((failures + 1))
+    fi
+    unset -n command
+  done
+  for kind in soft arm windows; do
+    if ! cmp -s "$work/measure-$name-native.csv" "$work/measure-$name-$kind.csv"; then
+      echo "check-exact: the measurement's CSV ($name) differs between the native and the $kind build" >&2
+      failures=$((failures + 1))
+    fi
+  done
 done
-for kind in soft arm windows; do
-  if ! cmp -s "$work/measure-native.csv" "$work/measure-$kind.csv"; then
-    echo "check-exact: the measurement's CSV differs between the native and the $kind build" >&2
-    failures=$((failures + 1))
-  fi
-done
-echo "check-exact: fizeau-trace --measure (n = 1.333, relativistic molecules) compared"
+echo "check-exact: fizeau-trace --measure (n = 1.333, relativistic molecules; n = 1.333, skip-free step) compared"
 
 build/tests/exact/model_digest >"$work/digest-native.txt"
 build-soft/tests/exact/model_digest >"$work/digest-soft.txt"

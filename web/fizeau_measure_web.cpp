@@ -86,8 +86,9 @@ std::string HistoricalRows() {
 // Measures one water speed (percent) of the scene with `molecules` (1..99),
 // `frameSpeed` (percent), the refractive index in `thousandths` (0: the
 // window's 1.5), relativistic molecules when `relativistic` is 1 and the
-// skip-free step when `skipFree` is 1, as the command line measures by
-// default. Returns 1, or 0 for settings outside those ranges.
+// skip-free step when `skipFree` is 1 (left out by a caller: 0, the
+// window's), as the command line measures by default. Returns 1, or 0 for
+// settings outside those ranges.
 FIZEAU_EXPORT int32_t FizeauMeasureWater(int32_t molecules, int32_t frameSpeed, int32_t waterSpeed,
                                          int32_t thousandths, int32_t relativistic, int32_t skipFree) {
   if (thousandths == 0) {

@@ -103,6 +103,19 @@ std::vector<TSample> Samples() {
     const TModelOptions options{indices[k % 5], k < 5 ? TMoleculeKind::Galilean : TMoleculeKind::Relativistic};
     samples.push_back({{(k * 23) % 99 + 1, (k * 37) % 100, (k * 61 + 13) % 100, options}, k % 2});
   }
+  // The skip-free step: the window's defaults, the corners of one, two and
+  // 99 molecules at the fastest apparatus and water, a hold shorter than a
+  // frame, and the options above.
+  const TModelOptions skipFree{1500, TMoleculeKind::Galilean, true};
+  for (const TScenarioSettings settings : {TScenarioSettings{4, 0, 40, skipFree}, {1, 99, 99, skipFree},
+                                           {2, 99, 1, skipFree}, {99, 99, 99, skipFree}, {99, 0, 0, skipFree},
+                                           {99, 99, 40, {1001, TMoleculeKind::Galilean, true}}}) {
+    samples.push_back({settings, 0});
+  }
+  for (int k = 0; k < 10; ++k) {
+    const TModelOptions options{indices[k % 5], k < 5 ? TMoleculeKind::Galilean : TMoleculeKind::Relativistic, true};
+    samples.push_back({{(k * 41) % 99 + 1, (k * 29) % 100, (k * 53 + 7) % 100, options}, (k + 1) % 2});
+  }
   return samples;
 }
 
@@ -155,8 +168,9 @@ int main(int argc, char** argv) {
                 static_cast<long long>(sample.FirstFrame), static_cast<long long>(frames));
     const TModelOptions& options = sample.Settings.Options;
     if (options != TModelOptions{}) {
-      std::printf(", n %d/1000, %s molecules", options.RefractiveIndexThousandths,
-                  options.Molecules == TMoleculeKind::Relativistic ? "relativistic" : "Galilean");
+      std::printf(", n %d/1000, %s molecules%s", options.RefractiveIndexThousandths,
+                  options.Molecules == TMoleculeKind::Relativistic ? "relativistic" : "Galilean",
+                  options.SkipFree ? ", skip-free step" : "");
     }
     std::printf(":");
     RunFrames(state, frames, [&] {
