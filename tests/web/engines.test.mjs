@@ -149,10 +149,11 @@ for (const name of engines) {
       if (work) rmSync(work, { recursive: true, force: true });
     });
 
-    // Opens the test site's page with `query` in a window of `size`, and waits for step `frame`.
-    async function open(query, frame, size = { width: 1024, height: 768 }) {
+    // Opens the test site's page with `query` in a window of `size` (with
+    // the exact views unless `classroom`), and waits for step `frame`.
+    async function open(query, frame, size = { width: 1024, height: 768 }, classroom = false) {
       await page.setViewport(size);
-      await page.goto(site.url + '?' + query);
+      await page.goto(site.url + '?' + query + (classroom ? '' : '&view-kind=exact'));
       await waitInPage(page, frameShown, [String(frame)], 120000);
     }
 
@@ -189,7 +190,7 @@ for (const name of engines) {
       if (measureLayer) {
         assert.equal(files[1].name, 'fizeau-m4-f0-w40.csv');
         assert.equal(Buffer.from(files[1].base64, 'base64').toString('utf8'),
-          traceMeasure(['--csv', '--molecules', '4', '--frame-speed', '0', '--water-speeds', '40']));
+          traceMeasure(['--csv', '--molecules', '4', '--frame-speed', '0', '--water-speeds', '40', '--skip-free']));
       }
       assert.deepEqual(await page.errors(), []);
     });
@@ -197,7 +198,8 @@ for (const name of engines) {
     test('keyboard: Tab reaches Play; K, Space, S, B, ? and Esc, P act', async () => {
       await open('paused&lang=en', 0);
       await page.evaluate(() => document.activeElement?.blur());
-      for (let i = 0; i < 3; i++) await page.press('Tab');
+      // The parts' menu, the view's radio group and the close-ups' before it.
+      for (let i = 0; i < 9; i++) await page.press('Tab');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'play');
       await page.press('Space');
       assert.equal(await page.evaluate(() => document.getElementById('play').textContent), 'Pause');
@@ -291,7 +293,7 @@ for (const name of engines) {
       mkdirSync(out, { recursive: true });
       for (const [width, height, present] of [[390, 844, false], [1366, 768, true], [1920, 1080, true]]) {
         await open(`molecules=4&frame-speed=0&water-speed=40&frame=800&paused&lang=en&present=${present ? 1 : 0}`, 800,
-          { width, height });
+          { width, height }, true);
         await page.evaluate(() => window.scrollTo(0, 0));
         await page.evaluate(twoRefreshes);
         const shot = await page.screenshot();

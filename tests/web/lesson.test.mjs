@@ -29,8 +29,9 @@ before(async () => {
 
 after(() => closeSuite({ site, browser, work }));
 
+// (The exact views, with their close-ups and readouts.)
 async function openScene(page, query, frame = 0) {
-  await page.goto(site.url + '?' + query);
+  await page.goto(site.url + '?' + query + '&view-kind=exact');
   await waitForFrame(page, frame, 120000);
 }
 
@@ -128,7 +129,7 @@ describe('the refractive index and the kind of molecules', () => {
     await openScene(page, 'relativistic&n=2,4&lang=de&paused');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('relativistic').checked,
       document.getElementById('refractive-index').value]), [true, '2,4']);
-    assert.match(page.url(), /[?&]n=2\.4&lang=de&relativistic&frame=0&paused$/);
+    assert.match(page.url(), /[?&]n=2\.4&lang=de&relativistic&view-kind=exact&frame=0&paused$/);
     await page.click('#relativistic');
     assert.doesNotMatch(page.url(), /relativistic/);
   });
@@ -176,10 +177,12 @@ describe('the followed photons', () => {
 
   for (const scene of [
     { name: 'n 1.333, 4 molecules, far enough that the record is thinned', query: 'molecules=4&water-speed=40&n=1.333',
-      args: ['--molecules', '4', '--water-speed', '40', '--refractive-index', '1.333'], n: 1.333, molecules: 4, beta: 0,
+      args: ['--molecules', '4', '--water-speed', '40', '--refractive-index', '1.333', '--skip-free'], n: 1.333, molecules: 4,
+      beta: 0,
       frame: 5000, tracks: [2, 3] },
     { name: 'relativistic, n 2.4, 9 molecules at 90 %', query: 'molecules=9&water-speed=90&n=2.4&relativistic',
-      args: ['--molecules', '9', '--water-speed', '90', '--refractive-index', '2.4', '--relativistic'], n: 2.4, molecules: 9,
+      args: ['--molecules', '9', '--water-speed', '90', '--refractive-index', '2.4', '--relativistic', '--skip-free'], n: 2.4,
+      molecules: 9,
       beta: 0.9, frame: 1500, tracks: [1, 4] },
   ]) {
     test(`${scene.name}: the graph's points, held share and mean speed are the trace's`, async () => {
@@ -296,10 +299,11 @@ function reportCoefficients(report) {
 describe('the drag measured', { skip: !measureLayer && 'the source has no measurement layer' }, () => {
   for (const c of [
     { name: 'real water, Galilean, 10 %', query: 'molecules=4&water-speed=10&n=1.333', file: 'fizeau-m4-f0-w10-n1.333.csv',
-      args: ['--molecules', '4', '--frame-speed', '0', '--water-speeds', '10', '--refractive-index', '1.333'] },
+      args: ['--molecules', '4', '--frame-speed', '0', '--water-speeds', '10', '--refractive-index', '1.333', '--skip-free'] },
     { name: 'relativistic, n 2.4, frame speed 50, 40 %', query: 'molecules=7&frame-speed=50&water-speed=40&n=2.4&relativistic',
       file: 'fizeau-m7-f50-w40-n2.4-relativistic.csv',
-      args: ['--molecules', '7', '--frame-speed', '50', '--water-speeds', '40', '--refractive-index', '2.4', '--relativistic'] },
+      args: ['--molecules', '7', '--frame-speed', '50', '--water-speeds', '40', '--refractive-index', '2.4', '--relativistic',
+        '--skip-free'] },
   ]) {
     test(`${c.name}: the drag coefficients are the report's, the CSV is the command line's`, async () => {
       const { page, record } = await openPage(browser, { width: 1280, height: 900 });
@@ -351,7 +355,8 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
 
   test('the switch shows only the rows without skips or ambiguity, and says how many it hides', async () => {
     const { page } = await openPage(browser, { width: 1280, height: 900 });
-    await openScene(page, 'molecules=4&water-speed=90&n=1.333&relativistic&lang=en&paused');
+    // (The window's model, whose snap skips.)
+    await openScene(page, 'molecules=4&water-speed=90&n=1.333&relativistic&lang=en&paused&window-model');
     await page.click('#measure');
     await measureDone(page);
     const all = await tableRows(page);
@@ -379,7 +384,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
     const name = await downloaded();
     assert.equal(name, 'fizeau-m99-f0-n1.333-all-water-speeds.csv');
     assert.equal(readFileSync(join(dir, name), 'utf8'),
-      trace(['--measure', '--csv', '--molecules', '99', '--frame-speed', '0', '--refractive-index', '1.333']));
+      trace(['--measure', '--csv', '--molecules', '99', '--frame-speed', '0', '--refractive-index', '1.333', '--skip-free']));
     const legend = await page.$eval('#measure-plot', (canvas) => canvas.labels.map((label) => label.text));
     assert.ok(legend.includes('Michelson and Morley 1886: k = 0.434 ± 0.02'), legend.join(' | '));
     // The band's colour lies between the two branches of Fresnel's line.

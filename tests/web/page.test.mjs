@@ -32,9 +32,10 @@ function refreshes(page, count) {
   }), count);
 }
 
-// Opens a scene's address and waits for its frame (for any frame when it plays).
+// Opens a scene's address with the exact views and waits for its frame
+// (for any frame when it plays).
 async function openScene(page, query, frame) {
-  await page.goto(site.url + '?' + query);
+  await page.goto(site.url + '?' + query + '&view-kind=exact');
   if (frame === undefined) {
     await waitForAnyFrame(page);
   } else {
@@ -302,7 +303,7 @@ describe('playback', () => {
     const frame = await shownFrame(page);
     await page.click('#link');
     const link = await page.$eval('#link-text', (input) => input.value);
-    assert.match(link, new RegExp(`[?]molecules=5&frame-speed=0&water-speed=70&lang=en&frame=${frame}&paused$`));
+    assert.match(link, new RegExp(`[?]molecules=5&frame-speed=0&water-speed=70&lang=en&view-kind=exact&frame=${frame}&paused$`));
     const { page: again } = await openPage(browser);
     await again.goto(link);
     await waitForFrame(again, frame);
@@ -430,7 +431,7 @@ describe('layout and keyboard', () => {
     const { page } = await openPage(browser);
     await openScene(page, 'paused', 0);
     const order = [];
-    for (let i = 0; i < (measureLayer ? 25 : 20); i++) {
+    for (let i = 0; i < (measureLayer ? 33 : 27); i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
@@ -439,12 +440,15 @@ describe('layout and keyboard', () => {
         return `${element.id}:${name.trim() !== ''}`;
       }));
     }
-    // The control bar right under the views, before the fields (full screen
-    // only while presenting); the explanation's sources are links (with the
-    // measurement layer, which gives them).
-    assert.deepEqual(order, ['closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'play:true', 'step-back:true',
-      'step:true', 'step-size:true', 'restart:true', 'speed:true', 'molecules:true', 'refractive-index:true',
-      'relativistic:true', 'frame-speed:true', 'water-speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true',
+    // The parts' menu, the view shown, then the control bar right under the
+    // views, before the fields (full screen only while presenting); the
+    // explanation's sources are links (with the measurement layer, which
+    // gives them and the part Measure).
+    assert.deepEqual(order, [':true', ':true', ':true', ...(measureLayer ? [':true'] : []), ':true', 'view-kind-exact:true',
+      'closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'play:true', 'step-back:true',
+      'step:true', 'step-size:true', 'restart:true', 'speed:true', 'molecules:true', 'refractive-index:true', 'material:true',
+      'relativistic:true', 'skip-free:true', 'frame-speed:true', 'water-speed:true', 'closeup-zoom:true', 'save-picture:true',
+      'link:true',
       'lang:true', 'present:true', 'show-shortcuts:true', 'explain-toggle:true',
       ...(measureLayer ? [':true', ':true', 'measure:true', 'measure-all:true', 'measure-clean:true'] : [])]);
     await page.close();

@@ -28,8 +28,9 @@ after(() => closeSuite({ site, browser, work }));
 
 const twoRefreshes = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
 
+// (The exact views, with their close-ups; the classroom view's screens are classroom.test.mjs's.)
 async function openScene(page, query, frame) {
-  await page.goto(site.url + '?' + query);
+  await page.goto(site.url + '?' + query + '&view-kind=exact');
   await waitForFrame(page, frame, 120000);
   await page.evaluate(twoRefreshes);
 }

@@ -158,7 +158,8 @@ describe('the sheets', () => {
     await openScene(page, 'molecules=6&frame-speed=0&water-speed=40&lang=en&frame=300', 300);
     await openSheet(page, 'answer-key', 'answers');
     const printed = await printSheet(page, 'values', 'A4');
-    const csv = run(traceTool, ['--measure', '--csv', '--molecules', '6', '--frame-speed', '0', '--water-speeds', '40']);
+    const csv = run(traceTool, ['--measure', '--csv', '--molecules', '6', '--frame-speed', '0', '--water-speeds', '40',
+      '--skip-free']);
     const [head, ...lines] = csv.trim().split('\n');
     const names = head.split(',');
     const rows = lines.map((line) => Object.fromEntries(line.split(',').map((cell, i) => [names[i], cell])));
@@ -330,7 +331,7 @@ describe('things to keep', () => {
     const snapshot = traceSnapshot(work, scene);
     const traced = join(work, 'labelled-trace.ppm');
     run(traceTool, ['--molecules', '6', '--frame-speed', '50', '--water-speed', '40', '--frames', '701', '--labels',
-      '--snapshot', `700:${traced}`]);
+      '--skip-free', '--snapshot', `700:${traced}`]);
     const strip = readPpm(traced);
     for (const language of LANGUAGES) {
       await openScene(page, `molecules=6&frame-speed=50&water-speed=40&frame=700&lang=${language}`, 700);
