@@ -42,7 +42,7 @@ const TRAIL_SPACINGS = 0.6;
 const COLOURS = {
   water: '#e1ecff',
   chevron: '#8fb0ea',
-  molecule: '#2a62d8',
+  molecule: '#4f86ea',
   moleculeEdge: '#0a2a7a',
   photon: '#000',
   followed: '#e01b24',
