@@ -198,8 +198,8 @@ for (const name of engines) {
     test('keyboard: Tab reaches Play; K, Space, S, B, ? and Esc, P act', async () => {
       await open('paused&lang=en', 0);
       await page.evaluate(() => document.activeElement?.blur());
-      // The parts' menu, the view's radio group and the close-ups' before it.
-      for (let i = 0; i < 9; i++) await page.press('Tab');
+      // The view's radio group and the close-ups' before it.
+      for (let i = 0; i < 4; i++) await page.press('Tab');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'play');
       await page.press('Space');
       assert.equal(await page.evaluate(() => document.getElementById('play').textContent), 'Pause');

@@ -440,13 +440,14 @@ describe('layout and keyboard', () => {
         return `${element.id}:${name.trim() !== ''}`;
       }));
     }
-    // The parts' menu, the view shown, then the control bar right under the
-    // views, before the fields (full screen only while presenting); the
+    // The view shown, the control bar right under the views (full screen
+    // only while presenting), the parts' menu, then the fields; the
     // explanation's sources are links (with the measurement layer, which
     // gives them and the part Measure).
-    assert.deepEqual(order, [':true', ':true', ':true', ...(measureLayer ? [':true'] : []), ':true', 'view-kind-exact:true',
-      'closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'play:true', 'step-back:true',
-      'step:true', 'step-size:true', 'restart:true', 'speed:true', 'molecules:true', 'refractive-index:true', 'material:true',
+    assert.deepEqual(order, ['view-kind-exact:true', 'closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'play:true',
+      'step-back:true', 'step:true', 'step-size:true', 'restart:true', 'speed:true',
+      ':true', ':true', ':true', ...(measureLayer ? [':true'] : []), ':true',
+      'molecules:true', 'refractive-index:true', 'material:true',
       'relativistic:true', 'skip-free:true', 'frame-speed:true', 'water-speed:true', 'closeup-zoom:true', 'save-picture:true',
       'link:true',
       'lang:true', 'present:true', 'show-shortcuts:true', 'explain-toggle:true',

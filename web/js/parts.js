@@ -1,4 +1,4 @@
-// The parts' menu (page-parts) at the top of the page: a link to each part
+// The parts' menu (page-parts) under the control bar: a link to each part
 // marked data-part (the strings key of its name), in the page's order, that
 // jumps there and puts the keyboard's focus on it (opening the explanation
 // where it is closed). A new part of the page is one attribute in the markup

@@ -472,6 +472,7 @@
   'teach.plotNeeds': 'Braucht zuerst \u201eAlle Wassergeschwindigkeiten messen\u201c.',
   'teach.pupilNeeds': 'Braucht zuerst eine Messung: Messen oder \u201eAlle Wassergeschwindigkeiten messen\u201c.',
   classroomLegend: 'Licht durchquert strömendes Wasser',
+  'key.viewKind': 'Die Ansicht für das Klassenzimmer oder die genauen Ansichten',
   timeShort: 't',
   'teach.goMeasure': 'Zur Messung',
 };

@@ -476,6 +476,7 @@
   'teach.plotNeeds': 'Needs \u201cMeasure all water speeds\u201d first.',
   'teach.pupilNeeds': 'Needs a measurement first: Measure, or \u201cMeasure all water speeds\u201d.',
   classroomLegend: 'Light traveling through a moving water medium',
+  'key.viewKind': 'The classroom view or the exact views',
   timeShort: 't',
   'teach.goMeasure': 'Go to the measurement',
 };

@@ -472,6 +472,7 @@
   'teach.plotNeeds': 'Il faut d\u2019abord \u00ab\u00a0Mesurer toutes les vitesses de l\u2019eau\u00a0\u00bb.',
   'teach.pupilNeeds': 'Il faut d\u2019abord une mesure\u00a0: Mesurer, ou \u00ab\u00a0Mesurer toutes les vitesses de l\u2019eau\u00a0\u00bb.',
   classroomLegend: 'La lumière traverse de l\u2019eau en mouvement',
+  'key.viewKind': 'La vue pour la classe ou les vues exactes',
   timeShort: 't',
   'teach.goMeasure': 'Aller à la mesure',
 };
