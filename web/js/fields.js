@@ -45,7 +45,8 @@ function nameMaterials() {
   list.append(new Option(t('material.pick'), ''));
   for (const [key, thousandths, nm] of MATERIALS) {
     const n = decimal(String(thousandths / 1000));
-    const text = nm === null ? t('material.any', { name: t(key), n }) : t('material.at', { name: t(key), n, nm: decimal(String(nm)) });
+    const text = nm === null ? t('material.any', { material: t(key), n })
+      : t('material.at', { material: t(key), n, nm: decimal(String(nm)) });
     list.append(new Option(text, String(thousandths)));
   }
   list.value = chosen;

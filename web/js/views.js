@@ -243,25 +243,21 @@ function fitClassroom(ratio) {
     return;
   }
   const ids = ['classroom', 'controls'];
-  const bottom = () => $('controls').getBoundingClientRect().bottom + window.scrollY;
+  // Where the first screen's content ends: the control bar, or in an embed the page itself.
+  const bottom = () => (embedded() ? document.querySelector('main') : $('controls')).getBoundingClientRect().bottom +
+    window.scrollY;
   const room = () => document.documentElement.clientHeight - 0.5;
-  let fitted = false;
   for (const level of PRESENT_LEVELS) {
     setLevel(level);
     classroom.size(place());
-    if (firstScreenHoldsAll(ids)) {
-      fitted = true;
-      break;
-    }
+    if (firstScreenHoldsAll(ids)) break;
   }
-  if (!fitted) {
-    // Narrower, in proportion, until the bar is in the first screen.
-    for (let i = 0; i < 4 && bottom() > room(); i++) {
-      const height = canvas.getBoundingClientRect().height;
-      const wanted = height - (bottom() - room());
-      const across = canvas.getBoundingClientRect().width;
-      classroom.size(Math.max(160, Math.floor((across * Math.max(wanted, 1)) / height)));
-    }
+  // Narrower, in proportion, until the bar is in the first screen.
+  for (let i = 0; i < 4 && bottom() > room(); i++) {
+    const height = canvas.getBoundingClientRect().height;
+    const wanted = height - (bottom() - room());
+    const across = canvas.getBoundingClientRect().width;
+    classroom.size(Math.max(160, Math.floor((across * Math.max(wanted, 1)) / height)));
   }
   // The rest of the first screen for the rows, up to half again their height.
   const spare = room() - bottom();
