@@ -459,7 +459,7 @@
   'material.water': 'Wasser bei 20 \u00b0C',
   'material.ethanol': 'Ethanol',
   'material.acrylic': 'Acrylglas',
-  'material.glass': 'Glas, wie im Modell des Fensters',
+  'material.glass': 'Glas, das Modell des Fensters',
   'material.crownGlass': 'Kronglas (BK7)',
   'material.flintGlass': 'Flintglas (F2)',
   'material.sapphire': 'Saphir',

@@ -463,7 +463,7 @@
   'material.water': 'water at 20 \u00b0C',
   'material.ethanol': 'ethanol',
   'material.acrylic': 'acrylic glass',
-  'material.glass': 'glass, as in the window\u2019s model',
+  'material.glass': 'glass, the window\u2019s model',
   'material.crownGlass': 'crown glass (BK7)',
   'material.flintGlass': 'flint glass (F2)',
   'material.sapphire': 'sapphire',

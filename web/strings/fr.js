@@ -459,7 +459,7 @@
   'material.water': 'eau à 20\u00a0\u00b0C',
   'material.ethanol': 'éthanol',
   'material.acrylic': 'verre acrylique',
-  'material.glass': 'verre, comme dans le modèle de la fenêtre',
+  'material.glass': 'verre, le modèle de la fenêtre',
   'material.crownGlass': 'verre crown (BK7)',
   'material.flintGlass': 'verre flint (F2)',
   'material.sapphire': 'saphir',
