@@ -1,5 +1,6 @@
 // The page's core checks in each engine of FIZEAU_ENGINES (firefox and webkit
 // unless set; chromium runs them too, and the other suites besides): the
+// classroom view draws the model's molecules and photons, the exact
 // views and close-ups of a few scenes are fizeau-trace's, Measure gives its
 // CSV, Save picture its snapshot, the keyboard works, the language switches,
 // the page runs offline after one visit and opened from its folder,
@@ -16,6 +17,7 @@ import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { decodePng, measureLayer, serveSite, traceSnapshot, traceTool } from './browser.mjs';
+import { checkDrawn, classroomSeen, traceRow } from './classroom_check.mjs';
 import { launchEngine, testSite, waitInPage } from './engines.mjs';
 import { readStrings } from './strings.mjs';
 
@@ -170,6 +172,20 @@ for (const name of engines) {
       assert.deepEqual(await page.errors(), []);
     });
 
+    test('the classroom view draws every molecule and photon at its size and the model\'s place, on a phone and a laptop',
+      async () => {
+        const scene = { molecules: 4, frameSpeed: 0, waterSpeed: 40, frame: 1234 };
+        const trace = traceRow(scene);
+        for (const size of [{ width: 390, height: 844 }, { width: 1366, height: 768 }]) {
+          await open(sceneQuery(scene), scene.frame, size, true);
+          await page.evaluate(twoRefreshes);
+          checkDrawn(await page.evaluate(classroomSeen), scene, trace, `${size.width} x ${size.height}`);
+          assert.equal(await page.evaluate(() => document.documentElement.scrollWidth > document.documentElement.clientWidth),
+            false);
+        }
+        assert.deepEqual(await page.errors(), []);
+      });
+
     test('Save picture gives the snapshot; Measure gives the command line\'s CSV', async () => {
       const scene = { molecules: 4, frameSpeed: 0, waterSpeed: 40, frame: 800 };
       await open(sceneQuery(scene), scene.frame);
@@ -268,16 +284,16 @@ for (const name of engines) {
       const scene = { molecules: 6, frameSpeed: 20, waterSpeed: 70, frame: 600 };
       try {
         await page.setViewport({ width: 1024, height: 768 });
-        await page.goto(served.url + '?' + sceneQuery(scene));
+        await page.goto(served.url + '?' + sceneQuery(scene) + '&view-kind=exact');
         await waitInPage(page, () => navigator.serviceWorker.controller !== null, [], 30000);
       } finally {
         await served.close();
       }
-      await page.goto(served.url + '?' + sceneQuery(scene));
+      await page.goto(served.url + '?' + sceneQuery(scene) + '&view-kind=exact');
       await waitInPage(page, frameShown, [String(scene.frame)], 120000);
       assert.equal(await page.evaluate(viewsFault, snapshotFor(work, scene)), null, 'offline');
 
-      await page.goto(pathToFileURL(join(copy, 'index.html')).href + '?' + sceneQuery(scene));
+      await page.goto(pathToFileURL(join(copy, 'index.html')).href + '?' + sceneQuery(scene) + '&view-kind=exact');
       await waitInPage(page, frameShown, [String(scene.frame)], 120000);
       assert.equal(await page.evaluate(viewsFault, snapshotFor(work, scene)), null, 'file://');
       if (measureLayer) {
