@@ -50,6 +50,18 @@ int32_t Setting(const char* call, const val& settings, const char* name, const T
   return InputValue(call, input, value.as<double>());
 }
 
+// The model's options of a measurement's settings object: { thousandths
+// (the refractive index), relativistic (0 or 1), skipFree (1: the skip-free
+// step, 0 the window's) }, each required.
+TModelOptions OptionsOf(const char* call, const val& settings) {
+  TModelOptions options;
+  options.RefractiveIndexThousandths = Setting(call, settings, "thousandths", RefractiveIndexInput);
+  options.Molecules = Setting(call, settings, "relativistic", RelativisticInput) != 0 ? TMoleculeKind::Relativistic
+                                                                                        : TMoleculeKind::Galilean;
+  options.SkipFree = Setting(call, settings, "skipFree", SkipFreeInput) != 0;
+  return options;
+}
+
 // A measurement as the module's own bytes, for another instance of the same
 // module to read back (MeasurementOf): the page's instance composes the drag
 // plot of the measurements its workers made. The script never reads them.
@@ -69,11 +81,11 @@ TWaterSpeedMeasurement MeasurementOf(const char* call, const val& record) {
   return result;
 }
 
-// Measures one water speed of a scene, over the command line's default
-// number of cycles. `settings`: { molecules (1..99), frameSpeed, waterSpeed
-// (percent), thousandths (the refractive index), relativistic (0 or 1) },
-// each required; `onProgress(fraction)` is told how far the run has got
-// (0..1). Returns { waterSpeed, thousandths, kind ("galilean",
+// Measures one water speed of a scene, as the command line measures by
+// default. `settings`: { molecules (1..99), frameSpeed, waterSpeed
+// (percent), thousandths (the refractive index), relativistic (0 or 1),
+// skipFree (1: the skip-free step, 0: the window's) }, each required;
+// `onProgress(fraction)` is told how far the run has got (0..1). Returns { waterSpeed, thousandths, kind ("galilean",
 // "relativistic"), csv (the rows fizeau-trace --measure --csv prints for
 // it), rows }: one row per track, { track, sense (+1 light toward larger x,
 // -1 toward smaller), withWater, cycles, frames, skips, ambiguousFrames,
@@ -96,10 +108,7 @@ val MeasureWater(const val& settings, const val& onProgress) {
   run.FrameSpeed = Setting("measureWater", settings, "frameSpeed", FrameSpeedInput);
   const int32_t water = Setting("measureWater", settings, "waterSpeed", WaterSpeedInput);
   run.WaterSpeeds = {water};
-  run.Options = {Setting("measureWater", settings, "thousandths", RefractiveIndexInput),
-                 Setting("measureWater", settings, "relativistic", RelativisticInput) != 0
-                     ? TMoleculeKind::Relativistic
-                     : TMoleculeKind::Galilean};
+  run.Options = OptionsOf("measureWater", settings);
   const TWaterSpeedMeasurement result =
       MeasureWaterSpeed(run, water, [&onProgress](double fraction) { onProgress(fraction); });
 
@@ -337,7 +346,7 @@ std::string PredictionName(TPrediction prediction) {
 
 // The drag plot of the water speeds measured (measure/drag_plot.h), as plain
 // data in the plot's own units (x the water speed in percent, y u/c):
-// `settings` { molecules, frameSpeed, thousandths, relativistic } as
+// `settings` { molecules, frameSpeed, thousandths, relativistic, skipFree } as
 // measureWater takes them, `records` the records of its results in the
 // list's order. Returns { title, subtitle, note (texts: { key, english,
 // values: { name: text } }, english the key's English string filled in,
@@ -360,9 +369,7 @@ val DragPlot(const val& settings, const val& records) {
   TMeasureSettings run;
   run.Molecules = Setting(call, settings, "molecules", MoleculesInput);
   run.FrameSpeed = Setting(call, settings, "frameSpeed", FrameSpeedInput);
-  run.Options = {Setting(call, settings, "thousandths", RefractiveIndexInput),
-                 Setting(call, settings, "relativistic", RelativisticInput) != 0 ? TMoleculeKind::Relativistic
-                                                                                 : TMoleculeKind::Galilean};
+  run.Options = OptionsOf(call, settings);
   std::vector<TWaterSpeedMeasurement> results;
   const size_t count = records["length"].as<size_t>();
   for (size_t i = 0; i < count; ++i) {

@@ -47,7 +47,7 @@ const KEYS = ['Space', 'k', 's', '.', 'b', ',', '-', '+', '=', 'p', 'l', 'f', '?
   'PageUp', 'PageDown', 'Home', 'End', 'Backspace', 'Delete', 'a', '1', '9', '0'];
 const FIELDS = ['molecules', 'frame-speed', 'water-speed', 'refractive-index'];
 const KEYS_OF_ADDRESS = ['molecules', 'frame-speed', 'water-speed', 'n', 'relativistic', 'frame', 'paused', 'lang', 'present',
-  'large', 'sheet', 'embed', 'x'];
+  'large', 'sheet', 'embed', 'window-model', 'view-kind', 'x'];
 // The teacher's kit's controls, pressed whether they show or not.
 const TEACHER_CONTROLS = ['worksheet', 'answer-key', 'teacher-notes', 'sheet-print', 'sheet-back', 'qr-large', 'close-qr',
   'copy-embed', 'save-plot', 'save-labelled', 'download-pupil-data'];
@@ -184,6 +184,9 @@ test(`${actions} random actions from seed ${seed}`, { timeout: (actions / 5 + 30
       Number(await value('water-speed'))];
     const refractiveIndex = await value('refractive-index');
     const relativistic = await page.$eval('#relativistic', (box) => box.checked);
+    const skipFree = await page.$eval('#skip-free', (box) => box.checked);
+    // The exact views, whose pixels are the trace's.
+    await page.$eval('#view-kind-exact', (radio) => radio.click());
     let frame = await shownFrame(page);
     if (molecules > 0 && !(frame <= 100000)) {
       // Too far for the trace to follow in a moment: the model starts again,
@@ -202,10 +205,10 @@ test(`${actions} random actions from seed ${seed}`, { timeout: (actions / 5 + 30
       await waitForFrame(page, frame);
     }
     if (molecules > 0) {
-      const snapshot = traceSnapshot(work, { molecules, frameSpeed, waterSpeed, frame, refractiveIndex, relativistic });
+      const snapshot = traceSnapshot(work, { molecules, frameSpeed, waterSpeed, frame, refractiveIndex, relativistic, skipFree });
       assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null,
         `frame ${frame} of molecules ${molecules}, frame speed ${frameSpeed}, water speed ${waterSpeed}, ` +
-        `n ${refractiveIndex}${relativistic ? ', relativistic' : ''}`);
+        `n ${refractiveIndex}${relativistic ? ', relativistic' : ''}${skipFree ? '' : ', the window\'s model'}`);
     }
     assert.deepEqual(record.errors, []);
   } catch (error) {

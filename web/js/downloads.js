@@ -28,9 +28,11 @@ export function sceneName(molecules, frameSpeed, water) {
 }
 
 // The name of a measurement's files, without their ending: its scene or
-// the whole list, and another n or kind of molecule than the window's.
+// the whole list, another n or kind of molecule than the window's, and the
+// window's step where it is not the page's skip-free one.
 export function measurementName(settings) {
-  const options = (settings.windowsN ? '' : '-n' + settings.n) + (settings.relativistic !== 0 ? '-relativistic' : '');
+  const options = (settings.windowsN ? '' : '-n' + settings.n) + (settings.relativistic !== 0 ? '-relativistic' : '') +
+    (settings.skipFree === 0 ? '-window-model' : '');
   return settings.all
     ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + options + '-all-water-speeds'
     : sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + options;

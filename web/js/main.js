@@ -9,6 +9,7 @@ import * as fields from './fields.js';
 import * as measure from './measure.js';
 import * as model from './model.js';
 import * as offline from './offline.js';
+import * as parts from './parts.js';
 import * as playback from './playback.js';
 import * as share from './share.js';
 import * as sheets from './sheets.js';
@@ -26,6 +27,7 @@ const $ = (id) => document.getElementById(id);
 async function start() {
   const words = address.words();
   own();
+  parts.wire();
   strings.applyLanguage(strings.chooseLanguage(words.lang));
   strings.wireChooser();
   // In another site's frame (the address word embed): the views, their
@@ -34,6 +36,7 @@ async function start() {
   if (words.embed) {
     views.embed();
   }
+  views.wireViewKind(words['view-kind']);
   views.wirePresent(words.embed ? true : words.present ?? words.large);
   shortcuts.wire();
   offline.start();
@@ -61,6 +64,8 @@ async function start() {
     element.disabled = false;
   }
   measure.wire();
+  parts.update(); // (the measurement's part is there only when the module measures)
+  takeaway.follow();
   // Someone who asks for less motion gets a still first frame; Play starts it.
   const reduced = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
   playback.start(asked.frame, scene.paused || reduced || scene.sheet !== null);

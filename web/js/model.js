@@ -60,7 +60,7 @@ export async function load() {
 // The worker's own code: its copy of the module, from the compiled module
 // its first message brings, so the animation's model is never touched;
 // then one water speed per message ({ molecules, frameSpeed, waterSpeed,
-// thousandths, relativistic }), each result told to the page: the CSV's
+// thousandths, relativistic, skipFree }), each result told to the page: the CSV's
 // header first, then { progress } now and then and { result } (the
 // module's measureWater, its record for dragPlot too), or { error }.
 function measureWorker() {
@@ -84,7 +84,7 @@ function measureWorker() {
 }
 
 // `count` new workers that measure, the page posting each jobs of {
-// molecules, frameSpeed, waterSpeed, thousandths, relativistic }:
+// molecules, frameSpeed, waterSpeed, thousandths, relativistic, skipFree }:
 // { workers, add, end }, add() starting one more (returned), end() ending
 // them all.
 // A page opened from its folder may start a worker from no file, so their
@@ -131,7 +131,8 @@ export const stepField = (name, steps) => M.stepField(name, steps);
 // just that value.
 export const field = (name) => M.field(name);
 // The scene as the model runs it: { molecules, frameSpeed, waterSpeed,
-// thousandths, n (its text), relativistic, frame (the step shown, -1 none) }.
+// thousandths, n (its text), relativistic, skipFree, frame (the step shown,
+// -1 none) }.
 export const scene = () => M.scene();
 // Runs up to `count` frames, the last drawn, or none drawn; returns the frames that stepped.
 export const runFrames = (count) => M.runFrames(count);
@@ -150,6 +151,12 @@ export const viewPixels = (view) => clamped(M.viewPixels(view));
 // view's own) with no photon or molecule lost, as RGBA bytes valid until
 // the next call; any other size is an error.
 export const reducedPixels = (view, width, height) => clamped(M.reducedPixels(view, width, height));
+// The scene at the step shown as the classroom view draws it: { ring,
+// restRing, spacing, molecules (0: nothing shown), upper, lower (each view's
+// molecule positions), tracks: [{ position, held, trail: [positions of the
+// last steps, oldest first] }] for tracks 1..4 }, positions in pixels along
+// the ring, the lists arrays of their own.
+export const classroom = () => M.classroom();
 // The four tracks: [{ track, view (1 upper, 2 lower), row (of its dashes),
 // light (+1 toward larger x, -1 toward smaller), water (likewise),
 // withWater }], the model's own table.
@@ -196,7 +203,8 @@ export const realWaterThousandths = () => M.realWaterThousandths();
 export const historical = () => M.historical();
 // The drag plot of a measurement's water speeds, as fizeau-trace --measure
 // --plot draws it, in the plot's own units (x water speed in percent, y
-// u/c): settings { molecules, frameSpeed, thousandths, relativistic },
+// u/c): settings { molecules, frameSpeed, thousandths, relativistic,
+// skipFree },
 // records the results' records in the list's order. Plain data: title,
 // subtitle, note, axes x and y, bands, curves, points and the legend,
 // each text by the page's strings key with its values (the module's
