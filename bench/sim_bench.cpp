@@ -6,8 +6,9 @@
 
 namespace {
 
+// Args: molecules, then 1 for the skip-free step (0: the window's).
 void AdvanceSimulationPerFrame(benchmark::State& state) {
-  THeadlessModel model({static_cast<int32_t>(state.range(0)), 30, 40});
+  THeadlessModel model({static_cast<int32_t>(state.range(0)), 30, 40, {.SkipFree = state.range(1) != 0}});
   model.Start(0);
   TSimulationState& s = model.State;
   AdvanceSimulation(s); // the recompute after the restart is not a per-frame cost
@@ -21,7 +22,7 @@ void AdvanceSimulationPerFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = benchmark::Counter(
       static_cast<double>(AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(AdvanceSimulationPerFrame)->Arg(4)->Arg(99);
+BENCHMARK(AdvanceSimulationPerFrame)->ArgsProduct({{4, 99}, {0, 1}});
 
 // The shared frame runner the tool uses, trace rows not printed.
 void RunFramesPerFrame(benchmark::State& state) {

@@ -14,18 +14,26 @@
 namespace {
 
 // The plot's words in English, by the page's keys.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 18> Templates{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 22> Templates{{
     {"plot.title", "Fresnel drag in the model: N = {molecules} molecules, frame speed F = {frame} %"},
     {"plot.titleOneMolecule", "Fresnel drag in the model: N = {molecules} molecule, frame speed F = {frame} %"},
     {"plot.titleRelativistic",
      "Fresnel drag in the model: N = {molecules} molecules, frame speed F = {frame} %, relativistic molecules"},
     {"plot.titleOneMoleculeRelativistic",
      "Fresnel drag in the model: N = {molecules} molecule, frame speed F = {frame} %, relativistic molecules"},
-    {"plot.subtitle", "photon speeds measured over whole cycles, at least {cycles} of the slowest track"},
-    {"plot.subtitleAmbiguousOne",
-     "photon speeds measured over whole cycles, at least {cycles} of the slowest track; 1 ambiguous value left out"},
-    {"plot.subtitleAmbiguous", "photon speeds measured over whole cycles, at least {cycles} of the slowest track; "
-                               "{ambiguous} ambiguous values left out"},
+    {"plot.titleSkipFree", "Fresnel drag in the model: N = {molecules} molecules, frame speed F = {frame} %, skip-free"},
+    {"plot.titleOneMoleculeSkipFree",
+     "Fresnel drag in the model: N = {molecules} molecule, frame speed F = {frame} %, skip-free"},
+    {"plot.titleRelativisticSkipFree", "Fresnel drag in the model: N = {molecules} molecules, frame speed F = {frame} "
+                                       "%, relativistic molecules, skip-free"},
+    {"plot.titleOneMoleculeRelativisticSkipFree", "Fresnel drag in the model: N = {molecules} molecule, frame speed "
+                                                  "F = {frame} %, relativistic molecules, skip-free"},
+    {"plot.subtitle", "photon speeds measured over whole cycles, at least {cycles} of each track, within {tolerance} c "
+                      "of the model's mean"},
+    {"plot.subtitleAmbiguousOne", "photon speeds measured over whole cycles, at least {cycles} of each track, within "
+                                  "{tolerance} c of the model's mean; 1 ambiguous value left out"},
+    {"plot.subtitleAmbiguous", "photon speeds measured over whole cycles, at least {cycles} of each track, within "
+                               "{tolerance} c of the model's mean; {ambiguous} ambiguous values left out"},
     {"plot.waterAxis", "water speed w, % of c"},
     {"plot.waterAxisMoving", "water speed w, % of c \u2212 v (v the frame speed)"},
     {"plot.speedAxis", "photon speed along its direction, u / c"},
@@ -136,8 +144,8 @@ TPlotAxis WaterAxis(const TMeasureSettings& settings) {
 TPlotText Title(const TMeasureSettings& settings) {
   const bool one = settings.Molecules == 1;
   const bool relativistic = settings.Options.Molecules == TMoleculeKind::Relativistic;
-  const std::string_view key = relativistic ? (one ? "plot.titleOneMoleculeRelativistic" : "plot.titleRelativistic")
-                                            : (one ? "plot.titleOneMolecule" : "plot.title");
+  const std::string key = std::string("plot.title") + (one ? "OneMolecule" : "") +
+                          (relativistic ? "Relativistic" : "") + (settings.Options.SkipFree ? "SkipFree" : "");
   return Text(key, {{"molecules", std::to_string(settings.Molecules)}, {"frame", std::to_string(settings.FrameSpeed)}});
 }
 
@@ -145,7 +153,8 @@ TPlotText Subtitle(const TMeasureSettings& settings, int ambiguous) {
   const std::string_view key = ambiguous == 0   ? "plot.subtitle"
                                : ambiguous == 1 ? "plot.subtitleAmbiguousOne"
                                                 : "plot.subtitleAmbiguous";
-  std::vector<TTextValue> values{{"cycles", std::to_string(settings.Cycles)}};
+  std::vector<TTextValue> values{{"cycles", std::to_string(settings.Cycles)},
+                                  {"tolerance", PrintReal("%.3Lg", settings.Tolerance)}};
   if (ambiguous > 1) {
     values.push_back({"ambiguous", std::to_string(ambiguous)});
   }

@@ -1,9 +1,9 @@
 #include "measure.h"
 
 #include <cmath>
-#include <limits>
 
 #include "sim/photon_tracks.h"
+#include "sim/propagation.h"
 #include "sim/scenario.h"
 
 namespace {
@@ -11,12 +11,45 @@ namespace {
 // How often a run tells its progress, in frames (a power of two: a mask test).
 constexpr int64_t ProgressInterval = int64_t{1} << 16;
 
+// What every track's run reads, from the model as its first step left it.
+struct TRunConstants {
+  Real RingLength = 0;
+  Real HalfRing = 0;
+  // The most one frame moves a photon unless a snap sends it to another
+  // molecule: a stage's first frame moves it by up to two frames' worth, and
+  // the snap on arrival takes back less than one frame of flight.
+  Real Slack = 0;
+  // A snap sends a photon at most two spacings away (to the lattice point
+  // one and a half or more spacings below it, in the upper view).
+  Real Reach = 0;
+  Real Spacing = 0;
+  Real Tolerance = 0; // pixels per time unit: the largest error bound a track stops at
+  int64_t Cycles = 0;
+  Real MoleculeVelocity[TrackCount] = {};
+
+  TRunConstants(const TSimulationState& s, const TMeasureSettings& settings) {
+    RingLength = s.RingLength;
+    HalfRing = RingLength / 2;
+    Slack = 4 * TimeStep * (s.BackwardLightSpeed + Abs(s.WaterVelocity));
+    Reach = 2 * s.MoleculeSpacing + Slack;
+    Spacing = s.MoleculeSpacing;
+    Tolerance = settings.Tolerance * s.LightSpeed;
+    Cycles = settings.Cycles;
+    for (int i = 0; i < TrackCount; ++i) {
+      MoleculeVelocity[i] = PhotonTracks[i].WaterDirection * Abs(s.WaterVelocity);
+    }
+  }
+};
+
+// One track's measurement as its frames come.
 struct TTrackRun {
+  int Index = 0; // track - 1
   Real PreviousPos = 0;
   Real PreviousPhase = 0;
   int64_t Turns = 0;     // whole rings added by the unwrapping so far
   int64_t Ambiguous = 0; // ambiguous frames so far
   bool Started = false;  // the first measured cycle has begun
+  bool Done = false;     // the last measured cycle has begun: the track needs no more frames
   int64_t Cycles = 0;    // whole cycles since then
   // At the start of the first measured cycle and of the last one begun.
   int64_t StartFrame = 0, EndFrame = 0;
@@ -24,7 +57,205 @@ struct TTrackRun {
   int64_t StartTurns = 0, EndTurns = 0;
   int64_t StartAmbiguous = 0, EndAmbiguous = 0;
   int64_t Skips = 0; // spacings beyond one per cycle, in the light's direction
+
+  // A frame's move to `pos`: the turns it adds and whether it is ambiguous.
+  void Move(const TRunConstants& k, Real pos) {
+    const Real move = pos - PreviousPos;
+    Turns += RingTurns(PreviousPos, pos, k.HalfRing);
+    // The move as unwrapped is |move| or ringLength - |move|; when the other
+    // way round is also within a snap's reach, the direction is unknown.
+    const Real size = Abs(move) > k.HalfRing ? k.RingLength - Abs(move) : Abs(move);
+    if (size > k.Slack && k.RingLength - size <= k.Reach) {
+      Ambiguous += 1;
+    }
+    PreviousPos = pos;
+  }
+
+  // A cycle begins at `frame`, where this frame's snap has put the photon on
+  // the molecule it reached, at `pos` (Turns and Ambiguous as they stand).
+  void CycleBegins(const TRunConstants& k, const TSimulationState& s, int64_t frame, Real pos) {
+    if (!Started) {
+      Started = true;
+      StartFrame = frame;
+      StartPos = pos;
+      StartTurns = Turns;
+      StartAmbiguous = Ambiguous;
+    } else {
+      Cycles += 1;
+      // In one cycle the photon passes one spacing in its direction, plus the
+      // way its molecule went with the water; anything more is whole spacings.
+      const Real way = (pos - EndPos) + static_cast<Real>(Turns - EndTurns) * k.RingLength;
+      const Real water = k.MoleculeVelocity[Index] * static_cast<Real>(frame - EndFrame) * TimeStep;
+      const Real extra = way - PhotonTracks[Index].LightDirection * k.Spacing - water;
+      Skips += PhotonTracks[Index].LightDirection * RoundToInteger(extra / k.Spacing);
+      Done = Cycles >= k.Cycles && MeasureErrorBound(s, Index + 1, frame - StartFrame) <= k.Tolerance;
+    }
+    EndFrame = frame;
+    EndPos = pos;
+    EndTurns = Turns;
+    EndAmbiguous = Ambiguous;
+  }
 };
+
+// The frame at which the run should end, roughly, for the progress.
+Real ExpectedFrames(const TSimulationState& s, const TRunConstants& k) {
+  Real last = 1;
+  for (int i = 0; i < TrackCount; ++i) {
+    const Real cycle = s.CyclePeriod[i] / TimeStep;
+    const Real bound = MeasureErrorBound(s, i + 1, 1) / k.Tolerance;
+    const Real cycles = static_cast<Real>(k.Cycles) * cycle;
+    const Real frames = 2 * cycle + (bound > cycles ? bound : cycles);
+    last = frames > last ? frames : last;
+  }
+  return last;
+}
+
+// Which cycle frame `frame` lies in for a track of period `period`: the whole
+// quotient that FloatMod takes when the step forms the phase.
+int64_t CycleOf(int64_t frame, Real period) { return Trunc((static_cast<Real>(frame) * TimeStep) / period); }
+
+// The first frame of cycle `cycle` (>= 1) of a period longer than a frame.
+int64_t FirstFrameOf(int64_t cycle, Real period) {
+  int64_t frame = Trunc((static_cast<Real>(cycle) * period) / TimeStep);
+  while (CycleOf(frame - 1, period) >= cycle) {
+    --frame;
+  }
+  while (CycleOf(frame, period) < cycle) {
+    ++frame;
+  }
+  return frame;
+}
+
+// The measurement as the runs left it.
+TWaterSpeedMeasurement Result(const TSimulationState& s, int32_t waterSpeed, const TTrackRun (&runs)[TrackCount],
+                              const TRunConstants& k, int64_t framesRun, int64_t places) {
+  TWaterSpeedMeasurement result;
+  result.WaterSpeed = waterSpeed;
+  result.LightSpeed = s.LightSpeed;
+  result.RefractiveIndex = s.RefractiveIndex;
+  result.Molecules = s.Options.Molecules;
+  result.WavelengthNm = s.Options.WavelengthNm;
+  result.Dispersive = s.Options.WavelengthNm != 0 && s.Options.Dispersive;
+  if (result.WavelengthNm != 0) {
+    result.LorentzCoefficient = WaterLorentzCoefficient(WavelengthMicrometres(result.WavelengthNm));
+  }
+  result.SkipFree = s.Options.SkipFree;
+  result.WaterVelocity = s.WaterVelocity;
+  result.MoleculeSpacing = s.MoleculeSpacing;
+  result.AtRest = ApparatusAtRest(s);
+  result.FramesRun = framesRun;
+  result.PlacesComputed = places;
+  for (int i = 0; i < TrackCount; ++i) {
+    const TTrackRun& run = runs[i];
+    TTrackMeasurement& track = result.Tracks[i];
+    track.Track = i + 1;
+    track.Direction = PhotonTracks[i].LightDirection;
+    track.WithWater = PhotonTracks[i].WithWater();
+    track.Cycles = run.Cycles;
+    track.Frames = run.EndFrame - run.StartFrame;
+    track.Displacement =
+        (run.EndPos - run.StartPos) + static_cast<Real>(run.EndTurns - run.StartTurns) * k.RingLength;
+    track.Measured = track.Displacement / (static_cast<Real>(track.Frames) * TimeStep);
+    track.ErrorBound = MeasureErrorBound(s, i + 1, track.Frames);
+    track.AmbiguousFrames = run.EndAmbiguous - run.StartAmbiguous;
+    track.Skips = run.Skips;
+    PredictTrack(s, track);
+  }
+  MeasureCoefficients(result);
+  return result;
+}
+
+// Every frame of every track stepped until its measurement ends, from the
+// model after its first step.
+TWaterSpeedMeasurement MeasureByStepping(TSimulationState& s, const TMeasureSettings& settings, int32_t waterSpeed,
+                                         const TMeasureProgress& progress) {
+  bool stepped[TrackCount] = {true, true, true, true};
+  const TRunConstants constants(s, settings);
+  TTrackRun runs[TrackCount];
+  for (int i = 0; i < TrackCount; ++i) {
+    runs[i].Index = i;
+    runs[i].PreviousPos = s.PhotonPos[i];
+    runs[i].PreviousPhase = s.CyclePhase[i];
+  }
+  const Real expectedFrames = ExpectedFrames(s, constants);
+  int64_t framesRun = 1;
+  int64_t places = TrackCount;
+  for (int left = TrackCount; left > 0;) {
+    s.FrameCounter += 1;
+    AdvanceTracks(s, stepped);
+    ++framesRun;
+    places += left;
+    for (int i = 0; i < TrackCount; ++i) {
+      if (!stepped[i]) {
+        continue;
+      }
+      TTrackRun& run = runs[i];
+      run.Move(constants, s.PhotonPos[i]);
+      if (s.CyclePhase[i] < run.PreviousPhase) {
+        run.CycleBegins(constants, s, s.FrameCounter, s.PhotonPos[i]);
+      }
+      run.PreviousPhase = s.CyclePhase[i];
+      if (run.Done) {
+        stepped[i] = false;
+        --left;
+      }
+    }
+    if (progress && (framesRun & (ProgressInterval - 1)) == 0) {
+      progress(std::fmin(1.0, static_cast<double>(static_cast<Real>(framesRun) / expectedFrames)));
+    }
+  }
+  return Result(s, waterSpeed, runs, constants, framesRun, places);
+}
+
+// The skip-free step with a hold, one cycle at a time: in the frame in which
+// cycle j begins the photon stands where ArrivalPosition puts it, on the j-th
+// molecule in its light's direction from the one it started on (molecule 0
+// at frame 0), whose lattice index there follows from the whole spacings
+// the water has moved. Between two such frames it moves less than half the
+// ring each frame, so the rings it went round are those of its way, which
+// is a spacing plus the water's way to within a frame's flight. The numbers
+// are MeasureByStepping's: the same functions on the same reals.
+TWaterSpeedMeasurement MeasureByCycles(const TSimulationState& s, const TMeasureSettings& settings,
+                                       int32_t waterSpeed) {
+  const TRunConstants constants(s, settings);
+  const Real w = Abs(s.WaterVelocity);
+  TSimulationState first = s; // the model as the step leaves it at a cycle's first frame
+  TTrackRun runs[TrackCount];
+  int64_t lastFrame = 0;
+  int64_t places = TrackCount;
+  for (int i = 0; i < TrackCount; ++i) {
+    TTrackRun& run = runs[i];
+    run.Index = i;
+    const Real m = constants.MoleculeVelocity[i];
+    const Real light = PhotonTracks[i].LightDirection > 0 ? s.ForwardLightSpeed : -s.BackwardLightSpeed;
+    Real previous = s.PhotonPos[i];
+    int64_t previousFrame = 0;
+    for (int64_t cycle = 1; !run.Done; ++cycle) {
+      const int64_t f = FirstFrameOf(cycle, s.CyclePeriod[i]);
+      first.FrameCounter = f;
+      first.SimTime = static_cast<Real>(f) * TimeStep;
+      const Real phase = FloatMod(first.SimTime, s.CyclePeriod[i]);
+      first.WaterShift = FloatMod(w * first.SimTime, s.MoleculeSpacing);
+      // The whole spacings the lattice has moved: the quotient of WaterShift's remainder.
+      const int64_t passed = Trunc((w * first.SimTime) / s.MoleculeSpacing);
+      int64_t k = (PhotonTracks[i].LightDirection * cycle + PhotonTracks[i].WaterDirection * passed) % s.MoleculeCount;
+      k = k < 0 ? k + s.MoleculeCount : k;
+      const Real pos = ArrivalPosition(first, k, phase, s.TrackDelay[i], m, light);
+      // The way from the last cycle's first frame is a spacing and the
+      // water's way, to within a step of flight after a short hold: near
+      // enough to tell the whole rings.
+      const Real way = PhotonTracks[i].LightDirection * s.MoleculeSpacing + m * static_cast<Real>(f - previousFrame) * TimeStep;
+      run.Turns += RoundToInteger((way - (pos - previous)) / constants.RingLength);
+      run.PreviousPos = pos;
+      run.CycleBegins(constants, s, f, pos);
+      previous = pos;
+      previousFrame = f;
+      ++places;
+    }
+    lastFrame = run.EndFrame > lastFrame ? run.EndFrame : lastFrame;
+  }
+  return Result(s, waterSpeed, runs, constants, lastFrame + 1, places);
+}
 
 } // namespace
 
@@ -177,117 +408,45 @@ void MeasureCoefficients(TWaterSpeedMeasurement& result) {
   }
 }
 
+Real MeasureErrorBound(const TSimulationState& s, int track, int64_t frames) {
+  const int i = track - 1;
+  const Real relative = s.TrackDelay[i] >= TimeStep ? s.MoleculeSpacing / s.CyclePeriod[i]
+                                                    : s.MoleculeSpacing / (s.CyclePeriod[i] - s.TrackDelay[i]);
+  return relative / static_cast<Real>(frames);
+}
+
+namespace {
+
+// The model for one water speed after its first step, which computes the
+// cycle periods and puts every photon in place.
+struct TFirstStep {
+  TFirstStep(const TMeasureSettings& settings, int32_t waterSpeed)
+      : Model({settings.Molecules, settings.FrameSpeed, waterSpeed, settings.Options}) {
+    Model.Start(0);
+    static constexpr bool AllTracks[TrackCount] = {true, true, true, true};
+    AdvanceTracks(Model.State, AllTracks);
+  }
+  THeadlessModel Model;
+};
+
+} // namespace
+
 TWaterSpeedMeasurement MeasureWaterSpeed(const TMeasureSettings& settings, int32_t waterSpeed,
                                          const TMeasureProgress& progress) {
-  THeadlessModel model({settings.Molecules, settings.FrameSpeed, waterSpeed, settings.Options});
-  model.Start(0);
-  const TSimulationState& s = model.State;
-
-  TTrackRun runs[TrackCount];
-  Real ringLength = 0;
-  Real halfRing = 0;
-  Real slack = 0;
-  Real reach = 0;
-  Real spacing = 0;
-  Real moleculeVelocity[TrackCount] = {};
-  Real expectedFrames = 1;
-  int64_t framesRun = 0;
-  model.Run(std::numeric_limits<int64_t>::max(), [&] {
-    ++framesRun;
-    if (framesRun == 1) {
-      // The first step has computed the cycle periods and put every photon in place.
-      ringLength = s.RingLength;
-      halfRing = ringLength / 2;
-      // The most one frame moves a photon unless a snap sends it to another
-      // molecule: a stage's first frame moves it by up to two frames' worth, and
-      // the snap on arrival takes back less than one frame of flight.
-      slack = 4 * TimeStep * (s.BackwardLightSpeed + Abs(s.WaterVelocity));
-      // A snap sends a photon at most two spacings away (to the lattice point
-      // one and a half or more spacings below it, in the upper view).
-      reach = 2 * s.MoleculeSpacing + slack;
-      spacing = s.MoleculeSpacing;
-      Real slowest = 0;
-      for (int i = 0; i < TrackCount; ++i) {
-        moleculeVelocity[i] = PhotonTracks[i].WaterDirection * Abs(s.WaterVelocity);
-        runs[i].PreviousPos = s.PhotonPos[i];
-        runs[i].PreviousPhase = s.CyclePhase[i];
-        slowest = s.CyclePeriod[i] > slowest ? s.CyclePeriod[i] : slowest;
-      }
-      expectedFrames = (static_cast<Real>(settings.Cycles) + 2) * slowest / TimeStep;
-      return true;
+  TFirstStep first(settings, waterSpeed);
+  const TSimulationState& s = first.Model.State;
+  if (s.Options.SkipFree && s.AbsorptionDelay != 0) {
+    TWaterSpeedMeasurement result = MeasureByCycles(s, settings, waterSpeed);
+    if (progress) {
+      progress(1.0);
     }
-    bool done = true;
-    for (int i = 0; i < TrackCount; ++i) {
-      TTrackRun& run = runs[i];
-      const Real pos = s.PhotonPos[i];
-      const Real move = pos - run.PreviousPos;
-      run.Turns += RingTurns(run.PreviousPos, pos, halfRing);
-      // The move as unwrapped is |move| or ringLength - |move|; when the other
-      // way round is also within a snap's reach, the direction is unknown.
-      const Real size = Abs(move) > halfRing ? ringLength - Abs(move) : Abs(move);
-      if (size > slack && ringLength - size <= reach) {
-        run.Ambiguous += 1;
-      }
-      if (s.CyclePhase[i] < run.PreviousPhase) {
-        // A cycle begins: this frame's snap has put the photon on the molecule it reached.
-        if (!run.Started) {
-          run.Started = true;
-          run.StartFrame = s.FrameCounter;
-          run.StartPos = pos;
-          run.StartTurns = run.Turns;
-          run.StartAmbiguous = run.Ambiguous;
-        } else {
-          run.Cycles += 1;
-          // In one cycle the photon passes one spacing in its direction, plus the
-          // way its molecule went with the water; anything more is whole spacings.
-          const Real way = (pos - run.EndPos) + static_cast<Real>(run.Turns - run.EndTurns) * ringLength;
-          const Real water = moleculeVelocity[i] * static_cast<Real>(s.FrameCounter - run.EndFrame) * TimeStep;
-          const Real extra = way - PhotonTracks[i].LightDirection * spacing - water;
-          run.Skips += PhotonTracks[i].LightDirection * RoundToInteger(extra / spacing);
-        }
-        run.EndFrame = s.FrameCounter;
-        run.EndPos = pos;
-        run.EndTurns = run.Turns;
-        run.EndAmbiguous = run.Ambiguous;
-      }
-      run.PreviousPos = pos;
-      run.PreviousPhase = s.CyclePhase[i];
-      done = done && run.Cycles >= settings.Cycles;
-    }
-    if (progress && (framesRun & (ProgressInterval - 1)) == 0) {
-      progress(std::fmin(1.0, static_cast<double>(static_cast<Real>(framesRun) / expectedFrames)));
-    }
-    return !done;
-  });
-
-  TWaterSpeedMeasurement result;
-  result.WaterSpeed = waterSpeed;
-  result.LightSpeed = s.LightSpeed;
-  result.RefractiveIndex = s.RefractiveIndex;
-  result.Molecules = s.Options.Molecules;
-  result.WavelengthNm = s.Options.WavelengthNm;
-  result.Dispersive = s.Options.WavelengthNm != 0 && s.Options.Dispersive;
-  if (result.WavelengthNm != 0) {
-    result.LorentzCoefficient = WaterLorentzCoefficient(WavelengthMicrometres(result.WavelengthNm));
+    return result;
   }
-  result.WaterVelocity = s.WaterVelocity;
-  result.MoleculeSpacing = s.MoleculeSpacing;
-  result.AtRest = ApparatusAtRest(s);
-  result.FramesRun = framesRun;
-  for (int i = 0; i < TrackCount; ++i) {
-    const TTrackRun& run = runs[i];
-    TTrackMeasurement& track = result.Tracks[i];
-    track.Track = i + 1;
-    track.Direction = PhotonTracks[i].LightDirection;
-    track.WithWater = PhotonTracks[i].WithWater();
-    track.Cycles = run.Cycles;
-    track.Frames = run.EndFrame - run.StartFrame;
-    track.Displacement = (run.EndPos - run.StartPos) + static_cast<Real>(run.EndTurns - run.StartTurns) * ringLength;
-    track.Measured = track.Displacement / (static_cast<Real>(track.Frames) * TimeStep);
-    track.AmbiguousFrames = run.EndAmbiguous - run.StartAmbiguous;
-    track.Skips = run.Skips;
-    PredictTrack(s, track);
-  }
-  MeasureCoefficients(result);
-  return result;
+  return MeasureByStepping(first.Model.State, settings, waterSpeed, progress);
+}
+
+TWaterSpeedMeasurement MeasureWaterSpeedStepped(const TMeasureSettings& settings, int32_t waterSpeed,
+                                                const TMeasureProgress& progress) {
+  TFirstStep first(settings, waterSpeed);
+  return MeasureByStepping(first.Model.State, settings, waterSpeed, progress);
 }

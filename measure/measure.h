@@ -14,8 +14,13 @@
 #include "sim/inputs.h"
 #include "sim/simulation_state.h"
 
-// Whole cycles of the slowest track a measurement runs unless told otherwise.
-inline constexpr int64_t DefaultMeasureCycles = 200;
+// The fewest whole cycles of each track a measurement runs unless told otherwise.
+inline constexpr int64_t DefaultMeasureCycles = 10;
+
+// The largest error of a measured speed that the frames' discreteness may
+// leave, in units of c, unless told otherwise: each track runs whole cycles
+// until its ErrorBound is at most this (and it has its cycles).
+inline const Real DefaultMeasureTolerance = Real(1) / Real(100000);
 
 // The water speeds measured unless told otherwise: 0, 5, ..., 95, 99 percent.
 std::vector<int32_t> DefaultWaterSpeeds();
@@ -30,8 +35,9 @@ struct TMeasureSettings {
   int32_t Molecules = MoleculesInput.Default;   // 1..99
   int32_t FrameSpeed = FrameSpeedInput.Default; // percent, 0..99
   std::vector<int32_t> WaterSpeeds;             // percent, each 0..99
-  int64_t Cycles = DefaultMeasureCycles;        // whole cycles of the slowest track, >= 1
-  TModelOptions Options;                        // n and the molecules' kind
+  int64_t Cycles = DefaultMeasureCycles;        // the fewest whole cycles of each track, >= 1
+  TModelOptions Options;                        // n, the molecules' kind, the step
+  Real Tolerance = DefaultMeasureTolerance;     // units of c: the largest ErrorBound a track stops at, > 0
 };
 
 // The predictions a measured speed is set beside.
@@ -52,6 +58,10 @@ struct TTrackMeasurement {
   int64_t AmbiguousFrames = 0; // frames whose move could have gone either way round the ring
   int64_t Skips = 0;           // molecules passed over by snaps, net, counted in the light's direction
   Real Predicted = 0;          // pixels per time unit: Direction * MoleculeSpacing / CyclePeriod + molecule velocity
+  // Pixels per time unit: how far Measured may lie from the model's own mean
+  // speed over the cycles measured, through the frames' discreteness alone
+  // (MeasureErrorBound); skips come on top of it.
+  Real ErrorBound = 0;
   // The predictions, with the apparatus at rest only (pixels per time unit):
   std::optional<Real> FullDrag;     // s c/n + m
   std::optional<Real> Fresnel;      // s c/n + m (1 - 1/n^2)
@@ -82,10 +92,15 @@ struct TWaterSpeedMeasurement {
   // Lorentz's coefficient 1 - 1/n^2 - (lambda/n) dn/dlambda of water at the
   // wavelength, where one is set.
   std::optional<Real> LorentzCoefficient;
+  bool SkipFree = false;    // measured with the skip-free step (TModelOptions::SkipFree)
   Real WaterVelocity = 0;   // pixels per time unit
   Real MoleculeSpacing = 0; // pixels
   bool AtRest = false;      // the apparatus is at rest in the model: the predictions stand
   int64_t FramesRun = 0;    // frames of the model run for this water speed
+  // The photon places the measurement computed: one per track and frame
+  // stepped, one per cycle where the skip-free measurement goes from cycle to
+  // cycle (its work, which FramesRun does not tell).
+  int64_t PlacesComputed = 0;
   TTrackMeasurement Tracks[TrackCount];
   // The pair estimate of each view (0 upper, 1 lower) from its two tracks,
   // each speed taken along its own light: (u with the water - u against it)
@@ -98,17 +113,41 @@ struct TWaterSpeedMeasurement {
 // speed's run done so far.
 using TMeasureProgress = std::function<void(double fraction)>;
 
-// Starts the model as after start-up for one water speed and runs it until
-// every track has completed settings.Cycles whole cycles after its first one.
-// Each track is measured from the start of its second cycle (the first after
-// start-up, so the start-up step does not count) to the start of its last
-// completed cycle, at which frames the photon sits on the molecule it reached.
+// Starts the model as after start-up for one water speed and measures each
+// track over whole cycles: from the start of its second cycle (the first
+// after start-up, so the start-up step does not count) to the start of the
+// first later cycle at which it has settings.Cycles cycles and its
+// ErrorBound is at most settings.Tolerance * c. At those frames the photon
+// sits on the molecule it reached. Each track is stepped only until its
+// measurement ends (AdvanceTracks), and the run ends with the last one.
 // Each frame's move is unwrapped to the representative of new - old modulo
 // RingLength nearest to zero. A cycle that ends more or less than one spacing
 // (plus the water's way) from where it began counts the difference as skips:
 // the snap on arrival sent the photon to another molecule than the one it reached.
+// With the skip-free step (and a hold) the frames at which the cycles begin
+// are found from the phases and the photon's places there from the
+// molecules it reaches, one per cycle, without stepping the frames between:
+// the numbers are those of MeasureWaterSpeedStepped, bit for bit.
 TWaterSpeedMeasurement MeasureWaterSpeed(const TMeasureSettings& settings, int32_t waterSpeed,
                                          const TMeasureProgress& progress = {});
+
+// The same measurement by stepping every frame of every track until it ends,
+// whatever the step: the long way, which the quick one is held to.
+TWaterSpeedMeasurement MeasureWaterSpeedStepped(const TMeasureSettings& settings, int32_t waterSpeed,
+                                                const TMeasureProgress& progress = {});
+
+// The bound on the error of track `track`'s (1..4) measured speed that the
+// frames' discreteness leaves over `frames` frames of whole cycles, in pixels
+// per time unit, from the model's quantities in `state`. A cycle starts
+// within the frame before its first frame, up to TimeStep early, and the
+// photon is held then (a hold of TimeStep or more): over F frames of N whole
+// cycles the photon passes N spacings relative to the molecules in N
+// CyclePeriods, measured as F TimeSteps, which differ by at most one
+// TimeStep; so the measured speed lies within (MoleculeSpacing /
+// CyclePeriod) / F of the model's mean (up to the reals' rounding). A hold
+// shorter than a frame can let the photon fly in that frame as well: then
+// the closing speed over F.
+Real MeasureErrorBound(const TSimulationState& state, int track, int64_t frames);
 
 // The whole rings a photon's move from `previous` to `position` adds to its
 // way round a ring of length 2 * halfRing: the move is taken as the

@@ -10,7 +10,7 @@ const char MeasureCsvHeader[] =
     "predicted,"
     "predicted_over_c,difference,difference_percent,fresnel,fresnel_over_c,relativistic,relativistic_over_c,"
     "ambiguous_frames,refractive_index,molecule_kind,drag_coefficient,fresnel_coefficient,einstein_coefficient,"
-    "pair_coefficient,wavelength_nm,lorentz_coefficient";
+    "pair_coefficient,wavelength_nm,lorentz_coefficient,model,error_bound_over_c";
 
 namespace {
 
@@ -45,6 +45,8 @@ const Real* ValueOf(const std::optional<Real>& value) { return value ? &*value :
 
 const char* LightDirectionText(const TTrackMeasurement& track) { return track.Direction > 0 ? "+x" : "-x"; }
 const char* WaterText(const TTrackMeasurement& track) { return track.WithWater ? "with" : "against"; }
+// The step the model ran with: the window's, or skip-free.
+const char* ModelText(const TWaterSpeedMeasurement& result) { return result.SkipFree ? "skip-free" : "window"; }
 
 // The difference in percent of the prediction's size; none where the
 // prediction is 0 (light that stands still against the apparatus), which no
@@ -76,11 +78,13 @@ std::string WavelengthText(const TModelOptions& options) {
 // fits in 100 columns.
 void AppendLegend(std::string& out, const TMeasureSettings& settings, Real c, Real n, bool wide) {
   Append(out,
-             "Fresnel drag measured from the model: %s, frame speed %d %%%s%s\n"
+             "Fresnel drag measured from the model: %s, frame speed %d %%%s%s%s\n"
              "Photon speeds relative to the apparatus, as fractions u/c of the speed of light c = %s px/t\n"
              "(%spixels per time unit); n = %s. Water speed in %% of %s.\n"
-             "  measured      the photon's way round the ring over whole cycles (at least %lld of the\n"
-             "                slowest track), divided by their time\n"
+             "  measured      the photon's way round the ring over whole cycles of its track, divided by\n"
+             "                their time: at least %lld cycles, and enough that the frames' steps leave it\n"
+             "                within %s c of the model's own mean over them (error bound: MoleculeSpacing /\n"
+             "                CyclePeriod, over the frames measured)\n"
              "  predicted     the model's own speed: s * MoleculeSpacing / CyclePeriod + m (s the light's\n"
              "                direction, m the water's velocity)\n"
              "  difference    measured - predicted, in %% of predicted\n"
@@ -92,20 +96,23 @@ void AppendLegend(std::string& out, const TMeasureSettings& settings, Real c, Re
              "                (u with - u against) / (2 w), both speeds along their light; and\n"
              "                Fresnel's 1 - 1/n^2 (with relativistic molecules also the same quotient\n"
              "                of the relativistic sum for each track)\n"
-             "  skips         molecules the photon passed over, net. On arrival the model snaps a photon to\n"
-             "                a molecule; a skip is a snap that moved it on by one spacing. It is part of\n"
-             "                the model, not a measurement error; the prediction leaves it out.\n"
+             "  skips         molecules the photon passed over, net: the window's step snaps a held photon\n"
+             "                onto a molecule in every frame, and a skip is a snap that put it on another\n"
+             "                one than it reached. It is part of that model, not a measurement error; the\n"
+             "                prediction leaves it out. The skip-free step puts the photon on the molecule\n"
+             "                it reached: no skips.\n"
              "  *             a row with skips: its measured speed includes them\n"
              "  ?             ambiguous: a snap moved the photon about as far one way round the ring as\n"
              "                the other (possible with 2 to 4 molecules), so its speed is unknown\n\n",
              MoleculesText(settings.Molecules).c_str(), settings.FrameSpeed,
              settings.Options.Molecules == TMoleculeKind::Relativistic ? ", relativistic molecules" : "",
-             WavelengthText(settings.Options).c_str(), Format("%.6Lg", c).c_str(),
+             WavelengthText(settings.Options).c_str(), settings.Options.SkipFree ? ", skip-free step" : "",
+             Format("%.6Lg", c).c_str(),
              wide ? "px/t: " : "", Format("%.6Lg", n).c_str(),
              settings.FrameSpeed == 0 || settings.Options.Molecules == TMoleculeKind::Relativistic
                  ? "c"
                  : "c - v, v the frame speed",
-             static_cast<long long>(settings.Cycles));
+             static_cast<long long>(settings.Cycles), Format("%.3Lg", settings.Tolerance).c_str());
 }
 
 // The drag coefficients of one water speed, under its rows: each track's
@@ -231,7 +238,7 @@ std::string MeasureCsvRows(const TMeasureSettings& settings, const TWaterSpeedMe
     constexpr char Number[] = "%.12Lg";
     const Real fresnelCoefficient = FresnelCoefficient(result.RefractiveIndex);
     const std::optional<Real>& pair = result.PairCoefficient[(track.Track - 1) / 2];
-    Append(out, "%d,%d,%d,%d,%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%lld,%s,%s,%s,%s,%s,%s,%s,%s\n",
+    Append(out, "%d,%d,%d,%d,%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n",
            settings.Molecules,
            settings.FrameSpeed, result.WaterSpeed, track.Track, LightDirectionText(track), WaterText(track),
            static_cast<long long>(track.Cycles), static_cast<long long>(track.Frames),
@@ -251,7 +258,8 @@ std::string MeasureCsvRows(const TMeasureSettings& settings, const TWaterSpeedMe
            Cell(Number, ValueOf(track.EinsteinCoefficient), 1, "n/a").c_str(),
            Cell(Number, ValueOf(pair), 1, "n/a").c_str(),
            result.WavelengthNm != 0 ? std::to_string(result.WavelengthNm).c_str() : "",
-           Cell(Number, ValueOf(result.LorentzCoefficient), 1, "").c_str());
+           Cell(Number, ValueOf(result.LorentzCoefficient), 1, "").c_str(), ModelText(result),
+           Cell("%.3Lg", &track.ErrorBound, c, "").c_str());
   }
   return out;
 }

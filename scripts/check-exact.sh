@@ -97,6 +97,15 @@ cases=(
   "dispersive-380-99-frame  1500     --wavelength 380 --dispersive --frame-speed 50 --water-speed 99 --frames 3000 --every 10"
   "dispersive-rel-700-90    2999     --wavelength 700 --dispersive --relativistic --molecules 20 --water-speed 90 --frames 3000 --every 10"
   "dispersive-rel-760-3     2999     --wavelength 760 --dispersive --relativistic --molecules 5 --water-speed 3 --frames 3000 --every 10"
+  "skip-free-defaults       999      --skip-free --frames 1000 --every 1"
+  "skip-free-n-1333-long    150000   --skip-free --refractive-index 1.333 --frames 150001 --every 1000"
+  "skip-free-99-n-1333      2999     --skip-free --refractive-index 1.333 --molecules 99 --water-speed 99 --frames 3000 --every 10"
+  "skip-free-all-99         4000     --skip-free --molecules 99 --frame-speed 99 --water-speed 99 --frames 5000 --every 50"
+  "skip-free-two-first-1    2000     --skip-free --molecules 2 --frame-speed 99 --water-speed 1 --first-frame 1 --frames 3000 --every 7"
+  "skip-free-one-molecule   2999     --skip-free --molecules 1 --water-speed 70 --frames 3000 --every 10"
+  "skip-free-short-hold     2999     --skip-free --refractive-index 1.001 --molecules 99 --frame-speed 99 --water-speed 40 --frames 3000 --every 10"
+  "skip-free-relativistic   2500     --skip-free --relativistic --refractive-index 2.4 --molecules 10 --frame-speed 50 --water-speed 90 --frames 3000 --every 10"
+  "skip-free-dispersive-450 2999     --skip-free --wavelength 450 --dispersive --molecules 9 --water-speed 60 --frames 3000 --every 10"
 )
 for row in "${cases[@]}"; do
   read -r name snapshot_frame options <<<"$row"
@@ -105,30 +114,36 @@ for row in "${cases[@]}"; do
 done
 echo "check-exact: fizeau-trace: $passed of ${#cases[@]} cases byte-identical (CSV and .ppm) in the native, soft, ARM64 and Windows builds"
 
-# The measurement's CSV, with the model's options, in all four builds: n set,
-# and a wavelength with dispersive molecules (Lorentz's coefficient too).
+# The measurement's CSV, with the model's options, in all four builds: the
+# window's step (every frame stepped) with n set and with a wavelength and
+# dispersive molecules (Lorentz's coefficient too), and the skip-free one
+# (cycle by cycle: the whole default list at n = 1.333, and dispersive
+# molecules, whose tracks hold for different times).
 measures=(
-  "--measure --csv --molecules 20 --water-speeds 5,40,90 --cycles 20 --relativistic --refractive-index 1.333"
-  "--measure --csv --molecules 5 --water-speeds 1,40,90 --cycles 10 --wavelength 589 --dispersive"
+  "window            --measure --csv --molecules 20 --water-speeds 5,40,90 --cycles 20 --relativistic --refractive-index 1.333"
+  "window-dispersive --measure --csv --molecules 5 --water-speeds 1,40,90 --cycles 10 --wavelength 589 --dispersive"
+  "skip-free         --measure --csv --skip-free --refractive-index 1.333"
+  "skip-free-disp    --measure --csv --skip-free --molecules 5 --water-speeds 1,40,90 --wavelength 589 --dispersive"
 )
-for index in "${!measures[@]}"; do
-  read -r -a measure <<<"${measures[$index]}"
+for row in "${measures[@]}"; do
+  read -r name options <<<"$row"
   for kind in native soft arm windows; do
     declare -n command=$kind
-    if ! "${command[@]}" "${measure[@]}" >"$work/measure-$index-$kind.csv" 2>&1; then
-      echo "check-exact: the $kind fizeau-trace ${measures[$index]} failed" >&2
+    # shellcheck disable=SC2086
+    if ! "${command[@]}" $options >"$work/measure-$name-$kind.csv" 2>&1; then
+      echo "check-exact: the $kind fizeau-trace --measure ($name) failed" >&2
       failures=$((failures + 1))
     fi
     unset -n command
   done
   for kind in soft arm windows; do
-    if ! cmp -s "$work/measure-$index-native.csv" "$work/measure-$index-$kind.csv"; then
-      echo "check-exact: the CSV of ${measures[$index]} differs between the native and the $kind build" >&2
+    if ! cmp -s "$work/measure-$name-native.csv" "$work/measure-$name-$kind.csv"; then
+      echo "check-exact: the measurement's CSV ($name) differs between the native and the $kind build" >&2
       failures=$((failures + 1))
     fi
   done
 done
-echo "check-exact: fizeau-trace --measure (n = 1.333, relativistic molecules; 589 nm, dispersive molecules) compared"
+echo "check-exact: fizeau-trace --measure (n = 1.333, relativistic molecules; 589 nm, dispersive molecules; both with the skip-free step) compared"
 
 build/tests/exact/model_digest >"$work/digest-native.txt"
 build-soft/tests/exact/model_digest >"$work/digest-soft.txt"

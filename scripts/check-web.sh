@@ -7,7 +7,8 @@
 # browsers and downloads none; axe-core and Lighthouse as pinned there), then
 # runs the browser tests against the native fizeau-trace of build/ (made
 # first by the test command): in Chromium the page's behaviour and pictures,
-# its screens (Present, phones, reduced views), its access and languages
+# its screens (Present, phones, reduced views), the classroom view and a
+# teacher's way through the page, its access and languages
 # (with one Lighthouse run), Fizeau's fringes and the wavelength (the
 # table held to the formula, the model's k and the measurement's CSV with a
 # wavelength held to the command line's), offline use, the teacher's kit (printed sheets
@@ -48,7 +49,7 @@ fi
 export FIZEAU_SITE="$root/build-web/site" FIZEAU_TRACE="$trace"
 node --test --test-concurrency=1 tests/web/texts.test.mjs tests/web/page.test.mjs tests/web/teaching.test.mjs \
   tests/web/lesson.test.mjs \
-  tests/web/screens.test.mjs \
+  tests/web/screens.test.mjs tests/web/classroom.test.mjs \
   tests/web/fringes.test.mjs \
   tests/web/access.test.mjs tests/web/offline.test.mjs tests/web/teacher.test.mjs tests/web/random.test.mjs
 

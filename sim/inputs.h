@@ -41,6 +41,9 @@ inline constexpr TInputRange WaterSpeedInput{"water-speed", 0, 99, 40, 0};
 inline constexpr TInputRange RefractiveIndexInput{"refractive-index", 1000, 3000, 1500, 1000};
 // The kind of molecule, a switch: 0 Galilean (the window's), 1 relativistic.
 inline constexpr TInputRange RelativisticInput{"relativistic", 0, 1, 0, 0};
+// The step, a switch: 0 the window's, 1 skip-free (TModelOptions::SkipFree).
+// Not among the scene's inputs below: a front end that offers it names it so.
+inline constexpr TInputRange SkipFreeInput{"skip-free", 0, 1, 0, 0};
 
 // The light's wavelength in vacuum, in whole nanometres (the visible range);
 // setting one makes n real water's at that wavelength. 589: sodium's D line.

@@ -78,7 +78,7 @@ void Recompute(TSimulationState& s, Real w) {
 
 } // namespace
 
-void AdvanceSimulation(TSimulationState& s) {
+void AdvanceTracks(TSimulationState& s, const bool (&tracks)[TrackCount]) {
   if (s.MoleculeCount < 1) {
     return;
   }
@@ -89,7 +89,9 @@ void AdvanceSimulation(TSimulationState& s) {
 
   s.SimTime = static_cast<Real>(s.FrameCounter) * TimeStep;
   for (int i = 0; i < TrackCount; ++i) {
-    s.CyclePhase[i] = FloatMod(s.SimTime, s.CyclePeriod[i]);
+    if (tracks[i]) {
+      s.CyclePhase[i] = FloatMod(s.SimTime, s.CyclePeriod[i]);
+    }
   }
   s.WaterShift = FloatMod(w * s.SimTime, s.MoleculeSpacing);
 
@@ -106,14 +108,33 @@ void AdvanceSimulation(TSimulationState& s) {
     // lattice either; the light flies on at its own velocity, a whole step
     // every frame.
     for (int i = 0; i < TrackCount; ++i) {
-      s.PhotonPos[i] = RingWrap(AdvanceBy(s.PhotonPos[i], TimeStep, velocity[i].Light), s.RingLength);
+      if (tracks[i]) {
+        s.PhotonPos[i] = RingWrap(AdvanceBy(s.PhotonPos[i], TimeStep, velocity[i].Light), s.RingLength);
+      }
+    }
+  } else if (s.Options.SkipFree) {
+    for (int i = 0; i < TrackCount; ++i) {
+      if (tracks[i]) {
+        s.PhotonPos[i] = PhotonNextPositionSkipFree(s, s.PhotonPos[i], s.CyclePhase[i], s.TrackDelay[i],
+                                                    velocity[i].Molecule, velocity[i].Light);
+      }
     }
   } else {
     for (int i = 0; i < TrackCount; ++i) {
-      s.PhotonPos[i] = PhotonNextPosition(s, s.PhotonPos[i], s.CyclePhase[i], s.TrackDelay[i],
-                                          velocity[i].Molecule, velocity[i].Light);
+      if (tracks[i]) {
+        s.PhotonPos[i] = PhotonNextPosition(s, s.PhotonPos[i], s.CyclePhase[i], s.TrackDelay[i],
+                                            velocity[i].Molecule, velocity[i].Light);
+      }
     }
   }
+}
+
+void AdvanceSimulation(TSimulationState& s) {
+  if (s.MoleculeCount < 1) {
+    return;
+  }
+  static constexpr bool AllTracks[TrackCount] = {true, true, true, true};
+  AdvanceTracks(s, AllTracks);
   for (int i = 0; i < TrackCount; ++i) {
     s.ReferencePos[i] = s.PhotonPos[i];
   }
@@ -134,6 +155,56 @@ Real PhotonNextPosition(const TSimulationState& s, Real position, Real phase, Re
     position = SnapToMolecule(s, position, s.WaterShift, moleculeVelocity);
   } else {
     position = AdvanceBy(position, phase - delay, lightVelocity);
+  }
+  return RingWrap(position, s.RingLength);
+}
+
+Real PhotonNextPositionSkipFree(const TSimulationState& s, Real position, Real phase, Real delay,
+                                Real moleculeVelocity, Real lightVelocity) {
+  if (TimeStep > phase) {
+    // The cycle began `phase` ago (a phase a hair below 0 is a cycle that
+    // begins just now): the photon flew until then and has moved with the
+    // molecule it reached since. Flights and holds both start and end on the
+    // model's times, so the photon meets that molecule to the last bits and
+    // the nearest molecule is the one it reached.
+    const Real reached = ((TimeStep - phase) * lightVelocity + position) + phase * moleculeVelocity;
+    return ArrivalPosition(s, NearestMolecule(s, reached, moleculeVelocity), phase, delay, moleculeVelocity,
+                           lightVelocity);
+  }
+  if (delay > phase) {
+    // Held all frame: it rides its molecule, which has moved one step.
+    const Real carried = moleculeVelocity * TimeStep + position;
+    return RingWrap(MoleculePosition(s, NearestMolecule(s, carried, moleculeVelocity), moleculeVelocity),
+                    s.RingLength);
+  }
+  const Real flown = phase - delay;
+  if (TimeStep > flown) {
+    // It left its molecule `flown` ago: held for the rest of the frame before.
+    return RingWrap(((TimeStep - flown) * moleculeVelocity + position) + flown * lightVelocity, s.RingLength);
+  }
+  return RingWrap(lightVelocity * TimeStep + position, s.RingLength);
+}
+
+int64_t NearestMolecule(const TSimulationState& s, Real position, Real moleculeVelocity) {
+  const Real shift = moleculeVelocity > 0 ? s.WaterShift : -s.WaterShift;
+  const int64_t k = RoundToInteger((position - shift) / s.MoleculeSpacing) % s.MoleculeCount;
+  // The position lies within about a spacing of the ring, so k is within one
+  // ring of 0..MoleculeCount - 1.
+  return k < 0 ? k + s.MoleculeCount : k;
+}
+
+Real MoleculePosition(const TSimulationState& s, int64_t k, Real moleculeVelocity) {
+  const Real shift = moleculeVelocity > 0 ? s.WaterShift : -s.WaterShift;
+  return static_cast<Real>(k) * s.MoleculeSpacing + shift;
+}
+
+Real ArrivalPosition(const TSimulationState& s, int64_t k, Real phase, Real delay, Real moleculeVelocity,
+                     Real lightVelocity) {
+  Real position = MoleculePosition(s, k, moleculeVelocity);
+  if (phase > delay) {
+    // A hold shorter than the part of the frame since the cycle began: it has
+    // left the molecule again, phase - delay ago.
+    position = (phase - delay) * (lightVelocity - moleculeVelocity) + position;
   }
   return RingWrap(position, s.RingLength);
 }

@@ -37,6 +37,10 @@ struct TModelOptions {
   // (SeenWavelength), so that the tracks with and against the water hold
   // for different times.
   bool Dispersive = false;
+  // The skip-free step (sim/propagation.h, PhotonNextPositionSkipFree) instead
+  // of the window's: stages begin and end at their times within a frame, and
+  // a photon is put on the molecule it reached, never on another.
+  bool SkipFree = false;
   friend bool operator==(const TModelOptions&, const TModelOptions&) = default;
 };
 

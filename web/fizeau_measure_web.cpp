@@ -51,23 +51,26 @@ int32_t Setting(const char* call, const val& settings, const char* name, const T
   return InputValue(call, input, value.as<double>());
 }
 
-// The model's options of a measurement's settings: thousandths,
-// relativistic, wavelength (nm, 0: none, n as thousandths says) and
-// dispersive (0 or 1, 1 with a wavelength only), each required.
+// The model's options of a measurement's settings object: { thousandths
+// (the refractive index), relativistic (0 or 1), wavelength (nm, 0: none, n
+// as thousandths says), dispersive (0 or 1, 1 with a wavelength only),
+// skipFree (1: the skip-free step, 0 the window's) }, each required.
 TModelOptions OptionsOf(const char* call, const val& settings) {
+  TModelOptions options;
+  options.RefractiveIndexThousandths = Setting(call, settings, "thousandths", RefractiveIndexInput);
+  options.Molecules = Setting(call, settings, "relativistic", RelativisticInput) != 0 ? TMoleculeKind::Relativistic
+                                                                                        : TMoleculeKind::Galilean;
   const val wavelength = settings["wavelength"];
   if (!wavelength.isNumber()) {
     Refuse("TypeError", "%s: settings.wavelength must be a number (0 for none)", call);
   }
   const double nanometres = wavelength.as<double>();
-  const int32_t dispersive = Setting(call, settings, "dispersive", DispersiveInput);
-  TModelOptions options{Setting(call, settings, "thousandths", RefractiveIndexInput),
-                        Setting(call, settings, "relativistic", RelativisticInput) != 0 ? TMoleculeKind::Relativistic
-                                                                                        : TMoleculeKind::Galilean,
-                        nanometres == 0 ? 0 : InputValue(call, WavelengthInput, nanometres), dispersive != 0};
+  options.WavelengthNm = nanometres == 0 ? 0 : InputValue(call, WavelengthInput, nanometres);
+  options.Dispersive = Setting(call, settings, "dispersive", DispersiveInput) != 0;
   if (options.Dispersive && options.WavelengthNm == 0) {
     Refuse("RangeError", "%s: dispersive molecules need a wavelength", call);
   }
+  options.SkipFree = Setting(call, settings, "skipFree", SkipFreeInput) != 0;
   return options;
 }
 
@@ -78,8 +81,10 @@ Real IndexAt(const char* call, double thousandths, double wavelength) {
   if (Finite(call, "wavelength", wavelength) == 0) {
     return n;
   }
-  return RefractiveIndexOf({InputValue(call, RefractiveIndexInput, thousandths), TMoleculeKind::Galilean,
-                            InputValue(call, WavelengthInput, wavelength)});
+  TModelOptions options;
+  options.RefractiveIndexThousandths = InputValue(call, RefractiveIndexInput, thousandths);
+  options.WavelengthNm = InputValue(call, WavelengthInput, wavelength);
+  return RefractiveIndexOf(options);
 }
 
 // A measurement as the module's own bytes, for another instance of the same
@@ -101,12 +106,12 @@ TWaterSpeedMeasurement MeasurementOf(const char* call, const val& record) {
   return result;
 }
 
-// Measures one water speed of a scene, over the command line's default
-// number of cycles. `settings`: { molecules (1..99), frameSpeed, waterSpeed
-// (percent), thousandths (the refractive index), relativistic (0 or 1) },
-// each required; `onProgress(fraction)` is told how far the run has got
-// (0..1); settings also { wavelength (nm, 0: none), dispersive (0 or 1) }
-// as OptionsOf takes them. Returns { waterSpeed, thousandths, kind ("galilean",
+// Measures one water speed of a scene, as the command line measures by
+// default. `settings`: { molecules (1..99), frameSpeed, waterSpeed
+// (percent), thousandths (the refractive index), relativistic (0 or 1),
+// wavelength (nm, 0: none), dispersive (0 or 1), skipFree (1: the skip-free
+// step, 0: the window's) }, each required (OptionsOf);
+// `onProgress(fraction)` is told how far the run has got (0..1). Returns { waterSpeed, thousandths, kind ("galilean",
 // "relativistic"), csv (the rows fizeau-trace --measure --csv prints for
 // it), rows }: one row per track, { track, sense (+1 light toward larger x,
 // -1 toward smaller), withWater, cycles, frames, skips, ambiguousFrames,
@@ -393,7 +398,7 @@ std::string PredictionName(TPrediction prediction) {
 // The drag plot of the water speeds measured (measure/drag_plot.h), as plain
 // data in the plot's own units (x the water speed in percent, y u/c):
 // `settings` { molecules, frameSpeed, thousandths, relativistic,
-// wavelength, dispersive } as
+// wavelength, dispersive, skipFree } as
 // measureWater takes them, `records` the records of its results in the
 // list's order. Returns { title, subtitle, note (texts: { key, english,
 // values: { name: text } }, english the key's English string filled in,

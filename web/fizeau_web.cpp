@@ -4,9 +4,9 @@
 // and typed results: numbers, strings, plain objects and arrays, and the
 // views' pixels as a Uint8Array on the module's memory (no copy; valid until
 // the next call into the module). One page: its fields by their names in
-// the list of the scene's inputs (sim/inputs.h: "molecules", "frame-speed",
-// "water-speed", "refractive-index", "relativistic") and its two views (1
-// upper, 2 lower).
+// the list of the page's inputs (PageInputs: the scene's "molecules",
+// "frame-speed", "water-speed", "refractive-index", "relativistic", then the
+// step's "skip-free") and its two views (1 upper, 2 lower).
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -38,26 +38,26 @@ struct TNamedField {
 };
 
 TNamedField FieldNamed(const char* call, const std::string& name) {
-  for (int index = 0; index < SceneInputCount; ++index) {
-    if (SceneInputs[index]->Name == name) {
-      return {*Page().Field(index), *SceneInputs[index]};
+  for (int index = 0; index < PageInputCount; ++index) {
+    if (PageInputs[index]->Name == name) {
+      return {*Page().Field(index), *PageInputs[index]};
     }
   }
   Refuse("RangeError", "%s: the scene has no field \"%s\"", call, name.c_str());
 }
 
 int FieldIndex(const TNamedField& field) {
-  return static_cast<int>(std::find(std::begin(SceneInputs), std::end(SceneInputs), &field.Input) - std::begin(SceneInputs));
+  return static_cast<int>(std::find(std::begin(PageInputs), std::end(PageInputs), &field.Input) - std::begin(PageInputs));
 }
 
 int32_t View(const char* call, double view) { return static_cast<int32_t>(Whole(call, "view", view, 1, 2)); }
 int32_t Track(const char* call, double track) { return static_cast<int32_t>(Whole(call, "track", track, 1, TrackCount)); }
 
-// The scene's inputs in the module's order: [{ name, min, max, initial }];
+// The page's inputs in the module's order: [{ name, min, max, initial }];
 // the name is the page's field id and address word.
 val Inputs() {
   val out = val::array();
-  for (const TInputRange* input : SceneInputs) {
+  for (const TInputRange* input : PageInputs) {
     val item = val::object();
     item.set("name", std::string(input->Name));
     item.set("min", input->MinValue);
@@ -129,8 +129,8 @@ val Field(const std::string& name) {
 
 // The scene as the model runs it: { molecules, frameSpeed, waterSpeed,
 // thousandths, n (its text: real water's at the wavelength, "%.4Lf", where
-// one is set), relativistic, wavelength (nm, 0 none), dispersive, frame (the
-// step shown, -1 none) }.
+// one is set), relativistic, wavelength (nm, 0 none), dispersive, skipFree,
+// frame (the step shown, -1 none) }.
 val Scene() {
   TWebPage& page = Page();
   val out = val::object();
@@ -144,6 +144,7 @@ val Scene() {
   out.set("relativistic", options.Molecules == TMoleculeKind::Relativistic);
   out.set("wavelength", options.WavelengthNm);
   out.set("dispersive", options.Dispersive);
+  out.set("skipFree", options.SkipFree);
   out.set("frame", static_cast<double>(page.ShownFrame()));
   return out;
 }
@@ -233,6 +234,38 @@ val Tracks() {
   return out;
 }
 
+// The scene at the step shown as the classroom view draws it
+// (TClassroomScene), positions in pixels along the ring: { ring, restRing
+// (the ring's length at rest, which the view's width shows), spacing,
+// molecules (0: nothing shown), upper, lower (each view's molecule
+// positions), tracks: [{ position, held (a molecule holds the photon),
+// trail (its places over the last steps, oldest first) }] for tracks 1..4 },
+// the lists plain arrays.
+val Classroom() {
+  const TClassroomScene scene = Page().Classroom();
+  const auto list = [](const std::vector<double>& numbers) {
+    return val::global("Array").call<val>("from",
+                                          val(emscripten::typed_memory_view(numbers.size(), numbers.data())));
+  };
+  val out = val::object();
+  out.set("ring", scene.RingLength);
+  out.set("restRing", scene.RestLength);
+  out.set("spacing", scene.MoleculeSpacing);
+  out.set("molecules", scene.Molecules);
+  out.set("upper", list(scene.Upper));
+  out.set("lower", list(scene.Lower));
+  val tracks = val::array();
+  for (const TClassroomScene::TTrack& track : scene.Tracks) {
+    val item = val::object();
+    item.set("position", track.Position);
+    item.set("held", track.Held);
+    item.set("trail", list(track.Trail));
+    tracks.call<void>("push", item);
+  }
+  out.set("tracks", tracks);
+  return out;
+}
+
 // The header strip of "Save labelled picture" above views `width` pixels
 // wide, for the page's scene at the step shown (LayOutLabelStrip, the strip
 // fizeau-trace --labels draws): { width, height, family, smallest, rules:
@@ -318,6 +351,7 @@ EMSCRIPTEN_BINDINGS(fizeau_page) {
   // is shown; the upper row of the track's dashes.
   function("trackedColumn", +[](double track) { return Page().TrackedColumn(Track("trackedColumn", track)); });
   function("tracks", &Tracks);
+  function("classroom", &Classroom);
   function("trackHeldShare", &TrackHeldShare);
   function("trackMeanVelocity", &TrackMeanVelocity);
   function("trackRecord", &TrackRecord);

@@ -57,7 +57,8 @@ void TDecimalField::StepBy(int steps) {
   if (steps == 0) {
     return;
   }
-  SetThousandths(std::clamp(CurrentValue + (steps > 0 ? 1 : -1), Range.MinValue, Range.MaxValue));
+  // (A step count is far from the limits of int32_t: the page steps by 1 or 10.)
+  SetThousandths(std::clamp(CurrentValue + steps, Range.MinValue, Range.MaxValue));
 }
 
 void TDecimalField::SetThousandths(int32_t thousandths) { Replace(Units(ThousandthsText(thousandths))); }

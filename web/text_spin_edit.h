@@ -84,7 +84,7 @@ public:
   const std::u16string& Text() const override { return Current; }
   void SetText(std::u16string_view text) override;
   void LeaveFocus() override;
-  // One step of 0.001 toward the bound, from the value in use.
+  // `steps` steps of 0.001 (up when positive), from the value in use, to the bound at most.
   void StepBy(int steps) override;
   int32_t Value() const override { return CurrentValue; }
   // Whether the text names a number (else the value is the one before).

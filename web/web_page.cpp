@@ -7,6 +7,7 @@
 
 #include "base/whole_number.h"
 #include "sim/photon_tracks.h"
+#include "sim/propagation.h"
 
 TAddressFrame ReadAddressFrame(std::u16string_view text) {
   const TWholeNumber number = ReadWholeNumber(text, 0, LastAddressFrame);
@@ -152,13 +153,17 @@ TWebPage::TWebPage() {
       Restart();
     };
   }
+  SkipFree.OnChange = [this] {
+    Options.SkipFree = SkipFree.Value() != 0;
+    Restart();
+  };
 }
 
 TPageField* TWebPage::Field(int index) {
-  TPageField* const fields[] = {&Molecules, &FrameSpeed, &WaterSpeed, &RefractiveIndex, &Relativistic, &Wavelength,
-                                &Dispersive};
-  static_assert(std::size(fields) == SceneInputCount);
-  if (index < 0 || index >= SceneInputCount) {
+  TPageField* const fields[] = {&Molecules,    &FrameSpeed, &WaterSpeed, &RefractiveIndex,
+                                &Relativistic, &Wavelength, &Dispersive, &SkipFree};
+  static_assert(std::size(fields) == PageInputCount);
+  if (index < 0 || index >= PageInputCount) {
     return nullptr;
   }
   return fields[index];
@@ -191,6 +196,7 @@ int64_t TWebPage::RunFrames(int64_t count, bool drawLast) {
     for (TTrackFollower& follower : Followers) {
       follower.Step(Scene.State);
     }
+    Remember();
     ++stepped;
     if (draw) {
       Shown = Scene.State.FrameCounter;
@@ -212,6 +218,63 @@ void TWebPage::Restart() {
   for (TTrackFollower& follower : Followers) {
     follower.Restart();
   }
+  for (TRecent& recent : Recent) {
+    recent.Frame = -1;
+  }
+}
+
+namespace {
+
+// Whether a molecule holds track i's photon at the step's time: the
+// skip-free step puts it on its molecule while its phase is within the
+// hold; the window's step also in the frame its cycle begins.
+bool OnMolecule(const TSimulationState& s, int i) {
+  if (s.AbsorptionDelay == 0) {
+    return false;
+  }
+  return s.Options.SkipFree ? s.TrackDelay[i] > s.CyclePhase[i] : HeldThisFrame(s.CyclePhase[i], s.TrackDelay[i]);
+}
+
+} // namespace
+
+void TWebPage::Remember() {
+  const TSimulationState& s = Scene.State;
+  TRecent& recent = Recent[static_cast<size_t>(s.FrameCounter % static_cast<int64_t>(Recent.size()))];
+  recent.Frame = s.FrameCounter;
+  for (int i = 0; i < TrackCount; ++i) {
+    recent.Positions[i] = static_cast<double>(s.PhotonPos[i]);
+  }
+}
+
+TClassroomScene TWebPage::Classroom() const {
+  TClassroomScene scene;
+  const TSimulationState& s = Scene.State;
+  if (Shown < 0 || s.MoleculeCount < 1) {
+    return scene;
+  }
+  scene.RingLength = static_cast<double>(s.RingLength);
+  scene.MoleculeSpacing = static_cast<double>(s.MoleculeSpacing);
+  scene.Molecules = s.MoleculeCount;
+  // The upper view's water flows toward smaller x, the lower view's toward larger x.
+  const Real w = Abs(s.WaterVelocity);
+  for (int64_t k = 0; k < s.MoleculeCount; ++k) {
+    scene.Upper.push_back(static_cast<double>(RingWrap(MoleculePosition(s, k, -w), s.RingLength)));
+    scene.Lower.push_back(static_cast<double>(RingWrap(MoleculePosition(s, k, w), s.RingLength)));
+  }
+  const int64_t size = static_cast<int64_t>(Recent.size());
+  for (int i = 0; i < TrackCount; ++i) {
+    TClassroomScene::TTrack& track = scene.Tracks[i];
+    track.Position = static_cast<double>(s.PhotonPos[i]);
+    track.Held = OnMolecule(s, i);
+    // The steps since the restart (step 0 on) within the trail's length.
+    for (int64_t frame = std::max<int64_t>(Shown - TClassroomScene::TrailFrames, 0); frame < Shown; ++frame) {
+      const TRecent& recent = Recent[static_cast<size_t>(frame % size)];
+      if (recent.Frame == frame && frame % TClassroomScene::TrailStride == 0) {
+        track.Trail.push_back(recent.Positions[i]);
+      }
+    }
+  }
+  return scene;
 }
 
 const TTrackFollower* TWebPage::Follower(int track) const {

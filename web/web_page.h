@@ -61,6 +61,34 @@ void ReduceRgba(const uint8_t* from, int32_t width, int32_t height, uint8_t* to,
 // reads (2^31 - 1).
 inline constexpr int64_t LastAddressFrame = INT32_MAX;
 
+// The page's inputs: the scene's, then the step (skip-free or the window's),
+// which the page offers as a box of its own.
+inline constexpr const TInputRange* PageInputs[] = {&MoleculesInput,    &FrameSpeedInput, &WaterSpeedInput,
+                                                    &RefractiveIndexInput, &RelativisticInput, &WavelengthInput,
+                                                    &DispersiveInput,   &SkipFreeInput};
+inline constexpr int PageInputCount = sizeof PageInputs / sizeof PageInputs[0];
+
+// The scene as the page's classroom view draws it, in the model's own
+// positions along the ring (pixels, 0 to RingLength): the molecules of each
+// view, and each track's photon with whether a molecule holds it and its
+// trail, the places it had over the last TrailFrames steps (oldest first,
+// every TrailStride-th step since the restart).
+struct TClassroomScene {
+  static constexpr int TrailFrames = 200;
+  static constexpr int TrailStride = 10;
+  struct TTrack {
+    double Position = 0;
+    bool Held = false;
+    std::vector<double> Trail;
+  };
+  double RingLength = 0;
+  double RestLength = RestRingLength; // the ring at rest, which the view's width shows
+  double MoleculeSpacing = 0;
+  int32_t Molecules = 0; // 0: nothing to draw
+  std::vector<double> Upper, Lower;
+  TTrack Tracks[TrackCount];
+};
+
 // How the address's frame text was read.
 enum class TFrameReading {
   InRange,    // a whole number from 0 to LastAddressFrame, taken as it is
@@ -88,9 +116,10 @@ public:
   TWebPage(const TWebPage&) = delete;
   TWebPage& operator=(const TWebPage&) = delete;
 
-  // The fields by their place in the list of the scene's inputs
-  // (SceneInputs: 0 molecules, 1 frame speed, 2 water speed, 3 refractive
-  // index, 4 relativistic, 5 wavelength, 6 dispersive); null for any other index.
+  // The fields by their place in the list of the page's inputs
+  // (PageInputs: 0 molecules, 1 frame speed, 2 water speed, 3 refractive
+  // index, 4 relativistic, 5 wavelength, 6 dispersive, 7 skip-free); null
+  // for any other index.
   TPageField* Field(int index);
 
   // The start-up, as the window's creation handler and the start of its
@@ -142,6 +171,10 @@ public:
   // its held share, mean speed and position over time; null for another number.
   const TTrackFollower* Follower(int track) const;
 
+  // The scene at the step shown, for the classroom view (no molecules
+  // before a step is shown).
+  TClassroomScene Classroom() const;
+
   // The page's model: its state, its options, the upper view (water flows
   // toward smaller x) and the lower view (toward larger x).
   const TModelOptions& ModelOptions() const { return Options; }
@@ -151,6 +184,8 @@ public:
 
 private:
   void Restart();
+  // Keeps the step's places for the classroom view's trails.
+  void Remember();
   bool ShowRestart();
 
   TTextSpinEdit Molecules{MoleculesInput};
@@ -161,12 +196,19 @@ private:
   // Empty: no wavelength (n is the refractive index's).
   TOptionalSpinEdit Wavelength{WavelengthInput};
   TTextSpinEdit Dispersive{DispersiveInput};
-  // What the last four fields give the model (dispersive molecules only with a wavelength).
+  TTextSpinEdit SkipFree{SkipFreeInput};
+  // What the last five fields give the model (dispersive molecules only with a wavelength).
   TModelOptions Options;
   TScene Scene{Molecules, WaterSpeed, FrameSpeed, &Options};
   TRgbaPresenter Presenter1{Scene.Image1};
   TRgbaPresenter Presenter2{Scene.Image2};
   TTrackFollower Followers[TrackCount]{TTrackFollower(1), TTrackFollower(2), TTrackFollower(3), TTrackFollower(4)};
+  // Each track's place over the last TrailFrames steps, step by step.
+  struct TRecent {
+    int64_t Frame = -1;
+    double Positions[TrackCount] = {};
+  };
+  std::vector<TRecent> Recent = std::vector<TRecent>(TClassroomScene::TrailFrames + 1);
   int64_t Shown = -1;
   Real ShownSimTime = 0;
   bool Started = false;

@@ -119,6 +119,31 @@ std::vector<TSample> Samples() {
     options.Molecules = k < 4 ? TMoleculeKind::Galilean : TMoleculeKind::Relativistic;
     samples.push_back({{(k * 29) % 99 + 1, (k * 41) % 100, (k * 67 + 3) % 100, options}, k % 2});
   }
+  // The skip-free step: the window's defaults, the corners of one, two and
+  // 99 molecules at the fastest apparatus and water, a hold shorter than a
+  // frame, and the options above.
+  const TModelOptions skipFree{.SkipFree = true};
+  for (const TScenarioSettings settings : {TScenarioSettings{4, 0, 40, skipFree}, {1, 99, 99, skipFree},
+                                           {2, 99, 1, skipFree}, {99, 99, 99, skipFree}, {99, 0, 0, skipFree},
+                                           {99, 99, 40, {.RefractiveIndexThousandths = 1001, .SkipFree = true}}}) {
+    samples.push_back({settings, 0});
+  }
+  for (int k = 0; k < 10; ++k) {
+    const TModelOptions options{.RefractiveIndexThousandths = indices[k % 5],
+                                 .Molecules = k < 5 ? TMoleculeKind::Galilean : TMoleculeKind::Relativistic,
+                                 .SkipFree = true};
+    samples.push_back({{(k * 41) % 99 + 1, (k * 29) % 100, (k * 53 + 7) % 100, options}, (k + 1) % 2});
+  }
+  // The skip-free step with dispersive molecules, whose tracks hold for
+  // different times.
+  for (int k = 0; k < 4; ++k) {
+    TModelOptions options;
+    options.WavelengthNm = 400 + 113 * k;
+    options.Dispersive = true;
+    options.Molecules = k % 2 == 0 ? TMoleculeKind::Galilean : TMoleculeKind::Relativistic;
+    options.SkipFree = true;
+    samples.push_back({{(k * 31) % 99 + 1, (k * 43) % 100, (k * 59 + 11) % 100, options}, k % 2});
+  }
   return samples;
 }
 
@@ -175,6 +200,9 @@ int main(int argc, char** argv) {
                   options.Molecules == TMoleculeKind::Relativistic ? "relativistic" : "Galilean");
       if (options.WavelengthNm != 0) {
         std::printf(", %d nm%s", options.WavelengthNm, options.Dispersive ? ", dispersive" : "");
+      }
+      if (options.SkipFree) {
+        std::printf(", skip-free step");
       }
     }
     std::printf(":");

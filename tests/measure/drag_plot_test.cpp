@@ -160,27 +160,35 @@ TEST(DragPlot, MovingApparatusHasPointsOnly) {
 }
 
 // The title and the subtitle follow the scene: one molecule, relativistic
-// molecules, ambiguous values left out (one, or more).
+// molecules, the skip-free step, ambiguous values left out (one, or more).
 TEST(DragPlot, TitleAndSubtitleFollowTheScene) {
   struct TCase {
     int32_t Molecules;
     TMoleculeKind Kind;
+    bool SkipFree;
     int Ambiguous;
     std::string Title;
     std::string Subtitle;
   };
+  const std::string measured =
+      "photon speeds measured over whole cycles, at least 7 of each track, within 1e-05 c of the model's mean";
   const TCase cases[] = {
-      {1, TMoleculeKind::Galilean, 0, "Fresnel drag in the model: N = 1 molecule, frame speed F = 40 %",
-       "photon speeds measured over whole cycles, at least 7 of the slowest track"},
-      {3, TMoleculeKind::Relativistic, 1,
+      {1, TMoleculeKind::Galilean, false, 0, "Fresnel drag in the model: N = 1 molecule, frame speed F = 40 %",
+       measured},
+      {3, TMoleculeKind::Relativistic, false, 1,
        "Fresnel drag in the model: N = 3 molecules, frame speed F = 40 %, relativistic molecules",
-       "photon speeds measured over whole cycles, at least 7 of the slowest track; 1 ambiguous value left out"},
-      {1, TMoleculeKind::Relativistic, 5,
+       measured + "; 1 ambiguous value left out"},
+      {1, TMoleculeKind::Relativistic, false, 5,
        "Fresnel drag in the model: N = 1 molecule, frame speed F = 40 %, relativistic molecules",
-       "photon speeds measured over whole cycles, at least 7 of the slowest track; 5 ambiguous values left out"},
+       measured + "; 5 ambiguous values left out"},
+      {4, TMoleculeKind::Galilean, true, 0, "Fresnel drag in the model: N = 4 molecules, frame speed F = 40 %, skip-free",
+       measured},
+      {1, TMoleculeKind::Relativistic, true, 0,
+       "Fresnel drag in the model: N = 1 molecule, frame speed F = 40 %, relativistic molecules, skip-free", measured},
   };
   for (const TCase& c : cases) {
-    const TMeasureSettings settings{c.Molecules, 40, {10, 20}, 7, {1500, c.Kind}};
+    const TMeasureSettings settings{
+        c.Molecules, 40, {10, 20}, 7, {.RefractiveIndexThousandths = 1500, .Molecules = c.Kind, .SkipFree = c.SkipFree}};
     // Made-up results: only their ambiguous rows count here.
     std::vector<TWaterSpeedMeasurement> results(2);
     for (TWaterSpeedMeasurement& result : results) {

@@ -33,8 +33,13 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 // ---- the measurement ----
 
+// Exactly `cycles` whole cycles of each track: a tolerance no error bound reaches.
+const Real AnyError = 1;
+
 TMeasureSettings Settings(int32_t molecules, int32_t frameSpeed, int64_t cycles) {
-  return {molecules, frameSpeed, {}, cycles};
+  TMeasureSettings settings{molecules, frameSpeed, {}, cycles};
+  settings.Tolerance = AnyError;
+  return settings;
 }
 
 // What snaps to other molecules add to the speed: whole spacings over the time measured.
@@ -106,7 +111,7 @@ TEST(Measurement, FollowsTheTracksSignsAndFresnelAtFrameSpeedZero) {
 // half the ring: nothing is ambiguous, and every difference from the
 // prediction is the molecules the snaps skipped.
 TEST(Measurement, CountsSkippedMoleculesAndExplainsTheDifferenceByThem) {
-  const TWaterSpeedMeasurement result = MeasureWaterSpeed(Settings(5, 90, 20), 40);
+  const TWaterSpeedMeasurement result = MeasureWaterSpeed(Settings(10, 0, 20), 60);
   int64_t skips = 0;
   for (const TTrackMeasurement& track : result.Tracks) {
     SCOPED_TRACE(testing::Message() << "track " << track.Track);
@@ -170,7 +175,7 @@ TEST(MeasureReport, TableAndCsvHaveARowPerWaterSpeedAndTrack) {
   }
   ASSERT_EQ(lines.size(), 9u);
   for (size_t k = 1; k < lines.size(); ++k) {
-    EXPECT_EQ(std::count(lines[k].begin(), lines[k].end(), ','), 27) << lines[k];
+    EXPECT_EQ(std::count(lines[k].begin(), lines[k].end(), ','), 29) << lines[k];
     EXPECT_NE(lines[k].find(",n/a,n/a,n/a,n/a,"), std::string::npos) << "no Fresnel at frame speed 60";
   }
   const std::string table = NarrowTable(settings, results);
@@ -191,8 +196,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // A student reads the table in a terminal: the legend comes first, every line
 // fits in 100 columns, and each row whose speed includes skips is marked.
 TEST(MeasureReport, NarrowTableFitsAHundredColumnsWithItsLegendFirstAndSkipsMarked) {
-  const TMeasureSettings settings = Settings(5, 90, 20);
-  const std::vector<TWaterSpeedMeasurement> results = {MeasureWaterSpeed(settings, 40)};
+  const TMeasureSettings settings = Settings(10, 0, 20);
+  const std::vector<TWaterSpeedMeasurement> results = {MeasureWaterSpeed(settings, 60)};
   const std::string table = NarrowTable(settings, results);
   size_t longest = 0;
   for (const std::string& line : Lines(table)) {
@@ -208,7 +213,7 @@ TEST(MeasureReport, NarrowTableFitsAHundredColumnsWithItsLegendFirstAndSkipsMark
   }
   int64_t marked = 0;
   for (const TTrackMeasurement& track : results[0].Tracks) {
-    const std::string start = "\n   40     " + std::to_string(track.Track) + " ";
+    const std::string start = "\n   60     " + std::to_string(track.Track) + " ";
     const size_t row = table.find(start);
     ASSERT_NE(row, std::string::npos) << start;
     const std::string line = table.substr(row + 1, table.find('\n', row + 1) - row - 1);
@@ -243,7 +248,9 @@ namespace {
 
 TMeasureSettings WithOptions(int32_t molecules, int32_t frameSpeed, int64_t cycles, int32_t thousandths,
                              TMoleculeKind kind) {
-  return {molecules, frameSpeed, {}, cycles, {thousandths, kind}};
+  TMeasureSettings settings{molecules, frameSpeed, {}, cycles, {thousandths, kind}};
+  settings.Tolerance = AnyError;
+  return settings;
 }
 
 // Light along x as Einstein's sum gives it, in units of c.
@@ -497,6 +504,109 @@ TEST(GalileanDepartureSpeed, IsTheTablesAndNoneNearOne) {
   EXPECT_FALSE(GalileanDepartureSpeed(1, tolerance));
 }
 
+// ---- the skip-free step ----
+
+struct TSkipFreeScene {
+  int32_t Molecules;
+  int32_t Thousandths;
+  TMoleculeKind Kind;
+};
+
+void PrintTo(const TSkipFreeScene& scene, std::ostream* out) {
+  *out << scene.Molecules << " molecules, n " << scene.Thousandths << "/1000, "
+       << (scene.Kind == TMoleculeKind::Relativistic ? "relativistic" : "Galilean");
+}
+
+class SkipFreeMeasureAll : public testing::TestWithParam<TSkipFreeScene> {};
+
+// "Measure all" with the skip-free step, the default water speeds 0 to 99 %
+// and the default cycles and tolerance: no row with skips, none ambiguous,
+// and each measured speed within 1e-4 c of the model's own prediction (the
+// frames' steps leave it within the tolerance, 1e-5 c).
+TEST_P(SkipFreeMeasureAll, HasNoSkipsAndMeasuresThePrediction) {
+  const TSkipFreeScene scene = GetParam();
+  const TMeasureSettings settings{scene.Molecules, 0, DefaultWaterSpeeds(), DefaultMeasureCycles,
+                                  {.RefractiveIndexThousandths = scene.Thousandths,
+                                   .Molecules = scene.Kind,
+                                   .SkipFree = true}};
+  for (const int32_t water : settings.WaterSpeeds) {
+    const TWaterSpeedMeasurement result = MeasureWaterSpeed(settings, water);
+    const Real c = result.LightSpeed;
+    EXPECT_TRUE(result.SkipFree);
+    for (const TTrackMeasurement& track : result.Tracks) {
+      SCOPED_TRACE(testing::Message() << "water " << water << ", track " << track.Track);
+      EXPECT_EQ(track.Skips, 0);
+      EXPECT_EQ(track.AmbiguousFrames, 0);
+      EXPECT_GE(track.Cycles, DefaultMeasureCycles);
+      EXPECT_LE(track.ErrorBound, DefaultMeasureTolerance * c);
+      // At most the bound, up to the rounding of the reals (a cycle that
+      // begins exactly at a frame's time may count from that frame or the next).
+      EXPECT_LE(Abs(track.Measured - track.Predicted), track.ErrorBound * (1 + Real(1e-9)));
+      EXPECT_LT(Abs(track.Measured - track.Predicted), Real(1e-4) * c);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SkipFreeMeasureAll,
+    testing::ValuesIn([] {
+      std::vector<TSkipFreeScene> scenes;
+      for (const int32_t molecules : {4, 10, 20, 99}) {
+        for (const int32_t thousandths : {1333, 1500}) {
+          for (const TMoleculeKind kind : {TMoleculeKind::Galilean, TMoleculeKind::Relativistic}) {
+            scenes.push_back({molecules, thousandths, kind});
+          }
+        }
+      }
+      return scenes;
+    }()),
+    [](const testing::TestParamInfo<TSkipFreeScene>& row) {
+      return "Molecules" + std::to_string(row.param.Molecules) + "N" + std::to_string(row.param.Thousandths) +
+             (row.param.Kind == TMoleculeKind::Relativistic ? "Relativistic" : "Galilean");
+    });
+
+// The skip-free measurement finds each cycle's first frame and the photon's
+// place there without stepping the frames between; stepping every frame
+// gives the same numbers to the bit, over one and two molecules, short holds,
+// the fastest apparatus, both kinds of molecule and dispersive ones (a
+// wavelength given: each track holds for its own time).
+TEST(SkipFreeMeasurement, IsTheSteppedOneBitForBit) {
+  struct {
+    int32_t Molecules, FrameSpeed, Thousandths;
+    TMoleculeKind Kind;
+    std::vector<int32_t> Water;
+    int32_t WavelengthNm = 0;
+  } const rows[] = {
+      {4, 0, 1333, TMoleculeKind::Galilean, {0, 40, 99}},     {1, 0, 1500, TMoleculeKind::Galilean, {30}},
+      {2, 99, 1500, TMoleculeKind::Galilean, {1, 95}},       {99, 99, 1001, TMoleculeKind::Galilean, {99}},
+      {10, 60, 2400, TMoleculeKind::Relativistic, {5, 90}}, {20, 0, 3000, TMoleculeKind::Galilean, {60}},
+      {5, 0, 1500, TMoleculeKind::Galilean, {1, 40, 90}, 589}, {9, 50, 1500, TMoleculeKind::Relativistic, {60}, 450},
+  };
+  for (const auto& row : rows) {
+    TMeasureSettings settings{row.Molecules, row.FrameSpeed, row.Water, 3,
+                              {.RefractiveIndexThousandths = row.Thousandths,
+                               .Molecules = row.Kind,
+                               .WavelengthNm = row.WavelengthNm,
+                               .Dispersive = row.WavelengthNm != 0,
+                               .SkipFree = true}};
+    settings.Tolerance = Real(1) / Real(10000);
+    for (const int32_t water : row.Water) {
+      SCOPED_TRACE(testing::Message() << row.Molecules << " molecules, frame speed " << row.FrameSpeed << ", n "
+                                      << row.Thousandths << ", " << row.WavelengthNm << " nm, water " << water);
+      const TWaterSpeedMeasurement quick = MeasureWaterSpeed(settings, water);
+      const TWaterSpeedMeasurement stepped = MeasureWaterSpeedStepped(settings, water);
+      EXPECT_EQ(quick.FramesRun, stepped.FramesRun);
+      EXPECT_EQ(MeasureCsvRows(settings, quick), MeasureCsvRows(settings, stepped));
+      for (int i = 0; i < TrackCount; ++i) {
+        EXPECT_EQ(RealBits(quick.Tracks[i].Displacement), RealBits(stepped.Tracks[i].Displacement));
+        EXPECT_EQ(quick.Tracks[i].Frames, stepped.Tracks[i].Frames);
+        EXPECT_EQ(stepped.Tracks[i].AmbiguousFrames, 0);
+        EXPECT_EQ(stepped.Tracks[i].Skips, 0);
+      }
+    }
+  }
+}
+
 // Every historical measurement carries its source, read whole from the data
 // file; Michelson and Morley's coefficient is the one their paper gives.
 TEST(Historical, EveryRowReadsWholeWithItsSource) {
@@ -621,29 +731,36 @@ TEST(Dispersion, DispersiveMoleculesMeasureLorentzsCoefficient) {
 
 // Relativistic dispersive molecules: every track's measured speed is
 // Einstein's sum with the n of the wavelength its molecules see, to 1e-4 c,
-// at slow and fast water, once the spacings that skips added are taken off;
-// the tracks with and against the water see different wavelengths.
+// at slow and fast water, once the spacings that the window's skips added
+// are taken off (the skip-free step has none to take off); the tracks with
+// and against the water see different wavelengths.
 TEST(Dispersion, RelativisticDispersiveMoleculesMeasureEinsteinsSumWithTheirOwnN) {
-  const TMeasureSettings settings = Dispersive(20, 40, 589, TMoleculeKind::Relativistic);
-  int rows = 0;
-  for (const int32_t water : {5, 40, 90}) {
-    const TWaterSpeedMeasurement result = MeasureWaterSpeed(settings, water);
-    const Real c = result.LightSpeed;
-    EXPECT_NE(result.Tracks[1].RefractiveIndex, result.Tracks[0].RefractiveIndex);
-    for (const TTrackMeasurement& track : result.Tracks) {
-      SCOPED_TRACE(testing::Message() << "water " << water << ", track " << track.Track);
-      const Real m = (track.WithWater ? track.Direction : -track.Direction) * Abs(result.WaterVelocity);
-      const Real n = SeenRefractiveIndex(TMoleculeKind::Relativistic, 589, c, track.Direction, m);
-      EXPECT_EQ(track.RefractiveIndex, n);
-      const Real einstein = PredictedVelocity(TPrediction::Relativistic, c, n, track.Direction, m);
-      ASSERT_TRUE(track.Relativistic);
-      EXPECT_EQ(*track.Relativistic, einstein);
-      ASSERT_FALSE(track.Ambiguous());
-      EXPECT_LT(Abs(track.Measured - SkipSpeed(result, track) - einstein) / c, Real(1e-4));
-      rows += track.Skips == 0 ? 1 : 0;
+  for (const bool skipFree : {false, true}) {
+    TMeasureSettings settings = Dispersive(20, 40, 589, TMoleculeKind::Relativistic);
+    settings.Options.SkipFree = skipFree;
+    int rows = 0;
+    for (const int32_t water : {5, 40, 90}) {
+      const TWaterSpeedMeasurement result = MeasureWaterSpeed(settings, water);
+      const Real c = result.LightSpeed;
+      EXPECT_NE(result.Tracks[1].RefractiveIndex, result.Tracks[0].RefractiveIndex);
+      for (const TTrackMeasurement& track : result.Tracks) {
+        SCOPED_TRACE(testing::Message() << (skipFree ? "skip-free" : "window") << ", water " << water << ", track "
+                                        << track.Track);
+        const Real m = (track.WithWater ? track.Direction : -track.Direction) * Abs(result.WaterVelocity);
+        const Real n = SeenRefractiveIndex(TMoleculeKind::Relativistic, 589, c, track.Direction, m);
+        EXPECT_EQ(track.RefractiveIndex, n);
+        const Real einstein = PredictedVelocity(TPrediction::Relativistic, c, n, track.Direction, m);
+        ASSERT_TRUE(track.Relativistic);
+        EXPECT_EQ(*track.Relativistic, einstein);
+        ASSERT_FALSE(track.Ambiguous());
+        EXPECT_LT(Abs(track.Measured - SkipSpeed(result, track) - einstein) / c, Real(1e-4));
+        rows += track.Skips == 0 ? 1 : 0;
+      }
+    }
+    if (skipFree) {
+      EXPECT_EQ(rows, 12);
     }
   }
-  EXPECT_GE(rows, 8); // of 12 without any skip
 }
 
 // A wavelength without dispersive molecules is the model at water's n(lambda):
@@ -665,15 +782,16 @@ TEST(Dispersion, AWavelengthAloneIsTheModelAtWatersIndex) {
   }
 }
 
-// The CSV's two columns after today's: the wavelength and Lorentz's
-// coefficient, empty without a wavelength.
+// The CSV's two columns after the pair coefficient: the wavelength and
+// Lorentz's coefficient, empty without a wavelength (then the step's two).
 TEST(Dispersion, CsvEndsWithTheWavelengthAndLorentzsCoefficient) {
-  EXPECT_TRUE(std::string(MeasureCsvHeader).ends_with(",pair_coefficient,wavelength_nm,lorentz_coefficient"));
+  EXPECT_TRUE(std::string(MeasureCsvHeader)
+                  .ends_with(",pair_coefficient,wavelength_nm,lorentz_coefficient,model,error_bound_over_c"));
   const TMeasureSettings plain = Settings(4, 0, 1);
-  EXPECT_TRUE(MeasureCsvRows(plain, MeasureWaterSpeed(plain, 10)).find(",,\n") != std::string::npos);
+  EXPECT_TRUE(MeasureCsvRows(plain, MeasureWaterSpeed(plain, 10)).find(",,,window,") != std::string::npos);
   const TMeasureSettings dispersive = Dispersive(4, 1, 700, TMoleculeKind::Galilean);
   const std::string rows = MeasureCsvRows(dispersive, MeasureWaterSpeed(dispersive, 10));
-  EXPECT_NE(rows.find(",700," + PrintReal("%.12Lg", WaterLorentzCoefficient(WavelengthMicrometres(700))) + "\n"),
+  EXPECT_NE(rows.find(",700," + PrintReal("%.12Lg", WaterLorentzCoefficient(WavelengthMicrometres(700))) + ",window,"),
             std::string::npos)
       << rows;
   const std::string table = MeasureTableText(dispersive, {MeasureWaterSpeed(dispersive, 10)});

@@ -251,6 +251,118 @@ TEST(AdvanceSimulation, HoldShorterThanAFrameStillSnapsEveryCycle) {
   EXPECT_REAL_NEAR((last - first) / model.State.MoleculeSpacing, static_cast<Real>(cycles - 1), Real(1e-9));
 }
 
+// Why the window's step skips molecules, at n = 1.333 with the default four
+// molecules and the apparatus at rest (docs/design.md works them through).
+// An arriving photon has flown up to a frame's flight past the molecule it
+// reached; in the lower view the snap takes the molecule of the photon's own
+// cell, one on when a cell's edge lies between them, and in the upper view it
+// takes one a spacing and a half or more below, two on. A photon riding its
+// molecule up to a cell's edge lags it by a rounding error and lands in the
+// cell behind. The skip-free step puts each on the molecule it reached.
+TEST(SkipFree, PutsThePhotonOnTheMoleculeTheWindowsSnapSkips) {
+  struct {
+    int32_t Water;
+    int Track;
+    int64_t Frame;
+    const char* Reached;    // where the molecule the photon reached stands
+    const char* WindowSnap; // where the window's snap puts the photon
+  } const rows[] = {
+      {50, 4, 1667, "688.5459", "459.0459"},  // arrived 0.18 past its molecule, across the edge at 688.5
+      {25, 2, 16664, "688.6836", "229.6836"}, // arrived 0.24 past, across 688.5: two spacings on
+      {40, 4, 43750, "688.5", "459"},         // held: the photon 5.6e-17 short of the edge its molecule reached
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "water " << row.Water << ", track " << row.Track << ", frame " << row.Frame);
+    const int i = row.Track - 1;
+    const TSimulationState window = Trace({4, 0, row.Water, {1333}}, 0, {row.Frame}).at(row.Frame);
+    const TSimulationState skipFree =
+        Trace({4, 0, row.Water, {.RefractiveIndexThousandths = 1333, .SkipFree = true}}, 0, {row.Frame}).at(row.Frame);
+    EXPECT_LT(window.CyclePhase[i], window.AbsorptionDelay); // held
+    EXPECT_REAL_NEAR(window.PhotonPos[i], Dec(row.WindowSnap), Dec("1e-9"));
+    EXPECT_REAL_NEAR(skipFree.PhotonPos[i], Dec(row.Reached), Dec("1e-9"));
+  }
+  // The held photon of the last row, a hair short of its molecule.
+  const TSimulationState before = Trace({4, 0, 40, {1333}}, 0, {43749}).at(43749);
+  EXPECT_REAL_TEXT(Abs(before.WaterVelocity) * TimeStep + before.PhotonPos[3], "688.499999999999999944");
+}
+
+// Where the model's motion puts track i's photon in the frame of `s`: cycle j
+// began on the j-th molecule in its light's direction from the one it
+// started on, molecule K standing at K * MoleculeSpacing + m t at time t;
+// the photon rides it for the hold, then flies at its light's velocity.
+Real ModelPosition(const TSimulationState& s, int i) {
+  const Real w = Abs(s.WaterVelocity);
+  const Real m = i < 2 ? -w : w;
+  const Real light = i % 2 == 0 ? s.ForwardLightSpeed : -s.BackwardLightSpeed;
+  const int64_t cycle = Trunc(s.SimTime / s.CyclePeriod[i]);
+  const Real phase = s.CyclePhase[i];
+  const Real start = static_cast<Real>(i % 2 == 0 ? cycle : -cycle) * s.MoleculeSpacing + m * (s.SimTime - phase);
+  const Real hold = s.TrackDelay[i];
+  if (phase < hold) {
+    return start + m * phase;
+  }
+  return start + m * hold + light * (phase - hold);
+}
+
+// The skip-free step follows the model's own motion in every frame, to
+// rounding errors: flights and holds begin and end at their times within the
+// frame, and no photon ever leaves the molecule it reached. Short holds (n
+// close to 1), one and two molecules, the fastest apparatus, relativistic
+// and dispersive molecules included.
+TEST(SkipFree, FollowsTheModelsMotionInEveryFrame) {
+  const TScenarioSettings scenes[] = {
+      {4, 0, 40, {.RefractiveIndexThousandths = 1500, .SkipFree = true}},
+      {4, 0, 99, {.RefractiveIndexThousandths = 1333, .SkipFree = true}},
+      {1, 0, 40, {.RefractiveIndexThousandths = 1500, .SkipFree = true}},
+      {2, 99, 1, {.RefractiveIndexThousandths = 1500, .SkipFree = true}},
+      {99, 99, 99, {.RefractiveIndexThousandths = 1001, .SkipFree = true}},
+      {10, 60, 40, {.RefractiveIndexThousandths = 2400, .Molecules = TMoleculeKind::Relativistic, .SkipFree = true}},
+      {20, 0, 99, {.RefractiveIndexThousandths = 1333, .Molecules = TMoleculeKind::Relativistic, .SkipFree = true}},
+      // Dispersive molecules: each track holds for its own time.
+      {9, 0, 60, {.WavelengthNm = 450, .Dispersive = true, .SkipFree = true}},
+      {5, 0, 90, {.Molecules = TMoleculeKind::Relativistic, .WavelengthNm = 700, .Dispersive = true, .SkipFree = true}},
+  };
+  for (const TScenarioSettings& scene : scenes) {
+    SCOPED_TRACE(testing::Message() << scene.MoleculeCount << " molecules, frame speed " << scene.FrameSpeed
+                                    << ", water speed " << scene.WaterSpeed << ", n "
+                                    << scene.Options.RefractiveIndexThousandths);
+    THeadlessModel model(scene);
+    model.Start(0);
+    model.Run(20000, [&] {
+      const TSimulationState& s = model.State;
+      for (int i = 0; i < TrackCount; ++i) {
+        Real off = FloatMod(s.PhotonPos[i] - ModelPosition(s, i), s.RingLength);
+        off = off > s.RingLength / 2 ? off - s.RingLength : off < -s.RingLength / 2 ? off + s.RingLength : off;
+        EXPECT_LT(Abs(off), Dec("1e-9")) << "track " << i + 1 << ", frame " << s.FrameCounter;
+      }
+      return !HasFailure();
+    });
+  }
+}
+
+// A measurement steps some tracks only: they get AdvanceSimulation's bits,
+// and the others stay as they were.
+TEST(AdvanceTracks, StepsTheMarkedTracksAsTheWholeStepDoes) {
+  for (const bool skipFree : {false, true}) {
+    const TScenarioSettings scene{7, 33, 61, {.RefractiveIndexThousandths = 1333, .SkipFree = skipFree}};
+    THeadlessModel some(scene);
+    some.Start(0);
+    const bool tracks[TrackCount] = {true, false, true, false};
+    const Real untouched = some.State.PhotonPos[1];
+    for (int64_t frame = 0; frame <= 3000; ++frame) {
+      some.State.FrameCounter = frame;
+      AdvanceTracks(some.State, tracks);
+    }
+    const TSimulationState all = Trace(scene, 0, {3000}).at(3000);
+    for (const int i : {0, 2}) {
+      EXPECT_REAL_EQ(some.State.PhotonPos[i], all.PhotonPos[i]) << "track " << i + 1;
+      EXPECT_REAL_EQ(some.State.CyclePhase[i], all.CyclePhase[i]) << "track " << i + 1;
+    }
+    EXPECT_REAL_EQ(some.State.WaterShift, all.WaterShift);
+    EXPECT_REAL_EQ(some.State.PhotonPos[1], untouched);
+  }
+}
+
 TEST(AdvanceSimulation, LongRunIsPinnedToTheBit) {
   const TSimulationState s = Trace({7, 33, 61}, 1, {200000}).at(200000);
   EXPECT_REAL_TEXT(s.SimTime, "60");

@@ -3,8 +3,10 @@
 // after every frame that every position lies on the ring and WaterShift below
 // one spacing.
 //
-//   sweep [--frames N] [--jobs J]   every setting for N frames (default 200)
-//   sweep --full [--jobs J]         every setting for one whole cycle of its slowest track
+//   sweep [--frames N] [--jobs J] [--skip-free]   every setting for N frames (default 200)
+//   sweep --full [--jobs J] [--skip-free]         every setting for one whole cycle of its slowest track
+//
+// --skip-free runs the skip-free step (TModelOptions::SkipFree) instead of the window's.
 //
 // Settings: molecule counts 1..99 (1 can stand in the window's control while
 // the user types), frame speeds 0..99, water speeds 0..99, and the first step
@@ -108,7 +110,7 @@ int64_t FramesForOneCycle(TSimulationState& s) {
   return static_cast<int64_t>(longest / TimeStep) + 2;
 }
 
-void RunShare(int job, int jobs, int64_t frames, bool full, TTally& tally) {
+void RunShare(int job, int jobs, int64_t frames, bool full, bool skipFree, TTally& tally) {
   for (int molecules = 1 + job; molecules <= 99; molecules += jobs) {
     for (int frameSpeed = 0; frameSpeed <= 99; ++frameSpeed) {
       for (int waterSpeed = 0; waterSpeed <= 99; ++waterSpeed) {
@@ -117,7 +119,7 @@ void RunShare(int job, int jobs, int64_t frames, bool full, TTally& tally) {
           CurrentFrameSpeed = frameSpeed;
           CurrentWaterSpeed = waterSpeed;
           CurrentFirstFrame = firstFrame;
-          THeadlessModel model({molecules, frameSpeed, waterSpeed});
+          THeadlessModel model({molecules, frameSpeed, waterSpeed, {.SkipFree = skipFree}});
           int64_t count = frames;
           if (full) {
             model.Start(firstFrame);
@@ -138,15 +140,16 @@ int main(int argc, char** argv) {
   int64_t frames = 200;
   int64_t jobs64 = 2;
   bool full = false;
+  bool skipFree = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--full") {
-      full = true;
+    if (arg == "--full" || arg == "--skip-free") {
+      (arg == "--full" ? full : skipFree) = true;
       continue;
     }
     const bool framesOption = arg == "--frames";
     if (!framesOption && arg != "--jobs") {
-      std::fprintf(stderr, "sweep: unknown argument '%s'\nusage: sweep [--frames N | --full] [--jobs J]\n", argv[i]);
+      std::fprintf(stderr, "sweep: unknown argument '%s'\nusage: sweep [--frames N | --full] [--jobs J] [--skip-free]\n", argv[i]);
       return 2;
     }
     // --frames 1..2147483647, --jobs 1..64 (one pipe each).
@@ -186,7 +189,7 @@ int main(int argc, char** argv) {
       std::signal(SIGFPE, OnTrap);
       feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
       TTally tally;
-      RunShare(job, jobs, frames, full, tally);
+      RunShare(job, jobs, frames, full, skipFree, tally);
       if (write(pipes[job][1], &tally, sizeof tally) != static_cast<ssize_t>(sizeof tally)) {
         _exit(1);
       }
@@ -213,9 +216,9 @@ int main(int argc, char** argv) {
     wait(&status);
     ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  std::printf("sweep (%s): %lld settings, %lld frames, %lld frames off the ring, %lld WaterShift a rounding hair "
+  std::printf("sweep (%s%s): %lld settings, %lld frames, %lld frames off the ring, %lld WaterShift a rounding hair "
               "outside [0, spacing), traps %s\n",
-              full ? "one whole cycle of every track" : "quick", total.Settings, total.Frames, total.Failures,
+              full ? "one whole cycle of every track" : "quick", skipFree ? ", skip-free step" : "", total.Settings, total.Frames, total.Failures,
               total.HairOutside, ok ? "none" : "see above");
   return ok ? 0 : 1;
 }

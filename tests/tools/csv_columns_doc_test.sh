@@ -4,7 +4,7 @@
 set -u
 trace=$1 page=$2 reference=$3
 failures=0
-columns=$("$trace" --frames 1 --wavelength 589 --dispersive | head -n 1
+columns=$("$trace" --frames 1 --wavelength 589 --dispersive --skip-free | head -n 1
          "$trace" --measure --water-speeds 0 --cycles 1 --csv | head -n 1)
 [ -n "$columns" ] || { echo "FAIL: fizeau-trace printed no header"; exit 1; }
 for column in $(printf '%s\n' "$columns" | tr ',' '\n'); do

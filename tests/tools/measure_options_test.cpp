@@ -76,7 +76,7 @@ TEST(MeasureOptions, EveryOptionOfTheMeasurement) {
   const auto defaults = Parse({"--measure"}, error);
   ASSERT_TRUE(defaults) << error;
   EXPECT_EQ(defaults->Measure.WaterSpeeds, DefaultWaterSpeeds());
-  EXPECT_EQ(defaults->Measure.Cycles, 200);
+  EXPECT_EQ(defaults->Measure.Cycles, 10);
   EXPECT_EQ(defaults->Measure.Jobs, 0); // one per processor
   EXPECT_FALSE(defaults->Measure.Csv);
   EXPECT_TRUE(defaults->Measure.PlotFile.empty());

@@ -105,7 +105,8 @@ TEST_F(MeasurePlot, MarksPointsWithSkipsAndNamesTheMarkInTheLegend) {
   const QImage skipped = draw(TMeasureSettings{5, 90, {40}, 20}, 40, true);
   EXPECT_GT(CountPixels(skipped.copy(plotArea), skipMark), 10) << "a cross over each point with skips";
   EXPECT_GT(CountPixels(skipped.copy(legend), skipMark), 10) << "the cross in the legend";
-  const QImage plain = draw(TMeasureSettings{4, 0, {40}, 3}, 40, false);
+  // (The skip-free step: no skips whatever the scene.)
+  const QImage plain = draw(TMeasureSettings{4, 0, {40}, 3, {.SkipFree = true}}, 40, false);
   EXPECT_EQ(CountPixels(plain, skipMark), 0);
 }
 

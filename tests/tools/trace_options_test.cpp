@@ -48,12 +48,23 @@ TEST(TraceOptions, EveryOptionAtItsLimitsAndTheLastOneWins) {
   ASSERT_TRUE(model) << error;
   EXPECT_EQ(model->Scene.Options.RefractiveIndexThousandths, 3000);
   EXPECT_EQ(model->Scene.Options.Molecules, TMoleculeKind::Relativistic);
+  EXPECT_FALSE(model->Scene.Options.SkipFree);
+
+  // The step is the scene's, so it goes with every command.
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--skip-free"}, {"--skip-free", "--measure"}, {"--video", "a.gif", "--skip-free"},
+        {"--snapshot", "5:a.ppm", "--skip-free"}}) {
+    const auto skipFree = Parse(args, error);
+    ASSERT_TRUE(skipFree) << error;
+    EXPECT_TRUE(skipFree->Scene.Options.SkipFree) << args.front();
+  }
 
   // A wavelength and dispersive molecules, in either order, on every command.
   for (const std::vector<const char*>& args :
        {std::vector<const char*>{"--dispersive", "--wavelength", "589"},
         std::vector<const char*>{"--wavelength=589", "--dispersive", "--measure"},
-        std::vector<const char*>{"--wavelength", "589", "--dispersive", "--snapshot", "1:a.ppm", "--frames", "2"}}) {
+        std::vector<const char*>{"--wavelength", "589", "--dispersive", "--snapshot", "1:a.ppm", "--frames", "2"},
+        std::vector<const char*>{"--skip-free", "--wavelength", "589", "--dispersive"}}) {
     const auto dispersive = Parse(args, error);
     ASSERT_TRUE(dispersive) << error;
     EXPECT_EQ(dispersive->Scene.Options.WavelengthNm, 589);
@@ -101,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "--refractive-index"},
         TRefusal{{"--dispersive", "--measure"},
                  "fizeau-trace: --dispersive needs --wavelength NM (dispersive molecules see the light's wavelength)"},
-        TRefusal{{"--dispersive=1", "--wavelength", "589"}, "fizeau-trace: --dispersive takes no value"}),
+        TRefusal{{"--dispersive=1", "--wavelength", "589"}, "fizeau-trace: --dispersive takes no value"},
+        TRefusal{{"--skip-free=1"}, "fizeau-trace: --skip-free takes no value"}),
     RefusalName);
 
 } // namespace

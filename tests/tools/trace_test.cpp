@@ -57,6 +57,32 @@ TEST(Trace, DefaultsPrintTheFirstStepExactly) {
   EXPECT_EQ(Fields(lines.back())[0], "3333");
 }
 
+// A trace of another model than the window's names its options in columns
+// of their own; the window's model has none of them.
+TEST(Trace, NamesTheOptionsOfAnotherModelOnly) {
+  TTraceOptions options;
+  options.Frames = 1;
+  const auto header = [&](const TModelOptions& model) {
+    const std::string text = CaptureOutput([&](std::FILE* out) {
+      EXPECT_EQ(RunTrace(TScenarioSettings{4, 0, 40, model}, options, out), TTraceStatus::Done);
+    });
+    const size_t end = text.find('\n');
+    return std::make_pair(text.substr(0, end), Fields(text.substr(end + 1, text.find('\n', end + 1) - end - 1)));
+  };
+  EXPECT_EQ(header({}).first, TraceHeader);
+  EXPECT_EQ(header({}).second.size(), 15u);
+  const auto relativistic = header({1333, TMoleculeKind::Relativistic});
+  EXPECT_EQ(relativistic.first, std::string(TraceHeader) + ",RefractiveIndex,Relativistic");
+  ASSERT_EQ(relativistic.second.size(), 17u);
+  EXPECT_EQ(relativistic.second[16], "1");
+  const auto skipFree = header({.SkipFree = true});
+  EXPECT_EQ(skipFree.first, std::string(TraceHeader) + ",RefractiveIndex,Relativistic,SkipFree");
+  ASSERT_EQ(skipFree.second.size(), 18u);
+  EXPECT_EQ(skipFree.second[15], "1.5");
+  EXPECT_EQ(skipFree.second[16], "0");
+  EXPECT_EQ(skipFree.second[17], "1");
+}
+
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 
 // The x87 memory format of a long double read from text.

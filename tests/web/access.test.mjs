@@ -12,8 +12,8 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import {
-  catchDownloads, closeSuite, compareWithSnapshot, measureLayer, openPage, openScene, openSheet, openSuite, pasteInto,
-  readCanvases, saidSoon, serveSite, shownFrame, siteDir, traceSnapshot, waitForAnyFrame, waitForFrame,
+  catchDownloads, closeSuite, compareWithSnapshot, measureLayer, openExactScene, openPage, openScene, openSheet, openSuite,
+  pasteInto, readCanvases, saidSoon, serveSite, shownFrame, siteDir, traceSnapshot, waitForAnyFrame, waitForFrame,
 } from './browser.mjs';
 import { LANGUAGES, markupOf, pageTexts, readStrings, squeeze, stringsDir, stringsPattern } from './strings.mjs';
 
@@ -125,8 +125,11 @@ describe('strings files', () => {
       await page.click('#show-shortcuts');
       await look('shortcuts');
       await page.keyboard.press('Escape');
-      // The lesson: the other track in each close-up, a saved picture, a
-      // measurement, and a run over all water speeds cancelled on its way.
+      // The lesson: the exact views and the other track in each close-up, a
+      // saved picture, a measurement, and a run over all water speeds (of the
+      // window's model, long enough) cancelled on its way.
+      await page.click('#view-kind-exact');
+      await look('exact views');
       await page.click('#closeup-upper-track-2');
       await page.click('#closeup-lower-track-4');
       await page.click('#save-picture');
@@ -137,11 +140,14 @@ describe('strings files', () => {
         await page.waitForFunction(() => !document.getElementById('measure-table').hidden &&
           document.getElementById('measure-progress').hidden, { timeout: 120000, polling: 100 });
         await look('measured');
+        await page.click('#skip-free');
+        await look('the window\'s model');
         await page.click('#measure-all');
         await page.waitForFunction(() => /\d/.test(document.getElementById('measure-bar-label').textContent));
         await look('measuring all water speeds');
         await page.click('#measure-cancel');
         await look('measuring cancelled');
+        await page.click('#skip-free');
         // The teacher's kit: each sheet, the QR code shown large, the
         // labelled picture, the pupils' data and the embed code copied.
         for (const [button, kind] of SHEETS) {
@@ -250,6 +256,7 @@ describe('language switch', () => {
     const { page } = await openPage(browser);
     const downloaded = await catchDownloads(page, mkdtempSync(join(work, 'download-')));
     await openScene(page, site, 'lang=en&paused', 0);
+    await page.click('#view-kind-exact');
     await page.click('#closeup-lower-track-4');
     await page.click('#save-picture');
     await downloaded();
@@ -307,6 +314,8 @@ describe('axe-core', () => {
       await page.click('#present');
       await check(`${language} present`);
       await page.click('#present');
+      await page.click('#view-kind-exact');
+      await check(`${language} exact views`);
       if (measureLayer) {
         await page.click('#closeup-upper-track-2');
         await page.click('#measure');
@@ -330,6 +339,8 @@ describe('axe-core', () => {
     }
     await page.setViewport({ width: 320, height: 568 });
     await openScene(page, site, 'lang=fr&molecules=99&paused', 0);
+    await check('phone, the classroom view');
+    await openExactScene(page, site, 'lang=fr&molecules=99&paused', 0);
     await check('phone, reduced views');
     await page.setViewport({ width: 1024, height: 768 });
     await page.goto(site.url + '?lang=en&frame=2000000000&paused');
@@ -396,7 +407,7 @@ describe('axe-core', () => {
       const small = await page.evaluate((min) => {
         const out = [];
         for (const element of document.querySelectorAll('button, select, input, [tabindex]')) {
-          if (element.closest('[hidden], dialog:not([open])')) continue;
+          if (element.closest('[hidden], dialog:not([open])') || element.getClientRects().length === 0) continue;
           let box = element.getBoundingClientRect();
           // A box's target is its label too: the whole row of them.
           if (element.type === 'checkbox' || element.type === 'radio') {
@@ -646,7 +657,7 @@ describe('keyboard and messages', () => {
   test('with reduced motion the page opens paused on frame 0, and Play starts it', async () => {
     const { page: still } = await openPage(browser);
     await still.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
-    await still.goto(site.url + '?lang=en');
+    await still.goto(site.url + '?lang=en&view-kind=exact');
     await waitForFrame(still, 0);
     await still.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     assert.equal(await shownFrame(still), 0);

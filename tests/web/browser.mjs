@@ -150,6 +150,11 @@ export async function openScene(page, site, query, frame, { timeout = 120000, se
   if (settled) await page.evaluate(twoRefreshes);
 }
 
+// The same with the exact views (the window's pictures, their close-ups and
+// readouts) shown instead of the classroom view, the page's default.
+export const openExactScene = (page, site, query, frame, options) =>
+  openScene(page, site, query + '&view-kind=exact', frame, options);
+
 // Puts `text` into the field `id` as a paste does.
 export async function pasteInto(page, id, text) {
   await page.$eval(`#${id}`, (input, value) => {
@@ -238,14 +243,16 @@ export function readPpm(file) {
 
 // The native fizeau-trace's snapshot of frame `frame` of a scene, written
 // into `dir` (the refractive index as its text, "1.333", relativistic
-// molecules, a wavelength in nm and dispersive molecules only where given).
-// Returns the parsed PPM.
+// molecules, a wavelength in nm and dispersive molecules only where given;
+// the skip-free step, the page's default, unless skipFree is false, as the
+// address word window-model asks). Returns the parsed PPM.
 export function traceSnapshot(dir, { molecules, frameSpeed, waterSpeed, frame, refractiveIndex, relativistic, wavelength,
-  dispersive }) {
+  dispersive, skipFree = true }) {
   const options = (refractiveIndex !== undefined ? ['--refractive-index', String(refractiveIndex)] : [])
     .concat(relativistic ? ['--relativistic'] : [])
     .concat(wavelength ? ['--wavelength', String(wavelength)] : [])
-    .concat(dispersive ? ['--dispersive'] : []);
+    .concat(dispersive ? ['--dispersive'] : [])
+    .concat(skipFree ? ['--skip-free'] : []);
   const file = join(dir, `m${molecules}-f${frameSpeed}-w${waterSpeed}-${frame}${options.join('')}.ppm`);
   const run = spawnSync(
     traceTool,

@@ -1,5 +1,6 @@
 // The page's core checks in each engine of FIZEAU_ENGINES (firefox and webkit
 // unless set; chromium runs them too, and the other suites besides): the
+// classroom view draws the model's molecules and photons, the exact
 // views and close-ups of a few scenes are fizeau-trace's, Measure gives its
 // CSV, Save picture its snapshot, the keyboard works, the language switches,
 // the page runs offline after one visit and opened from its folder,
@@ -15,6 +16,7 @@ import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { decodePng, measureLayer, serveSite, traceMeasure, traceSnapshot, twoRefreshes } from './browser.mjs';
+import { checkDrawn, classroomSeen, traceRow } from './classroom_check.mjs';
 import { launchEngine, testSite, waitInPage } from './engines.mjs';
 import { readStrings } from './strings.mjs';
 
@@ -140,10 +142,11 @@ for (const name of engines) {
       if (work) rmSync(work, { recursive: true, force: true });
     });
 
-    // Opens the test site's page with `query` in a window of `size`, and waits for step `frame`.
-    async function open(query, frame, size = { width: 1024, height: 768 }) {
+    // Opens the test site's page with `query` in a window of `size` (with
+    // the exact views unless `classroom`), and waits for step `frame`.
+    async function open(query, frame, size = { width: 1024, height: 768 }, classroom = false) {
       await page.setViewport(size);
-      await page.goto(site.url + '?' + query);
+      await page.goto(site.url + '?' + query + (classroom ? '' : '&view-kind=exact'));
       await waitInPage(page, frameShown, [String(frame)], 120000);
     }
 
@@ -159,6 +162,20 @@ for (const name of engines) {
       }
       assert.deepEqual(await page.errors(), []);
     });
+
+    test('the classroom view draws every molecule and photon at its size and the model\'s place, on a phone and a laptop',
+      async () => {
+        const scene = { molecules: 4, frameSpeed: 0, waterSpeed: 40, frame: 1234 };
+        const trace = traceRow(scene);
+        for (const size of [{ width: 390, height: 844 }, { width: 1366, height: 768 }]) {
+          await open(sceneQuery(scene), scene.frame, size, true);
+          await page.evaluate(twoRefreshes);
+          checkDrawn(await page.evaluate(classroomSeen), scene, trace, `${size.width} x ${size.height}`);
+          assert.equal(await page.evaluate(() => document.documentElement.scrollWidth > document.documentElement.clientWidth),
+            false);
+        }
+        assert.deepEqual(await page.errors(), []);
+      });
 
     test('Save picture gives the snapshot; Measure gives the command line\'s CSV', async () => {
       const scene = { molecules: 4, frameSpeed: 0, waterSpeed: 40, frame: 800 };
@@ -180,7 +197,7 @@ for (const name of engines) {
       if (measureLayer) {
         assert.equal(files[1].name, 'fizeau-m4-f0-w40.csv');
         assert.equal(Buffer.from(files[1].base64, 'base64').toString('utf8'),
-          traceMeasure(['--csv', '--molecules', '4', '--frame-speed', '0', '--water-speeds', '40']));
+          traceMeasure(['--csv', '--molecules', '4', '--frame-speed', '0', '--water-speeds', '40', '--skip-free']));
       }
       assert.deepEqual(await page.errors(), []);
     });
@@ -188,7 +205,8 @@ for (const name of engines) {
     test('keyboard: Tab reaches Play; K, Space, S, B, ? and Esc, P act', async () => {
       await open('paused&lang=en', 0);
       await page.evaluate(() => document.activeElement?.blur());
-      for (let i = 0; i < 3; i++) await page.press('Tab');
+      // The view's radio group and the close-ups' before it.
+      for (let i = 0; i < 4; i++) await page.press('Tab');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'play');
       await page.press('Space');
       assert.equal(await page.evaluate(() => document.getElementById('play').textContent), 'Pause');
@@ -257,16 +275,16 @@ for (const name of engines) {
       const scene = { molecules: 6, frameSpeed: 20, waterSpeed: 70, frame: 600 };
       try {
         await page.setViewport({ width: 1024, height: 768 });
-        await page.goto(served.url + '?' + sceneQuery(scene));
+        await page.goto(served.url + '?' + sceneQuery(scene) + '&view-kind=exact');
         await waitInPage(page, () => navigator.serviceWorker.controller !== null, [], 30000);
       } finally {
         await served.close();
       }
-      await page.goto(served.url + '?' + sceneQuery(scene));
+      await page.goto(served.url + '?' + sceneQuery(scene) + '&view-kind=exact');
       await waitInPage(page, frameShown, [String(scene.frame)], 120000);
       assert.equal(await page.evaluate(viewsFault, snapshotFor(work, scene)), null, 'offline');
 
-      await page.goto(pathToFileURL(join(copy, 'index.html')).href + '?' + sceneQuery(scene));
+      await page.goto(pathToFileURL(join(copy, 'index.html')).href + '?' + sceneQuery(scene) + '&view-kind=exact');
       await waitInPage(page, frameShown, [String(scene.frame)], 120000);
       assert.equal(await page.evaluate(viewsFault, snapshotFor(work, scene)), null, 'file://');
       if (measureLayer) {
@@ -282,7 +300,7 @@ for (const name of engines) {
       mkdirSync(out, { recursive: true });
       for (const [width, height, present] of [[390, 844, false], [1366, 768, true], [1920, 1080, true]]) {
         await open(`molecules=4&frame-speed=0&water-speed=40&frame=800&paused&lang=en&present=${present ? 1 : 0}`, 800,
-          { width, height });
+          { width, height }, true);
         await page.evaluate(() => window.scrollTo(0, 0));
         await page.evaluate(twoRefreshes);
         const shot = await page.screenshot();

@@ -13,7 +13,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  catchDownloads, closeSuite, compareWithSnapshot, measureDone, measureLayer, openPage, openScene, openSuite,
+  catchDownloads, closeSuite, compareWithSnapshot, measureDone, measureLayer, openPage, openExactScene, openSuite,
   pasteInto, readCanvases, shownFrame, tableRows, traceSnapshot, traceTool,
 } from './browser.mjs';
 import { LANGUAGES, readStrings } from './strings.mjs';
@@ -75,7 +75,7 @@ describe('the refractive index and the kind of molecules', () => {
   ];
   for (const c of cases) {
     test(`${c.name}: "${c.paste ?? c.key}"`, async () => {
-      await openScene(page, site, 'lang=en&frame=12&paused', 12);
+      await openExactScene(page, site, 'lang=en&frame=12&paused', 12);
       await page.focus('#refractive-index');
       if (c.paste !== undefined) {
         await pasteInto(page, 'refractive-index', c.paste);
@@ -99,7 +99,7 @@ describe('the refractive index and the kind of molecules', () => {
   }
 
   test('relativistic molecules: the box, the address word, the note beside Frame Speed, the message', async () => {
-    await openScene(page, site, 'lang=en&frame=12&paused', 12);
+    await openExactScene(page, site, 'lang=en&frame=12&paused', 12);
     assert.equal(await page.$eval('#frame-speed-relativistic', (note) => note.hidden), true);
     await page.click('#relativistic');
     assert.equal(await shownFrame(page), 0);
@@ -108,10 +108,10 @@ describe('the refractive index and the kind of molecules', () => {
     assert.equal(await page.$eval('#message', (message) => message.textContent), 'Relativistic molecules: on. Paused at step 0.');
     assert.match(page.url(), /&relativistic(&|$)/);
     // The link reopens it, with n as typed with a comma.
-    await openScene(page, site, 'relativistic&n=2,4&lang=de&paused');
+    await openExactScene(page, site, 'relativistic&n=2,4&lang=de&paused');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('relativistic').checked,
       document.getElementById('refractive-index').value]), [true, '2,4']);
-    assert.match(page.url(), /[?&]n=2\.4&lang=de&relativistic&frame=0&paused$/);
+    assert.match(page.url(), /[?&]n=2\.4&lang=de&relativistic&view-kind=exact&frame=0&paused$/);
     await page.click('#relativistic');
     assert.doesNotMatch(page.url(), /relativistic/);
   });
@@ -125,7 +125,7 @@ describe('the refractive index and the kind of molecules', () => {
   ]) {
     test(`views: m${scene.molecules} f${scene.frameSpeed} w${scene.waterSpeed} n ${scene.refractiveIndex}` +
       `${scene.relativistic ? ' relativistic' : ''} at step ${scene.frame} are fizeau-trace's`, async () => {
-      await openScene(page, site, `molecules=${scene.molecules}&frame-speed=${scene.frameSpeed}&water-speed=${scene.waterSpeed}` +
+      await openExactScene(page, site, `molecules=${scene.molecules}&frame-speed=${scene.frameSpeed}&water-speed=${scene.waterSpeed}` +
         `&n=${scene.refractiveIndex}${scene.relativistic ? '&relativistic' : ''}&frame=${scene.frame}&paused`, scene.frame);
       assert.equal(compareWithSnapshot(await readCanvases(page), traceSnapshot(work, scene)), null);
     });
@@ -159,15 +159,17 @@ describe('the followed photons', () => {
 
   for (const scene of [
     { name: 'n 1.333, 4 molecules, far enough that the record is thinned', query: 'molecules=4&water-speed=40&n=1.333',
-      args: ['--molecules', '4', '--water-speed', '40', '--refractive-index', '1.333'], n: 1.333, molecules: 4, beta: 0,
+      args: ['--molecules', '4', '--water-speed', '40', '--refractive-index', '1.333', '--skip-free'], n: 1.333, molecules: 4,
+      beta: 0,
       frame: 5000, tracks: [2, 3] },
     { name: 'relativistic, n 2.4, 9 molecules at 90 %', query: 'molecules=9&water-speed=90&n=2.4&relativistic',
-      args: ['--molecules', '9', '--water-speed', '90', '--refractive-index', '2.4', '--relativistic'], n: 2.4, molecules: 9,
+      args: ['--molecules', '9', '--water-speed', '90', '--refractive-index', '2.4', '--relativistic', '--skip-free'], n: 2.4,
+      molecules: 9,
       beta: 0.9, frame: 1500, tracks: [1, 4] },
   ]) {
     test(`${scene.name}: the graph's points, held share and mean speed are the trace's`, async () => {
       const { page } = await openPage(browser, { width: 1280, height: 900 });
-      await openScene(page, site, `${scene.query}&lang=de&frame=${scene.frame}&paused`, scene.frame);
+      await openExactScene(page, site, `${scene.query}&lang=de&frame=${scene.frame}&paused`, scene.frame);
       await page.click(`#closeup-upper-track-${scene.tracks[0]}`);
       await page.click(`#closeup-lower-track-${scene.tracks[1]}`);
       const shown = await page.evaluate(() => fizeauTest.graphShown());
@@ -223,7 +225,7 @@ describe('the explanation', () => {
     const { page, record } = await openPage(browser, { width: 1280, height: 900 });
     const text = (id) => page.$eval(`#${id}`, (e) => e.textContent.replace(/\s+/g, ' '));
     for (const language of LANGUAGES) {
-      await openScene(page, site, `lang=${language}&water-speed=90&paused`);
+      await openExactScene(page, site, `lang=${language}&water-speed=90&paused`);
       for (const [typed, n] of [[null, 1.5], ['1,333', 1.333], ['2', 2], ['1', 1]]) {
         if (typed !== null) await pasteInto(page, 'refractive-index', typed);
         const e = expected(n, 90);
@@ -277,16 +279,17 @@ function reportCoefficients(report) {
 describe('the drag measured', { skip: !measureLayer && 'the source has no measurement layer' }, () => {
   for (const c of [
     { name: 'real water, Galilean, 10 %', query: 'molecules=4&water-speed=10&n=1.333', file: 'fizeau-m4-f0-w10-n1.333.csv',
-      args: ['--molecules', '4', '--frame-speed', '0', '--water-speeds', '10', '--refractive-index', '1.333'] },
+      args: ['--molecules', '4', '--frame-speed', '0', '--water-speeds', '10', '--refractive-index', '1.333', '--skip-free'] },
     { name: 'relativistic, n 2.4, frame speed 50, 40 %', query: 'molecules=7&frame-speed=50&water-speed=40&n=2.4&relativistic',
       file: 'fizeau-m7-f50-w40-n2.4-relativistic.csv',
-      args: ['--molecules', '7', '--frame-speed', '50', '--water-speeds', '40', '--refractive-index', '2.4', '--relativistic'] },
+      args: ['--molecules', '7', '--frame-speed', '50', '--water-speeds', '40', '--refractive-index', '2.4', '--relativistic',
+        '--skip-free'] },
   ]) {
     test(`${c.name}: the drag coefficients are the report's, the CSV is the command line's`, async () => {
       const { page, record } = await openPage(browser, { width: 1280, height: 900 });
       const dir = mkdtempSync(join(work, 'download-'));
       const downloaded = await catchDownloads(page, dir);
-      await openScene(page, site, `${c.query}&lang=en&paused`);
+      await openExactScene(page, site, `${c.query}&lang=en&paused`);
       await page.click('#measure');
       await measureDone(page);
       const report = reportCoefficients(trace(['--measure', ...c.args]));
@@ -309,7 +312,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
 
   test('the plot\'s curves are the measurement layer\'s predictions, as the command line\'s CSV gives them', async () => {
     const { page } = await openPage(browser);
-    await openScene(page, site, 'molecules=4&lang=en&paused');
+    await openExactScene(page, site, 'molecules=4&lang=en&paused');
     for (const n of ['1.333', '1.5', '2.4']) {
       const csv = trace(['--measure', '--csv', '--molecules', '4', '--water-speeds', '10,50,90', '--refractive-index', n])
         .trim().split('\n');
@@ -338,7 +341,8 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
 
   test('the switch shows only the rows without skips or ambiguity, and says how many it hides', async () => {
     const { page } = await openPage(browser, { width: 1280, height: 900 });
-    await openScene(page, site, 'molecules=4&water-speed=90&n=1.333&relativistic&lang=en&paused');
+    // (The window's model, whose snap skips.)
+    await openExactScene(page, site, 'molecules=4&water-speed=90&n=1.333&relativistic&lang=en&paused&window-model');
     await page.click('#measure');
     await measureDone(page);
     const all = await tableRows(page);
@@ -358,7 +362,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
     const { page, record } = await openPage(browser, { width: 1920, height: 1080 });
     const dir = mkdtempSync(join(work, 'download-'));
     const downloaded = await catchDownloads(page, dir);
-    await openScene(page, site, 'molecules=99&n=1.333&lang=en&paused');
+    await openExactScene(page, site, 'molecules=99&n=1.333&lang=en&paused');
     await page.click('#step'); // for the position graph's lines and legend
     await page.click('#measure-all');
     await measureDone(page);
@@ -366,7 +370,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
     const name = await downloaded();
     assert.equal(name, 'fizeau-m99-f0-n1.333-all-water-speeds.csv');
     assert.equal(readFileSync(join(dir, name), 'utf8'),
-      trace(['--measure', '--csv', '--molecules', '99', '--frame-speed', '0', '--refractive-index', '1.333']));
+      trace(['--measure', '--csv', '--molecules', '99', '--frame-speed', '0', '--refractive-index', '1.333', '--skip-free']));
     const legend = await page.$eval('#measure-plot', (canvas) => canvas.labels.map((label) => label.text));
     for (const line of ['Michelson and Morley 1886, water:', 'k = 0.434 ± 0.02']) {
       assert.ok(legend.includes(line), legend.join(' | '));
@@ -431,7 +435,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
 
   test('on a phone the table reads without sideways scrolling, a card per row; on a wide screen it is a table', async () => {
     const { page } = await openPage(browser, { width: 390, height: 844 });
-    await openScene(page, site, 'molecules=99&water-speed=20&lang=fr&paused');
+    await openExactScene(page, site, 'molecules=99&water-speed=20&lang=fr&paused');
     await page.click('#measure');
     await measureDone(page);
     const layout = () => page.evaluate(() => {

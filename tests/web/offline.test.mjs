@@ -62,7 +62,7 @@ const newStyle = (page) => page.evaluate(() => fetch('page.css').then((response)
 
 // Opens `url` and waits for the scene's picture, which must be fizeau-trace's.
 async function openAndCheck(page, url) {
-  await page.goto(url + query);
+  await page.goto(url + query + '&view-kind=exact');
   await waitForFrame(page, scene.frame);
   assert.equal(compareWithSnapshot(await readCanvases(page), traceSnapshot(work, scene)), null, url);
 }

@@ -9,8 +9,8 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import {
-  closeSuite, compareWithSnapshot, measureLayer, openPage, openScene, openSuite, readCanvases, shownFrame, siteDir,
-  traceSnapshot, waitForAnyFrame, waitForFrame,
+  closeSuite, compareWithSnapshot, measureLayer, openPage, openExactScene, openSuite, readCanvases, shownFrame, siteDir,
+  traceSnapshot, twoRefreshes, waitForAnyFrame, waitForFrame,
 } from './browser.mjs';
 
 let site;
@@ -97,7 +97,7 @@ describe('pictures equal the native snapshots', () => {
   for (const scene of scenes) {
     test(scene.name, async () => {
       const snapshot = traceSnapshot(work, scene);
-      await openScene(page, site, `molecules=${scene.molecules}&frame-speed=${scene.frameSpeed}` +
+      await openExactScene(page, site, `molecules=${scene.molecules}&frame-speed=${scene.frameSpeed}` +
         `&water-speed=${scene.waterSpeed}&frame=${scene.frame}&paused`, scene.frame);
       assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null);
     });
@@ -106,7 +106,7 @@ describe('pictures equal the native snapshots', () => {
   test('a narrowed view shows the left part of its picture, as the window does', async () => {
     // Frame speed 60 % after start-up at 0 %: the views shrink to 734 columns.
     const snapshot = traceSnapshot(work, { molecules: 4, frameSpeed: 60, waterSpeed: 40, frame: 0 });
-    await openScene(page, site, 'paused', 0);
+    await openExactScene(page, site, 'paused', 0);
     await page.$eval('#frame-speed', (input) => {
       input.value = '60';
       input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
@@ -125,7 +125,7 @@ describe('fields read as the window spin edits', () => {
 
   // Opens paused, steps to frame 3, then types (or pastes) into a field.
   async function edit(id, { typed, pasted }) {
-    await openScene(page, site, 'paused', 0);
+    await openExactScene(page, site, 'paused', 0);
     await page.select('#step-size', '1');
     for (let i = 0; i < 3; i++) await page.click('#step');
     await waitForFrame(page, 3);
@@ -190,7 +190,7 @@ describe('fields read as the window spin edits', () => {
   });
 
   test('a count of 0 stops the steps and the drawing while it stands', async () => {
-    await openScene(page, site, '');
+    await openExactScene(page, site, '');
     await page.click('#molecules', { clickCount: 3 });
     await page.keyboard.type('0');
     const picture = await readCanvases(page);
@@ -230,7 +230,7 @@ describe('playback', () => {
   after(async () => page.close());
 
   test('speed 1 advances one frame per refresh; pause stops; step adds exactly 1', async () => {
-    await openScene(page, site, '');
+    await openExactScene(page, site, '');
     await page.select('#speed', '1');
     // Read in the page at each refresh, after the page's own work for it.
     const seen = await page.evaluate(() => new Promise((done) => {
@@ -259,7 +259,7 @@ describe('playback', () => {
   });
 
   test('space pauses and plays unless the focus is in a field', async () => {
-    await openScene(page, site, '');
+    await openExactScene(page, site, '');
     await page.$eval('h1', (heading) => heading.focus());
     await page.keyboard.press('Space');
     assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
@@ -286,7 +286,7 @@ describe('playback', () => {
   });
 
   test('the link reopens the same picture', async () => {
-    await openScene(page, site, 'molecules=5&water-speed=70');
+    await openExactScene(page, site, 'molecules=5&water-speed=70');
     await page.select('#speed', '50');
     await refreshes(page, 4);
     await page.click('#play');
@@ -294,7 +294,7 @@ describe('playback', () => {
     const frame = await shownFrame(page);
     await page.click('#link');
     const link = await page.$eval('#link-text', (input) => input.value);
-    assert.match(link, new RegExp(`[?]molecules=5&frame-speed=0&water-speed=70&lang=en&frame=${frame}&paused$`));
+    assert.match(link, new RegExp(`[?]molecules=5&frame-speed=0&water-speed=70&lang=en&view-kind=exact&frame=${frame}&paused$`));
     const { page: again } = await openPage(browser);
     await again.goto(link);
     await waitForFrame(again, frame);
@@ -406,8 +406,11 @@ describe('the address and far frames', () => {
     await page.keyboard.type('7');
     await page.keyboard.press('ArrowUp');
     await page.click('#link');
+    // The classroom view, the page's default, then the exact views.
+    await page.click('#view-kind-exact');
+    await page.evaluate(twoRefreshes);
     const used = await page.evaluate(() => Array.from(window.usedOfModule));
-    assert.ok(used.includes('viewPixels') && used.includes('editField'), 'the page calls the module');
+    assert.ok(['classroom', 'viewPixels', 'editField'].every((name) => used.includes(name)), 'the page calls the module');
     for (const name of used.filter((name) => name !== 'then')) {
       assert.ok(bound.includes(name), `the page uses ${name}, which the module's bindings do not make`);
     }
@@ -435,11 +438,12 @@ describe("the module's interface", () => {
 
   test('a missing or out-of-range argument is refused, never read as a default', async () => {
     const { page, record } = await openPage(browser);
-    await openScene(page, site, 'paused', 0);
+    await openExactScene(page, site, 'paused', 0);
     const settings = { molecules: 4, frameSpeed: 0, waterSpeed: 40, thousandths: 1500, relativistic: 0, wavelength: 0,
-      dispersive: 0 };
+      dispersive: 0, skipFree: 1 };
     const { thousandths, ...withoutN } = settings;
     const { wavelength, ...withoutWavelength } = settings;
+    const { skipFree, ...withoutStep } = settings;
     // [call, arguments, what it gives].
     const cases = [
       ['predictedOverC', ['fresnel', 1, 0.4, 1333, 0], (value) => assert.ok(Math.abs(value - (1 / 1.333 + 0.4 * (1 - 1 / 1.333 ** 2))) < 1e-12)],
@@ -460,6 +464,8 @@ describe("the module's interface", () => {
       ['measureWater', [{ ...settings, dispersive: 1 }, 'function'], /^RangeError: measureWater: dispersive molecules need a wavelength$/],
       ['measureWater', [{ ...settings, molecules: null }, 'function'], /^TypeError: measureWater: settings.molecules must be a number$/],
       ['measureWater', [settings], /^BindingError: .*called with 1 arguments, expected 2/],
+      ['measureWater', [withoutStep, 'function'], /^TypeError: measureWater: settings.skipFree must be a number$/],
+      ['dragPlot', [{ ...settings, skipFree: 2 }, []], /^RangeError: dragPlot: skip-free must be a whole number from 0 to 1, not 2$/],
       ['start', []],
       ['runFrames', ['undefined'], /^TypeError: runFrames: count must be a finite number/],
       ['runFramesUndrawn', [-1], /^RangeError: runFramesUndrawn: count must be a whole number from 0/],
@@ -471,6 +477,14 @@ describe("the module's interface", () => {
       ['trackedColumn', [5], /^RangeError: trackedColumn: track must be a whole number from 1 to 4, not 5$/],
       ['labelStrip', ['undefined'], /^TypeError: labelStrip: width must be a finite number/],
       ['field', ['molecules'], { text: '4', value: 4, valueText: '4', showsValue: true }],
+      ['field', ['skip-free'], { text: '0', value: 0, valueText: '0', showsValue: true }],
+      ['runFrames', [1], 1],
+      // The classroom view's scene: the lists are the script's own arrays.
+      ['classroom', [], (scene) => {
+        assert.equal(scene.molecules, 4);
+        assert.ok([scene.upper, scene.lower, ...scene.tracks.map((track) => track.trail)].every(Array.isArray));
+        assert.deepEqual([scene.upper.length, scene.lower.length, scene.tracks.length], [4, 4, 4]);
+      }],
     ];
     const outcomes = await callModule(page, cases.map(([name, args]) => [name, args]));
     cases.forEach(([name, args, expected], i) => {
@@ -493,7 +507,7 @@ describe("the module's interface", () => {
 
   test('a reduced view that cannot be made is refused, not handed over at address 0', async () => {
     const { page } = await openPage(browser);
-    await openScene(page, site, 'paused', 0);
+    await openExactScene(page, site, 'paused', 0);
     const [before, , zero, wider, higher, made] = await callModule(page, [
       ['reducedPixels', [1, 1, 1]], // no picture before the start
       ['start', []],
@@ -514,9 +528,9 @@ describe("the module's interface", () => {
 describe('layout and keyboard', () => {
   test('every control is reached by Tab and has a name', async () => {
     const { page } = await openPage(browser);
-    await openScene(page, site, 'paused', 0);
+    await openExactScene(page, site, 'paused', 0);
     const order = [];
-    for (let i = 0; i < (measureLayer ? 26 : 21); i++) {
+    for (let i = 0; i < (measureLayer ? 35 : 28); i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
@@ -525,12 +539,17 @@ describe('layout and keyboard', () => {
         return `${element.id}:${name.trim() !== ''}`;
       }));
     }
-    // The control bar right under the views, before the fields (full screen
-    // only while presenting; dispersive molecules only with a wavelength);
-    // the explanation's sources are links (with the measurement layer, which gives them).
-    assert.deepEqual(order, ['closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'play:true', 'step-back:true',
-      'step:true', 'step-size:true', 'restart:true', 'speed:true', 'molecules:true', 'refractive-index:true',
-      'relativistic:true', 'wavelength:true', 'frame-speed:true', 'water-speed:true', 'closeup-zoom:true', 'save-picture:true', 'link:true',
+    // The view shown, the control bar right under the views (full screen
+    // only while presenting), the parts' menu, then the fields (dispersive
+    // molecules only with a wavelength); the explanation's sources are links
+    // (with the measurement layer, which gives them and the parts Measure
+    // and Fringes).
+    assert.deepEqual(order, ['view-kind-exact:true', 'closeup-upper-track-1:true', 'closeup-lower-track-3:true', 'play:true',
+      'step-back:true', 'step:true', 'step-size:true', 'restart:true', 'speed:true',
+      ':true', ':true', ':true', ...(measureLayer ? [':true', ':true'] : []), ':true',
+      'molecules:true', 'refractive-index:true', 'material:true',
+      'relativistic:true', 'wavelength:true', 'skip-free:true', 'frame-speed:true', 'water-speed:true', 'closeup-zoom:true',
+      'save-picture:true', 'link:true',
       'lang:true', 'present:true', 'show-shortcuts:true', 'explain-toggle:true',
       ...(measureLayer ? [':true', ':true', 'measure:true', 'measure-all:true', 'measure-clean:true'] : [])]);
     await page.close();
@@ -539,7 +558,7 @@ describe('layout and keyboard', () => {
   for (const width of [320, 1920]) {
     test(`usable at ${width} pixels wide`, async () => {
       const { page } = await openPage(browser, { width, height: 900 });
-      await openScene(page, site, 'paused', 0);
+      await openExactScene(page, site, 'paused', 0);
       const layout = await page.evaluate(() => ({
         scroll: document.documentElement.scrollWidth,
         upper: document.getElementById('upper').getBoundingClientRect().width,
@@ -558,7 +577,7 @@ describe('layout and keyboard', () => {
 
   test('screenshot for the README shows both views, their close-ups, the controls and a measurement', async () => {
     const { page } = await openPage(browser, { width: 960, height: 900 });
-    await openScene(page, site, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&present=0', 800);
+    await openExactScene(page, site, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&present=0', 800);
     await page.select('#closeup-zoom', '3');
     // The views, their close-ups and the control bar in the window; the fields under them.
     const ids = ['upper', 'closeup-upper', 'lower', 'closeup-lower', 'play', 'step-back', 'step', 'speed', 'molecules',

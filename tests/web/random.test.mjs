@@ -48,7 +48,7 @@ const KEYS = ['Space', 'k', 's', '.', 'b', ',', '-', '+', '=', 'p', 'l', 'f', '?
 const FIELDS = ['molecules', 'frame-speed', 'water-speed', 'refractive-index', 'wavelength', 'fringe-length', 'fringe-speed',
   'fringe-wavelength'];
 const KEYS_OF_ADDRESS = ['molecules', 'frame-speed', 'water-speed', 'n', 'relativistic', 'wavelength', 'dispersive', 'frame',
-  'paused', 'lang', 'present', 'large', 'sheet', 'embed', 'x'];
+  'paused', 'lang', 'present', 'large', 'sheet', 'embed', 'window-model', 'view-kind', 'x'];
 // The teacher's kit's controls and Fizeau's fringes', pressed whether they show or not.
 const TEACHER_CONTROLS = ['worksheet', 'answer-key', 'teacher-notes', 'sheet-print', 'sheet-back', 'qr-large', 'close-qr',
   'copy-embed', 'save-plot', 'save-labelled', 'download-pupil-data', 'dispersive', 'fringe-flow', 'fringe-reverse',
@@ -189,6 +189,9 @@ test(`${actions} random actions from seed ${seed}`, { timeout: (actions / 5 + 30
     const refractiveIndex = wavelength ? undefined : await value('refractive-index');
     const relativistic = await page.$eval('#relativistic', (box) => box.checked);
     const dispersive = wavelength !== 0 && await page.$eval('#dispersive', (box) => box.checked);
+    const skipFree = await page.$eval('#skip-free', (box) => box.checked);
+    // The exact views, whose pixels are the trace's.
+    await page.$eval('#view-kind-exact', (radio) => radio.click());
     let frame = await shownFrame(page);
     if (molecules > 0 && !(frame <= 100000)) {
       // Too far for the trace to follow in a moment: the model starts again,
@@ -208,11 +211,11 @@ test(`${actions} random actions from seed ${seed}`, { timeout: (actions / 5 + 30
     }
     if (molecules > 0) {
       const snapshot = traceSnapshot(work, { molecules, frameSpeed, waterSpeed, frame, refractiveIndex, relativistic,
-        wavelength, dispersive });
+        wavelength, dispersive, skipFree });
       assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null,
         `frame ${frame} of molecules ${molecules}, frame speed ${frameSpeed}, water speed ${waterSpeed}, ` +
         `n ${refractiveIndex}${relativistic ? ', relativistic' : ''}${wavelength ? `, ${wavelength} nm` : ''}` +
-        `${dispersive ? ', dispersive' : ''}`);
+        `${dispersive ? ', dispersive' : ''}${skipFree ? '' : ', the window\'s model'}`);
     }
     assert.deepEqual(record.errors, []);
   } catch (error) {

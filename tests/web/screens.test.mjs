@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  catchDownloads, closeSuite, compareWithSnapshot, decodePng, openPage, openScene, openSuite, readCanvases,
+  catchDownloads, closeSuite, compareWithSnapshot, decodePng, openPage, openExactScene, openSuite, readCanvases,
   shownFrame, traceSnapshot, twoRefreshes, waitForFrame,
 } from './browser.mjs';
 
@@ -79,7 +79,7 @@ describe('Present', () => {
     for (const zoom of [1, 1.25, 1.5]) {
       test(`${width} x ${height} at ${zoom * 100} %: views, close-ups and control bar in the first screen, nothing cut`, async () => {
         await page.setViewport({ width: Math.round(width / zoom), height: Math.round(height / zoom), deviceScaleFactor: zoom });
-        await openScene(page, site, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&lang=en&present', 800, { settled: true });
+        await openExactScene(page, site, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&lang=en&present', 800, { settled: true });
         assert.deepEqual(await page.evaluate(outsideFirstScreen, ['upper', 'lower', 'closeup-upper', 'closeup-lower', 'controls']), []);
         for (const view of await page.evaluate(viewScales)) {
           const scale = Number(view.scale);
@@ -97,7 +97,7 @@ describe('Present', () => {
   for (const [scale, width] of [[1, 1920], [1.25, 1536], [1.5, 1280]]) {
     test(`at ${scale * 100} % display scaling each picture pixel is a whole square of device pixels on the screen`, async () => {
       await page.setViewport({ width, height: Math.round(1080 / scale), deviceScaleFactor: scale });
-      await openScene(page, site, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&present=0', 800, { settled: true });
+      await openExactScene(page, site, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&present=0', 800, { settled: true });
       await page.click('#present');
       await page.evaluate(twoRefreshes);
       const fit = await page.evaluate(() => {
@@ -150,14 +150,14 @@ describe('Present', () => {
 
   test('kept in the address and across visits; the address word large and the key L too', async () => {
     await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 1 });
-    await openScene(page, site, 'paused&present=0', 0, { settled: true });
+    await openExactScene(page, site, 'paused&present=0', 0, { settled: true });
     await page.click('#present');
     assert.match(page.url(), /[?&]present(&|$)/);
-    await openScene(page, site, 'paused', 0, { settled: true });
+    await openExactScene(page, site, 'paused', 0, { settled: true });
     assert.equal(await page.$eval('#present', (box) => box.checked), true);
-    await openScene(page, site, 'paused&large=0', 0, { settled: true });
+    await openExactScene(page, site, 'paused&large=0', 0, { settled: true });
     assert.equal(await page.$eval('#present', (box) => box.checked), false);
-    await openScene(page, site, 'paused&large', 0, { settled: true });
+    await openExactScene(page, site, 'paused&large', 0, { settled: true });
     assert.equal(await page.$eval('#present', (box) => box.checked), true);
     await page.$eval('h1', (heading) => { heading.tabIndex = -1; heading.focus(); });
     await page.keyboard.press('l');
@@ -166,7 +166,7 @@ describe('Present', () => {
 
   test('offers the browser\'s full screen, and its button leaves it again', async () => {
     await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 1 });
-    await openScene(page, site, 'paused&present=0&lang=en', 0, { settled: true });
+    await openExactScene(page, site, 'paused&present=0&lang=en', 0, { settled: true });
     assert.equal(await page.$eval('#fullscreen', (button) => button.hidden), true);
     await page.click('#present');
     assert.equal(await page.$eval('#fullscreen', (button) => button.hidden), false);
@@ -197,7 +197,7 @@ describe('phone', () => {
   for (const [width, height] of [[320, 568], [360, 740], [390, 844], [428, 926], [480, 854], [568, 320], [844, 390], [932, 430]]) {
     test(`${width} x ${height}: close-ups first and as wide as the screen, nothing sideways, the control bar in reach and over no view`, async () => {
       await page.setViewport({ width, height, deviceScaleFactor: 1 });
-      await openScene(page, site, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&lang=en&present=0', 800, { settled: true });
+      await openExactScene(page, site, 'molecules=4&frame-speed=0&water-speed=40&frame=800&paused&lang=en&present=0', 800, { settled: true });
       const layout = await page.evaluate(() => {
         const box = (id) => document.getElementById(id).getBoundingClientRect();
         const root = document.documentElement;
@@ -235,7 +235,7 @@ describe('phone', () => {
 
   test('upright at 390 x 844 the control bar is in the first screen', async () => {
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1 });
-    await openScene(page, site, 'paused&lang=en&present=0', 0, { settled: true });
+    await openExactScene(page, site, 'paused&lang=en&present=0', 0, { settled: true });
     assert.deepEqual(await page.evaluate(outsideFirstScreen, ['closeup-upper', 'closeup-lower', 'controls']), []);
   });
 
@@ -284,7 +284,7 @@ describe('phone', () => {
     test(`${width} pixels wide at ${ratio} device pixel${ratio > 1 ? 's' : ''} each: every photon and molecule is on the screen`, async () => {
       await page.setViewport({ width, height: 844, deviceScaleFactor: ratio });
       for (const scene of scenes) {
-        await openScene(page, site, `molecules=${scene.molecules}&frame-speed=${scene.frameSpeed}&water-speed=${scene.waterSpeed}` +
+        await openExactScene(page, site, `molecules=${scene.molecules}&frame-speed=${scene.frameSpeed}&water-speed=${scene.waterSpeed}` +
           `&frame=${scene.frame}&paused&lang=de&present=0`, scene.frame, { settled: true });
         const snapshot = traceSnapshot(work, scene);
         const runs = runsOf(snapshot);
@@ -344,7 +344,7 @@ describe('phone', () => {
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1 });
     const dir = mkdtempSync(join(work, 'download-'));
     const downloaded = await catchDownloads(page, dir);
-    await openScene(page, site, 'frame=800&paused&present=0', 800, { settled: true });
+    await openExactScene(page, site, 'frame=800&paused&present=0', 800, { settled: true });
     assert.equal(await page.$eval('#upper', (canvas) => canvas.dataset.scale), 'reduced');
     await page.click('#save-picture');
     const png = decodePng(readFileSync(join(dir, await downloaded())));
@@ -356,7 +356,7 @@ describe('phone', () => {
   test('the views show their own pixels again where the screen is wide enough', async () => {
     await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
     const scene = { molecules: 4, frameSpeed: 0, waterSpeed: 40, frame: 300 };
-    await openScene(page, site, 'frame=300&paused&present=0', 300, { settled: true });
+    await openExactScene(page, site, 'frame=300&paused&present=0', 300, { settled: true });
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1 });
     await page.evaluate(twoRefreshes);
     assert.equal(await page.$eval('#upper', (canvas) => canvas.dataset.scale), 'reduced');
@@ -378,7 +378,7 @@ describe('Step back', () => {
   const query = 'molecules=5&frame-speed=30&water-speed=70&lang=en&present=0';
 
   test('by the step size: exactly the earlier step, never before step 0', async () => {
-    await openScene(page, site, query + '&frame=300&paused', 300, { settled: true });
+    await openExactScene(page, site, query + '&frame=300&paused', 300, { settled: true });
     for (const [size, from, to] of [['10', 300, 290], ['100', 290, 190], ['1', 190, 189], ['100', 189, 89], ['100', 89, 0]]) {
       await page.select('#step-size', size);
       assert.equal(await shownFrame(page), from);
@@ -401,7 +401,7 @@ describe('Step back', () => {
   });
 
   test('from a far step, the scene is recomputed in slices; while playing there is no step back', async () => {
-    await openScene(page, site, query + '&frame=300000&paused', 300000, { settled: true });
+    await openExactScene(page, site, query + '&frame=300000&paused', 300000, { settled: true });
     await page.select('#step-size', '1');
     await page.click('#step-back');
     await waitForFrame(page, 299999);
@@ -453,7 +453,7 @@ describe('Measure all\'s workers', () => {
         }
       };
     }, cores);
-    await openScene(page, site, 'paused&lang=en', 0, { settled: true });
+    await openExactScene(page, site, 'paused&lang=en', 0, { settled: true });
     await page.click('#measure-all');
     // Until the crew is made: a worker retired, or the most there may be,
     // the newest of them measured (settling and a window, 2 s, with room to

@@ -38,9 +38,9 @@ export function markupOf(text) {
 }
 
 // The {names} the page fills in with a text (a label, a sentence, a file's
-// name, an error, what the address holds, who measured); every other {name}
+// name, an error, what the address holds, who measured, a material's name); every other {name}
 // is filled in with a number (with the language's decimal mark).
-const TEXT_VALUES = new Set(['asked', 'error', 'field', 'file', 'kind', 'scene', 'sheet', 'speed', 'view', 'who']);
+const TEXT_VALUES = new Set(['asked', 'error', 'field', 'file', 'kind', 'material', 'scene', 'sheet', 'speed', 'view', 'who']);
 
 // A regular expression that matches a text made of one or more strings of
 // one language, one after the other, with a number where a {name} of a

@@ -158,7 +158,8 @@ describe('the sheets', () => {
     await openScene(page, site, 'molecules=6&frame-speed=0&water-speed=40&lang=en&frame=300&paused', 300);
     await openSheet(page, 'answer-key', 'answers');
     const printed = await printSheet(page, 'values', 'A4');
-    const csv = run(traceTool, ['--measure', '--csv', '--molecules', '6', '--frame-speed', '0', '--water-speeds', '40']);
+    const csv = run(traceTool, ['--measure', '--csv', '--molecules', '6', '--frame-speed', '0', '--water-speeds', '40',
+      '--skip-free']);
     const [head, ...lines] = csv.trim().split('\n');
     const names = head.split(',');
     const rows = lines.map((line) => Object.fromEntries(line.split(',').map((cell, i) => [names[i], cell])));
@@ -259,7 +260,7 @@ describe('sharing', () => {
     await page.close();
   });
 
-  test('the embed on another site\'s page: views, close-ups and control bar fill its 960 x 540 frame, which plays, '
+  test('the embed on another site\'s page: the classroom view and control bar fill its 960 x 540 frame, which plays, '
     + 'pauses and steps', async () => {
     const { page, record } = await openPage(browser, { width: 1200, height: 800 });
     await openScene(page, site, 'molecules=7&water-speed=55&frame=400&lang=en&paused', 400);
@@ -282,7 +283,7 @@ describe('sharing', () => {
         if (root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight) {
           out.push(`scrolls: ${root.scrollWidth} x ${root.scrollHeight} in ${root.clientWidth} x ${root.clientHeight}`);
         }
-        for (const id of ['upper', 'lower', 'closeup-upper', 'closeup-lower', 'controls', 'play', 'step-back', 'step']) {
+        for (const id of ['classroom', 'controls', 'play', 'step-back', 'step']) {
           const box = document.getElementById(id).getBoundingClientRect();
           if (box.width === 0 || box.left < 0 || box.top < 0 || box.right > root.clientWidth + 0.5 ||
             box.bottom > root.clientHeight + 0.5) {
@@ -320,8 +321,9 @@ describe('things to keep', () => {
       const folder = mkdtempSync(join(work, 'plot-'));
       const downloaded = await catchDownloads(page, folder);
       await openScene(page, site, 'molecules=4&n=1.333&frame=0&lang=en&paused', 0);
-      await page.click('#save-plot');
-      assert.equal(await page.$eval('#message', (element) => element.textContent), strings.en['teach.plotNone']);
+      // Off, with the reason beside it, until the list is measured.
+      assert.deepEqual(await page.$eval('#save-plot', (button) => [button.disabled,
+        document.getElementById(button.getAttribute('aria-describedby')).textContent]), [true, strings.en['teach.plotNeeds']]);
       await page.click('#measure-all');
       await page.waitForFunction(() => !document.getElementById('measure-plot').hidden &&
         document.getElementById('measure-progress').hidden, { timeout: 240000, polling: 100 });
@@ -354,7 +356,7 @@ describe('things to keep', () => {
     const snapshot = traceSnapshot(work, scene);
     const traced = join(work, 'labelled-trace.ppm');
     run(traceTool, ['--molecules', '6', '--frame-speed', '50', '--water-speed', '40', '--frames', '701', '--labels',
-      '--snapshot', `700:${traced}`]);
+      '--skip-free', '--snapshot', `700:${traced}`]);
     const strip = readPpm(traced);
     for (const language of LANGUAGES) {
       await openScene(page, site, `molecules=6&frame-speed=50&water-speed=40&frame=700&lang=${language}&paused`, 700);
@@ -429,8 +431,8 @@ describe('things to keep', () => {
       const folder = mkdtempSync(join(work, 'pupils-'));
       const downloaded = await catchDownloads(page, folder);
       await openScene(page, site, 'molecules=6&frame-speed=0&water-speed=40&frame=0&lang=en&paused', 0);
-      await page.click('#download-pupil-data');
-      assert.equal(await page.$eval('#message', (element) => element.textContent), strings.en['teach.pupilNone']);
+      assert.deepEqual(await page.$eval('#download-pupil-data', (button) => [button.disabled,
+        document.getElementById(button.getAttribute('aria-describedby')).textContent]), [true, strings.en['teach.pupilNeeds']]);
       await page.click('#measure');
       await page.waitForFunction(() => !document.getElementById('measure-table').hidden &&
         document.getElementById('measure-progress').hidden, { timeout: 120000, polling: 100 });

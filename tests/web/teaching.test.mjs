@@ -24,9 +24,10 @@ before(async () => {
 
 after(() => closeSuite({ site, browser, work }));
 
-async function openPaused(page, { molecules = 4, frameSpeed = 0, waterSpeed = 40, frame = 0 } = {}) {
+// (The exact views, whose pixels the close-ups magnify; `model` '&window-model' for the window's.)
+async function openPaused(page, { molecules = 4, frameSpeed = 0, waterSpeed = 40, frame = 0, model = '' } = {}) {
   await page.goto(`${site.url}?molecules=${molecules}&frame-speed=${frameSpeed}&water-speed=${waterSpeed}` +
-    `&frame=${frame}&paused`);
+    `&frame=${frame}&paused&view-kind=exact${model}`);
   await waitForFrame(page, frame, 120000);
 }
 
@@ -179,7 +180,7 @@ describe('pace, restart, words', () => {
     assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play');
     const snapshot = traceSnapshot(work, { molecules: 5, frameSpeed: 0, waterSpeed: 70, frame: 0 });
     assert.equal(compareWithSnapshot(await readCanvases(page), snapshot), null);
-    assert.match(page.url(), /molecules=5&frame-speed=0&water-speed=70&lang=en&frame=0&paused$/);
+    assert.match(page.url(), /molecules=5&frame-speed=0&water-speed=70&lang=en&view-kind=exact&frame=0&paused$/);
   });
 
   test('the words around the views say which way water and light run', async () => {
@@ -258,7 +259,8 @@ describe('measuring', { skip: !measureLayer && 'the source has no measurement la
     const { page, record } = await openPage(browser, { width: 1280, height: 900 });
     const dir = mkdtempSync(join(work, 'download-'));
     const downloaded = await catchDownloads(page, dir);
-    await openPaused(page, { frame: 800 });
+    // The window's model, whose snap skips at these settings.
+    await openPaused(page, { frame: 800, model: '&window-model' });
     const before = { views: await readCanvases(page), frame: await shownFrame(page), url: page.url() };
     await page.click('#measure');
     await page.waitForFunction(() => !document.getElementById('measure-progress').hidden);
@@ -285,7 +287,7 @@ describe('measuring', { skip: !measureLayer && 'the source has no measurement la
 
     await page.click('#download-data');
     const name = await downloaded();
-    assert.equal(name, 'fizeau-m4-f0-w40.csv');
+    assert.equal(name, 'fizeau-m4-f0-w40-window-model.csv');
     assert.equal(readFileSync(join(dir, name), 'utf8'),
       traceMeasure(['--csv', '--molecules', '4', '--frame-speed', '0', '--water-speeds', '40']));
     assert.deepEqual(record.errors, []);
@@ -296,9 +298,9 @@ describe('measuring', { skip: !measureLayer && 'the source has no measurement la
     const { page } = await openPage(browser, { width: 1280, height: 900 });
     const dir = mkdtempSync(join(work, 'download-'));
     const downloaded = await catchDownloads(page, dir);
-    // Four molecules: the slowest scene to measure, so that refreshes pass
-    // while the worker measures.
-    await page.goto(site.url + '?molecules=4&frame-speed=50&water-speed=70');
+    // Four molecules and the window's model: the slowest scene to measure,
+    // so that refreshes pass while the worker measures.
+    await page.goto(site.url + '?molecules=4&frame-speed=50&water-speed=70&window-model');
     await page.waitForFunction(() => /^[0-9]+$/.test(document.getElementById('frame').textContent));
     await page.click('#measure');
     // The animation goes on at 20 steps per refresh while the worker measures:
@@ -322,7 +324,7 @@ describe('measuring', { skip: !measureLayer && 'the source has no measurement la
     assert.match(await page.$eval('#measure-notes', (e) => e.textContent), /Frame Speed 0 only/);
     await page.click('#download-data');
     const name = await downloaded();
-    assert.equal(name, 'fizeau-m4-f50-w70.csv');
+    assert.equal(name, 'fizeau-m4-f50-w70-window-model.csv');
     assert.equal(readFileSync(join(dir, name), 'utf8'),
       traceMeasure(['--csv', '--molecules', '4', '--frame-speed', '50', '--water-speeds', '70']));
     await page.close();
@@ -342,13 +344,15 @@ describe('measuring', { skip: !measureLayer && 'the source has no measurement la
     await page.click('#download-data');
     const name = await downloaded();
     assert.equal(name, 'fizeau-m99-f0-all-water-speeds.csv');
-    assert.equal(readFileSync(join(dir, name), 'utf8'), traceMeasure(['--csv', '--molecules', '99', '--frame-speed', '0']));
+    assert.equal(readFileSync(join(dir, name), 'utf8'),
+      traceMeasure(['--csv', '--molecules', '99', '--frame-speed', '0', '--skip-free']));
     await page.close();
   });
 
   test('Cancel stops the run and keeps the earlier result; the page goes on', async () => {
     const { page } = await openPage(browser, { width: 1280, height: 900 });
-    await openPaused(page, { frame: 5 });
+    // (The window's model, long enough to cancel.)
+    await openPaused(page, { frame: 5, model: '&window-model' });
     await page.click('#measure-all');
     await page.waitForFunction(() => !document.getElementById('measure-cancel').hidden);
     await page.click('#measure-cancel');

@@ -15,7 +15,7 @@ constexpr std::string_view UsageTemplate =
     "usage: fizeau-trace [--molecules N] [--frame-speed P] [--water-speed P] [--frames K]\n"
     "                    [--first-frame 0|1] [--every S] [--snapshot FRAME:FILE]...\n"
     "                    [--labels] [--refractive-index N | --wavelength NM]\n"
-    "                    [--relativistic] [--dispersive]\n"
+    "                    [--relativistic] [--dispersive] [--skip-free]\n"
     "\n"
     "Runs the light-in-moving-water model without a window and prints one CSV row\n"
     "per printed frame: the frame counter, SimTime, WaterShift, and for the four\n"
@@ -41,6 +41,10 @@ constexpr std::string_view UsageTemplate =
     "                    for (n(L') - 1) d / c, L' the wavelength it sees, shifted\n"
     "                    by the water's motion (Doppler), so that the drag measured\n"
     "                    is Lorentz's 1 - 1/n^2 - (L/n) dn/dL (default: off)\n"
+    "  --skip-free       the skip-free step: flights and holds begin and end at their\n"
+    "                    own times within a frame, and an arriving photon is put on\n"
+    "                    the molecule it reached, never on another (default: the\n"
+    "                    window's step, whose snap can skip molecules)\n"
     "  --frames K        frames to run, 1..2147483647 (default 3334)\n"
     "  --first-frame F   0: the first step after start-up; 1: the first step after\n"
     "                    a change of the settings (default 0)\n"
@@ -59,7 +63,7 @@ constexpr std::string_view UsageTemplate =
     "       fizeau-trace --measure [--molecules N] [--frame-speed P] [--water-speeds LIST]\n"
     "                    [--cycles C] [--jobs N] [--csv | --wide] [--plot FILE.png]\n"
     "                    [--refractive-index N | --wavelength NM] [--relativistic]\n"
-    "                    [--dispersive]\n"
+    "                    [--dispersive] [--skip-free]\n"
     "\n"
     "Measures each photon track's average speed relative to the apparatus, for each\n"
     "water speed of the list, and prints it beside the model's prediction and, with\n"
@@ -68,8 +72,9 @@ constexpr std::string_view UsageTemplate =
     "\n"
     "  --water-speeds L  water speeds in percent: integers 0..99 and ranges A-B or\n"
     "                    A-B/S (B included), comma-separated (default 0-99/5)\n"
-    "  --cycles C        whole cycles of the slowest track to measure, 1..1000000\n"
-    "                    (default {cycles})\n"
+    "  --cycles C        the fewest whole cycles of each track to measure, 1..1000000\n"
+    "                    (default {cycles}); each track runs on until the frames' steps\n"
+    "                    leave its measured speed within {tolerance} c of the model's mean\n"
     "  --jobs N          water speeds measured at once, each by a thread of its own,\n"
     "                    1..{jobs} (default: one per processor); the same output either way\n"
     "  --csv             CSV with a header line instead of the table\n"
@@ -80,6 +85,7 @@ constexpr std::string_view UsageTemplate =
     "                    [--first-frame 0|1] [--frames K] [--every S] [--fps R]\n"
     "                    [--video-scale N] [--labels] [--refractive-index N |\n"
     "                    --wavelength NM] [--relativistic] [--dispersive]\n"
+    "                    [--skip-free]\n"
     "\n"
     "Writes both views of frames F, F + S, F + 2S, ... (K frames of the model in\n"
     "all) as a clip at R pictures per second, each picture as --snapshot draws it.\n"
@@ -115,6 +121,7 @@ std::string BuildUsage() {
       {"{n}", ThousandthsText(RefractiveIndexInput.Default)},
       {"{wavelength}", std::to_string(WavelengthInput.MinValue) + ".." + std::to_string(WavelengthInput.MaxValue)},
       {"{cycles}", std::to_string(DefaultMeasureCycles)},
+      {"{tolerance}", PrintReal("%.3Lg", DefaultMeasureTolerance)},
       {"{jobs}", std::to_string(MaxMeasureJobs)},
   };
   std::string usage(UsageTemplate);

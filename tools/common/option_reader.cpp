@@ -87,14 +87,17 @@ TOptionRead ReadSceneOption(TArgumentReader& reader, TScenarioSettings& scene, s
     scene.Options.RefractiveIndexThousandths = *thousandths;
     return TOptionRead::Read;
   }
-  if (reader.Name() == OptionName(RelativisticInput) || reader.Name() == OptionName(DispersiveInput)) {
+  if (reader.Name() == OptionName(RelativisticInput) || reader.Name() == OptionName(DispersiveInput) ||
+      reader.Name() == OptionName(SkipFreeInput)) {
     if (!reader.NoValue(error)) {
       return TOptionRead::Refused;
     }
     if (reader.Name() == OptionName(RelativisticInput)) {
       scene.Options.Molecules = TMoleculeKind::Relativistic;
-    } else {
+    } else if (reader.Name() == OptionName(DispersiveInput)) {
       scene.Options.Dispersive = true;
+    } else {
+      scene.Options.SkipFree = true;
     }
     return TOptionRead::Read;
   }

@@ -122,7 +122,8 @@ inline constexpr std::string_view WavelengthAccepts = "a whole number of nanomet
 // --molecules, --frame-speed and --water-speed: the scene every command runs,
 // each an integer from the lowest the model takes to the input's maximum;
 // --refractive-index (n, "1.333"), --relativistic (the molecules' kind),
-// --wavelength (nanometres: n becomes water's at it) and --dispersive.
+// --wavelength (nanometres: n becomes water's at it), --dispersive and
+// --skip-free (the step).
 TOptionRead ReadSceneOption(TArgumentReader& reader, TScenarioSettings& scene, std::string& error);
 
 // After all options: false, with `error` one line, for --wavelength with

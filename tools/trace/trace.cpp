@@ -8,14 +8,16 @@ const char TraceHeader[] =
 
 const char TraceOptionsHeader[] = "RefractiveIndex,Relativistic";
 const char TraceWavelengthHeader[] = "WavelengthNm,Dispersive";
+const char TraceSkipFreeHeader[] = "SkipFree";
 
 int FormatTraceRow(const TSimulationState& s, char* buffer, bool options) {
   const Real* const columns[] = {&s.SimTime,       &s.WaterShift,    &s.CyclePhase[0],  &s.CyclePhase[1],
                                  &s.CyclePhase[2], &s.CyclePhase[3], &s.PhotonPos[0],   &s.PhotonPos[1],
                                  &s.PhotonPos[2],  &s.PhotonPos[3],  &s.OppositePos[0], &s.OppositePos[1],
                                  &s.OppositePos[2], &s.OppositePos[3]};
-  // 20 characters for the counter and at most 29 for each real ("-1.23456789012345678901e-4951,").
-  static_assert(TraceRowCapacity > 20 + 15 * 30 + 2 + 2 + 7);
+  // 20 characters for the counter and at most 29 for each real ("-1.23456789012345678901e-4951,"),
+  // two for each switch, seven for the wavelength's number and its comma, two for the end.
+  static_assert(TraceRowCapacity > 20 + 15 * 30 + 2 + 7 + 2 + 2 + 2);
   int length = std::snprintf(buffer, TraceRowCapacity, "%lld", static_cast<long long>(s.FrameCounter));
   for (const Real* value : columns) {
     buffer[length++] = ',';
@@ -29,6 +31,10 @@ int FormatTraceRow(const TSimulationState& s, char* buffer, bool options) {
     if (s.Options.WavelengthNm != 0) {
       length += std::snprintf(buffer + length, static_cast<size_t>(TraceRowCapacity - length), ",%d,%c",
                               static_cast<int>(s.Options.WavelengthNm), s.Options.Dispersive ? '1' : '0');
+    }
+    if (s.Options.SkipFree) {
+      buffer[length++] = ',';
+      buffer[length++] = '1';
     }
   }
   buffer[length++] = '\n';
@@ -47,8 +53,10 @@ TTraceStatus RunTrace(TSimulationState& state, const TSettingsControls& controls
   // A trace of another model than the window's names its options.
   const bool named = controls.Options != nullptr && *controls.Options != TModelOptions{};
   const bool wavelength = named && controls.Options->WavelengthNm != 0;
-  if (std::fprintf(out, "%s%s%s%s%s\n", TraceHeader, named ? "," : "", named ? TraceOptionsHeader : "",
-                   wavelength ? "," : "", wavelength ? TraceWavelengthHeader : "") < 0) {
+  const bool skipFree = named && controls.Options->SkipFree;
+  if (std::fprintf(out, "%s%s%s%s%s%s%s\n", TraceHeader, named ? "," : "", named ? TraceOptionsHeader : "",
+                   wavelength ? "," : "", wavelength ? TraceWavelengthHeader : "", skipFree ? "," : "",
+                   skipFree ? TraceSkipFreeHeader : "") < 0) {
     return WriteFailure();
   }
   StartScenario(state, controls, options.FirstFrame);

@@ -16,6 +16,8 @@ extern const char TraceHeader[];
 extern const char TraceOptionsHeader[];
 // ...and, after those, the wavelength's two, where one is set.
 extern const char TraceWavelengthHeader[];
+// The column a trace of the skip-free step adds after all those (always 1).
+extern const char TraceSkipFreeHeader[];
 
 // How a trace run ended: all frames run, the reader of the output gone (a
 // pipe closed), a failed write of the output, or a snapshot that could not
@@ -36,7 +38,8 @@ TTraceStatus RunTrace(const TScenarioSettings& scene, const TTraceOptions& optio
 
 // Writes one row for `state`: the frame counter the step ran with, then the
 // reals of the header, each as printf's "%.21Lg", then, when `options` is
-// set, the RefractiveIndex and 0 or 1 for relativistic molecules. Returns the
-// length written into `buffer` (which must hold TraceRowCapacity characters).
+// set, the RefractiveIndex and 0 or 1 for relativistic molecules, and 1 for
+// the skip-free step where the state's options ask for it. Returns the length
+// written into `buffer` (which must hold TraceRowCapacity characters).
 inline constexpr int TraceRowCapacity = 1024;
 int FormatTraceRow(const TSimulationState& state, char* buffer, bool options = false);

@@ -1,7 +1,7 @@
 // The address holds the scene: the inputs' texts (by the module's names for
 // them: molecules, frame-speed, water-speed; the refractive index as n, the
-// relativistic molecules as a word of their own), the step, paused, the
-// language and Present. Each word is declared once here with its type
+// relativistic molecules and the window's model as words of their own), the
+// step, paused, the language, Present and the view shown. Each word is declared once here with its type
 // and default; the page reads the address at the start, and the address
 // bar follows the page's state from then on (written here only), so that a
 // link reopens the same picture.
@@ -19,18 +19,24 @@ const WORDS = {
   large: { type: 'switch', default: null }, // Present by its former name, Large
   sheet: { type: 'text', default: null }, // a printable sheet to open: worksheet, answers or notes
   embed: { type: 'flag', default: false }, // only the views, close-ups and controls, for another site's frame
+  'view-kind': { type: 'text', default: null }, // exact: the exact views; else the classroom view
 };
 // Every input's word is of type 'text', what goes into its field as typed,
 // and named as the input, written always; but for these. `write`:
 // 'changed' only when the value is not the input's default (so that the
 // links of before stay as they were), 'on' as the bare word while the
-// value is not 0, 'set' while the field holds a value (an empty wavelength
-// is none). A switch's word goes into its field as "1" or "0".
+// value is not 0, 'off' as the bare word while it is 0, 'set' while the
+// field holds a value (an empty wavelength is none). A switch's word goes
+// into its field as "1" or "0"; an 'off' switch's the other way round, and
+// "1" when absent. A word that `needs` another input is written only while
+// that one has a value.
 const INPUT_WORDS = {
   'refractive-index': { word: 'n', type: 'text', write: 'changed' }, // n=1.333
   relativistic: { word: 'relativistic', type: 'switch', write: 'on' },
   wavelength: { word: 'wavelength', type: 'text', write: 'set' }, // wavelength=589
   dispersive: { word: 'dispersive', type: 'switch', write: 'on', needs: 'wavelength' }, // with a wavelength only
+  // The page's step is skip-free; window-model asks for the window's.
+  'skip-free': { word: 'window-model', type: 'off', write: 'off' },
 };
 const inputWord = (input) => INPUT_WORDS[input.name] ?? { word: input.name, type: 'text', write: 'always' };
 
@@ -54,6 +60,10 @@ export function words() {
   }
   for (const input of model.inputs) {
     const declared = inputWord(input);
+    if (declared.type === 'off') {
+      found[input.name] = read(declared.word, { type: 'switch', default: false }) ? '0' : '1';
+      continue;
+    }
     const text = read(declared.word, { type: declared.type, default: null });
     found[input.name] = declared.type === 'switch' && text !== null ? (text ? '1' : '0') : text;
   }
@@ -87,8 +97,8 @@ export function sceneAddress(withFrame, s = state.get()) {
     if (needs !== undefined && !s.scene.values[needs]) {
       continue;
     }
-    if (write === 'on') {
-      if (value !== 0) flags.push(word);
+    if (write === 'on' || write === 'off') {
+      if ((value !== 0) === (write === 'on')) flags.push(word);
     } else if (write === 'set') {
       if (value !== 0) params.set(word, s.scene.texts[input.name]);
     } else if (write === 'always' || value !== s.scene.defaults[input.name]) {
@@ -99,6 +109,9 @@ export function sceneAddress(withFrame, s = state.get()) {
   let text = params.toString() + flags.map((word) => '&' + word).join('');
   if (s.present) {
     text += '&present';
+  }
+  if (s.viewKind === 'exact') {
+    text += '&view-kind=exact';
   }
   const frame = s.shown === null ? -1 : s.shown.frame;
   if (s.seekTarget !== null) {
@@ -138,4 +151,4 @@ function write(s, changed = []) {
   }
 }
 
-state.subscribe(['scene', 'language', 'playing', 'seekTarget', 'shown', 'present', 'embed', 'sheet'], write);
+state.subscribe(['scene', 'language', 'playing', 'seekTarget', 'shown', 'present', 'viewKind', 'embed', 'sheet'], write);

@@ -116,7 +116,8 @@ function showFollowed(closeup) {
 
 export function draw() {
   if (started) {
-    closeups.forEach(drawOne);
+    // (The close-ups belong to the exact views.)
+    if (state.get().viewKind === 'exact') closeups.forEach(drawOne);
     closeups.forEach(showFollowed);
     graph.draw();
   }

@@ -28,11 +28,12 @@ export function sceneName(molecules, frameSpeed, water) {
 }
 
 // The name of a measurement's files, without their ending: its scene or
-// the whole list, and another n (or a wavelength) or kind of molecule than the window's.
+// the whole list, another n (or a wavelength) or kind of molecule than the
+// window's, and the window's step where it is not the page's skip-free one.
 export function measurementName(settings) {
   const index = settings.wavelength ? '-' + settings.wavelength + 'nm' : settings.windowsN ? '' : '-n' + settings.n;
   const options = index + (settings.relativistic !== 0 ? '-relativistic' : '') +
-    (settings.dispersive ? '-dispersive' : '');
+    (settings.dispersive ? '-dispersive' : '') + (settings.skipFree === 0 ? '-window-model' : '');
   return settings.all
     ? 'fizeau-m' + settings.molecules + '-f' + settings.frameSpeed + options + '-all-water-speeds'
     : sceneName(settings.molecules, settings.frameSpeed, settings.waterSpeeds[0]) + options;

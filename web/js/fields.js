@@ -28,6 +28,59 @@ function valueOf(name) {
   return input === undefined ? 0 : model.field(name).value;
 }
 
+// Materials to pick for the refractive index: [strings key of the name, n
+// in thousandths, the wavelength in nm that n is for (null: any)]. The
+// values at the yellow sodium line (589 nm) or the helium d line (587.6 nm)
+// that handbooks give; water at 20 degrees Celsius.
+const MATERIALS = [
+  ['material.vacuum', 1000, null],
+  ['material.ice', 1309, 589],
+  ['material.water', 1333, 589],
+  ['material.ethanol', 1361, 589],
+  ['material.acrylic', 1491, 589],
+  ['material.glass', 1500, null],
+  ['material.crownGlass', 1517, 587.6],
+  ['material.flintGlass', 1620, 587.6],
+  ['material.sapphire', 1768, 589],
+  ['material.diamond', 2417, 589],
+];
+const indexInput = () => model.inputs.find((input) => input.name === 'refractive-index');
+
+// The list's texts: each material with its n and wavelength, first what to do.
+function nameMaterials() {
+  const list = $('material');
+  const chosen = list.value;
+  list.textContent = '';
+  list.append(new Option(t('material.pick'), ''));
+  for (const [key, thousandths, nm] of MATERIALS) {
+    const n = decimal(String(thousandths / 1000));
+    const text = nm === null ? t('material.any', { material: t(key), n })
+      : t('material.at', { material: t(key), n, nm: decimal(String(nm)) });
+    list.append(new Option(text, String(thousandths)));
+  }
+  list.value = chosen;
+}
+
+// The material whose n the field holds, or none.
+function showMaterial() {
+  const input = indexInput();
+  const value = input === undefined ? null : String(model.field(input.name).value);
+  $('material').value = MATERIALS.some(([, thousandths]) => String(thousandths) === value) ? value : '';
+}
+
+function wireMaterials() {
+  const input = indexInput();
+  if (input === undefined) {
+    $('material').hidden = true;
+    return;
+  }
+  $('material').addEventListener('change', () => {
+    if ($('material').value === '') return;
+    const text = String(Number($('material').value) / 1000);
+    afterChange(model.editField(input.name, text), input);
+  });
+}
+
 // The fields show the module's texts (a clamp may have changed any of them).
 export function sync() {
   const wavelength = valueOf('wavelength');
@@ -63,6 +116,10 @@ export function sync() {
   // With relativistic molecules Frame Speed changes nothing, and the page says so beside it.
   const kind = model.inputs.find((input) => input.name === 'relativistic');
   $('frame-speed-relativistic').hidden = kind === undefined || model.field(kind.name).value === 0;
+  // With the window's step, photons can skip, and the page says what a skip is.
+  const step = model.inputs.find((input) => input.name === 'skip-free');
+  $('skip-free-note').hidden = step === undefined || model.field(step.name).value !== 0;
+  showMaterial();
   showLight(wavelength);
   publish();
 }
@@ -126,6 +183,9 @@ function afterChange(restarted, input) {
   }
 }
 
+// The steps of a decimal field's large step (0.01 for the refractive index).
+const DECIMAL_LARGE_STEP = 10;
+
 // Which characters typing may add, as in the window's spin edit: digits,
 // signs and the decimal point; in a decimal field "." and "," both. A
 // paste may bring anything.
@@ -161,11 +221,13 @@ function wireField(input) {
   field.addEventListener('input', () => {
     afterChange(model.editField(input.name, field.value), input);
   });
+  // A decimal field steps by 0.001, and by 0.01 with Page Up and Down or Shift.
+  const large = (event) => (decimal && (event.shiftKey || String(event.key).startsWith('Page')) ? DECIMAL_LARGE_STEP : 1);
   field.addEventListener('keydown', (event) => {
     const steps = { ArrowUp: 1, PageUp: 1, ArrowDown: -1, PageDown: -1 }[event.key];
     if (steps !== undefined) {
       event.preventDefault();
-      afterChange(model.stepField(input.name, steps), input);
+      afterChange(model.stepField(input.name, steps * large(event)), input);
     } else if (event.key === 'Enter') {
       event.preventDefault(); // refused, as in the window
     }
@@ -177,8 +239,8 @@ function wireField(input) {
     }
   });
   for (const button of document.querySelectorAll('button[data-for="' + input.name + '"]')) {
-    button.addEventListener('click', () => {
-      afterChange(model.stepField(input.name, Number(button.dataset.steps)), input);
+    button.addEventListener('click', (event) => {
+      afterChange(model.stepField(input.name, Number(button.dataset.steps) * large(event)), input);
     });
   }
 }
@@ -192,7 +254,12 @@ export function start(words) {
     }
   }
   model.start();
+  nameMaterials();
   sync();
   model.inputs.forEach(wireField);
-  onLanguage(sync);
+  wireMaterials();
+  onLanguage(() => {
+    nameMaterials();
+    sync();
+  });
 }

@@ -10,6 +10,7 @@ import * as fringes from './fringes.js';
 import * as measure from './measure.js';
 import * as model from './model.js';
 import * as offline from './offline.js';
+import * as parts from './parts.js';
 import * as playback from './playback.js';
 import * as share from './share.js';
 import * as sheets from './sheets.js';
@@ -28,6 +29,7 @@ const $ = (id) => document.getElementById(id);
 async function start() {
   const words = address.words();
   own();
+  parts.wire();
   strings.applyLanguage(strings.chooseLanguage(words.lang));
   strings.wireChooser();
   // In another site's frame (the address word embed): the views, their
@@ -36,6 +38,7 @@ async function start() {
   if (words.embed) {
     views.embed();
   }
+  views.wireViewKind(words['view-kind']);
   views.wirePresent(words.embed ? true : words.present ?? words.large);
   shortcuts.wire();
   offline.start();
@@ -66,6 +69,8 @@ async function start() {
   measure.wire();
   fringes.start();
   zeeman.start();
+  parts.update(); // (the measurement's part is there only when the module measures)
+  takeaway.follow();
   // Someone who asks for less motion gets a still first frame; Play starts it.
   const reduced = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
   playback.start(asked.frame, scene.paused || reduced || scene.sheet !== null);

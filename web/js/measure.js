@@ -23,6 +23,8 @@ const WORKERS_MAX = 4;
 const GAIN = 1.15;
 const SETTLE_MS = 500;
 const WINDOW_MS = 1500;
+// The least time between two drawings of the panel while a list is measured.
+const DRAW_MS = 500;
 
 let run = null;      // { crew, settings, results, header, started, ... } while measuring
 // The last complete measurement, { settings, results, header }, is the state's `measured`.
@@ -53,7 +55,8 @@ function stop() {
 
 // How many workers measure side by side: two to begin with, then one more
 // while that makes the crew faster (a browser may report more processors
-// than the machine gives it), never more than there are water speeds
+// than the machine gives it) and the rest of the list is long enough to pay
+// for a worker's start-up, never more than there are water speeds
 // (each water speed is a run of its own, so the list's numbers do not
 // depend on how it is shared).
 function growCrew(current, order) {
@@ -73,6 +76,8 @@ function growCrew(current, order) {
     if (before !== null && rate < before * GAIN) {
       crew.workers[crew.workers.length - 1].retired = true; // done after the water speed it has
       current.onReport = null;
+    } else if (!worthAnother(current, now)) {
+      current.onReport = null;
     } else if (crew.workers.length >= WORKERS_MAX || current.next >= current.settings.waterSpeeds.length) {
       current.onReport = null;
     } else {
@@ -82,6 +87,16 @@ function growCrew(current, order) {
       from = null;
     }
   };
+}
+
+// Whether another worker would still pay for its start-up: unknown at
+// first; once water speeds are done, while the rest at the crew's pace
+// takes longer than two start-ups of a worker.
+function worthAnother(current, now) {
+  if (current.done === 0 || current.startup === null) return true;
+  const left = current.settings.waterSpeeds.length - current.done;
+  const perSecond = (current.done * 1000) / (now - current.started);
+  return (left / perSecond) * 1000 > 2 * current.startup;
 }
 
 // Measures the scene as the fields give it, at one water speed or the list.
@@ -98,6 +113,7 @@ export function start(all) {
     // Light of a wavelength in real water (0: none) and dispersive molecules (with one only).
     wavelength: inputs.wavelength ?? 0,
     dispersive: inputs.wavelength ? inputs.dispersive ?? 0 : 0,
+    skipFree: inputs['skip-free'] ?? 0,
     all,
   };
   // n as its field writes it ("1.333", with a wavelength water's "1.3334"),
@@ -122,9 +138,11 @@ export function start(all) {
     .sort((a, b) => settings.waterSpeeds[b] - settings.waterSpeeds[a] || a - b);
   // running: the index of each water speed being measured -> the fraction done.
   // reports: the workers' progress reports so far.
-  // plot: the drag plot of the results so far (Measure all), as the module composes it.
+  // plot: the drag plot of the results so far (Measure all), as the module composes it;
+  // startup: the longest a worker took to be ready (ms), once one is;
+  // drawing: whether the panel is to be drawn soon; drawn: when it last was.
   const current = { crew, settings, results: [], plot: null, header: '', next: 0, done: 0, running: new Map(),
-    started: performance.now(), reports: 0, onReport: null };
+    started: performance.now(), reports: 0, onReport: null, startup: null, drawing: false, drawn: 0 };
   run = current;
   setMeasuring(true);
   showProgress(current);
@@ -133,47 +151,58 @@ export function start(all) {
 }
 
 // Hands `worker` one water speed after the other until the list is done.
+// The skip-free step measures a water speed in a moment: the worker then
+// has the next one already while the page draws, so that it never waits
+// for the page (the window's step takes long enough to hand them one by
+// one, which shares the list's end fairly).
 function share(current, worker, order) {
   const { settings } = current;
   const count = settings.waterSpeeds.length;
-  let index = -1; // the water speed this worker measures
+  const born = performance.now();
+  const ahead = settings.skipFree ? 2 : 1;
+  const queue = []; // the water speeds handed to this worker, the one it measures first
+  let index = -1;
   const next = () => {
-    if (current.next < count && !worker.retired) {
-      index = order[current.next++];
-      current.running.set(index, 0);
+    while (queue.length < ahead && current.next < count && !worker.retired) {
+      const handed = order[current.next++];
+      queue.push(handed);
       worker.postMessage({ molecules: settings.molecules, frameSpeed: settings.frameSpeed,
-        waterSpeed: settings.waterSpeeds[index], thousandths: settings.thousandths, relativistic: settings.relativistic,
-        wavelength: settings.wavelength, dispersive: settings.dispersive });
+        waterSpeed: settings.waterSpeeds[handed], thousandths: settings.thousandths, relativistic: settings.relativistic,
+        wavelength: settings.wavelength, dispersive: settings.dispersive, skipFree: settings.skipFree });
     }
+    if (queue.length > 0 && !current.running.has(queue[0])) current.running.set(queue[0], 0);
   };
   worker.onmessage = (event) => {
     if (run !== current) return;
     const data = event.data;
     if (data.progress !== undefined) {
-      current.running.set(index, data.progress);
+      current.running.set(queue[0], data.progress);
       current.reports += 1;
       if (current.onReport !== null) current.onReport();
       showProgress(current);
     } else if (data.header !== undefined) {
       current.header = data.header;
+      current.startup = Math.max(current.startup ?? 0, performance.now() - born);
     } else if (data.result !== undefined) {
+      index = queue.shift();
       // The results stand in the list's order, whichever worker is done first:
       // { index, water, thousandths, kind, csv, rows, fringeCoefficient, record } (model.js's measureWater).
       const { waterSpeed, thousandths, kind, csv, rows, fringeCoefficient, record } = data.result;
       const result = { index, water: waterSpeed, thousandths, kind, csv, rows, fringeCoefficient, record };
       const at = current.results.findIndex((other) => other.index > index);
       current.results.splice(at < 0 ? current.results.length : at, 0, result);
-      if (settings.all) {
-        current.plot = model.dragPlot(settings, current.results.map((other) => other.record));
-      }
       current.running.delete(index);
       current.done += 1;
-      show(current);
-      showProgress(current);
       if (current.done === count) {
+        composePlot(current);
+        show(current);
+        showProgress(current);
         finish(current);
       } else {
+        // The worker's next water speed first; the panel at the next refresh,
+        // once for all the results that came by then.
         next();
+        drawSoon(current);
       }
     } else if (data.error !== undefined) {
       failed(data.error);
@@ -184,6 +213,31 @@ function share(current, worker, order) {
     if (run === current) failed(event.message || 'the worker stopped');
   };
   next();
+}
+
+// The panel drawn at a refresh at least DRAW_MS after its last drawing
+// (a busy page would draw little else while the list is measured).
+function drawSoon(current) {
+  if (current.drawing) return;
+  current.drawing = true;
+  const wait = Math.max(0, current.drawn + DRAW_MS - performance.now());
+  setTimeout(() => requestAnimationFrame(() => {
+    current.drawing = false;
+    current.drawn = performance.now();
+    if (run === current) {
+      composePlot(current);
+      show(current);
+      showProgress(current);
+    }
+  }), wait);
+}
+
+// The drag plot of the results so far (Measure all), as the module composes
+// it: once for each drawing of the panel, not for each result.
+function composePlot(current) {
+  if (current.settings.all) {
+    current.plot = model.dragPlot(current.settings, current.results.map((other) => other.record));
+  }
 }
 
 function finish(current) {

@@ -60,8 +60,8 @@ export async function load() {
 // The worker's own code: its copy of the module, from the compiled module
 // its first message brings, so the animation's model is never touched;
 // then one water speed per message ({ molecules, frameSpeed, waterSpeed,
-// thousandths, relativistic, wavelength, dispersive }), each result told to
-// the page: the CSV's header first, then { progress } now and then and { result } (the
+// thousandths, relativistic, wavelength, dispersive, skipFree }), each
+// result told to the page: the CSV's header first, then { progress } now and then and { result } (the
 // module's measureWater, its record for dragPlot too), or { error }.
 function measureWorker() {
   let ready = null;
@@ -85,7 +85,7 @@ function measureWorker() {
 
 // `count` new workers that measure, the page posting each jobs of {
 // molecules, frameSpeed, waterSpeed, thousandths, relativistic, wavelength
-// (nm, 0 for none), dispersive } (each answers as measureWorker says):
+// (nm, 0 for none), dispersive, skipFree } (each answers as measureWorker says):
 // { workers, add, end }, add() starting one more (returned), end() ending
 // them all.
 // A page opened from its folder may start a worker from no file, so their
@@ -133,7 +133,8 @@ export const stepField = (name, steps) => M.stepField(name, steps);
 export const field = (name) => M.field(name);
 // The scene as the model runs it: { molecules, frameSpeed, waterSpeed,
 // thousandths, n (its text; water's at a wavelength), relativistic,
-// wavelength (nm, 0 none), dispersive, frame (the step shown, -1 none) }.
+// wavelength (nm, 0 none), dispersive, skipFree, frame (the step shown, -1
+// none) }.
 export const scene = () => M.scene();
 // Runs up to `count` frames, the last drawn, or none drawn; returns the frames that stepped.
 export const runFrames = (count) => M.runFrames(count);
@@ -152,6 +153,12 @@ export const viewPixels = (view) => clamped(M.viewPixels(view));
 // view's own) with no photon or molecule lost, as RGBA bytes valid until
 // the next call; any other size is an error.
 export const reducedPixels = (view, width, height) => clamped(M.reducedPixels(view, width, height));
+// The scene at the step shown as the classroom view draws it: { ring,
+// restRing, spacing, molecules (0: nothing shown), upper, lower (each view's
+// molecule positions), tracks: [{ position, held, trail: [positions of the
+// last steps, oldest first] }] for tracks 1..4 }, positions in pixels along
+// the ring, the lists arrays of their own.
+export const classroom = () => M.classroom();
 // The four tracks: [{ track, view (1 upper, 2 lower), row (of its dashes),
 // light (+1 toward larger x, -1 toward smaller), water (likewise),
 // withWater }], the model's own table.
@@ -213,7 +220,7 @@ export const historical = () => M.historical();
 // The drag plot of a measurement's water speeds, as fizeau-trace --measure
 // --plot draws it, in the plot's own units (x water speed in percent, y
 // u/c): settings { molecules, frameSpeed, thousandths, relativistic,
-// wavelength, dispersive },
+// wavelength, dispersive, skipFree },
 // records the results' records in the list's order. Plain data: title,
 // subtitle, note, axes x and y, bands, curves, points and the legend,
 // each text by the page's strings key with its values (the module's

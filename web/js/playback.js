@@ -39,9 +39,25 @@ function namePaces() {
         : t('speed.n', { count: option.value });
     }
   }
+  fitPaceList();
+}
+
+// The pace list at least as wide as the words of the pace chosen, with
+// room for its arrow, in ems of its text (a phone's control bar shares a
+// row with it, and Present changes the text's size).
+function fitPaceList() {
+  const list = $('speed');
+  const style = getComputedStyle(list);
+  const size = parseFloat(style.fontSize);
+  const measure = document.createElement('canvas').getContext('2d');
+  measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  const words = measure.measureText(list.selectedOptions[0]?.textContent.trim() ?? '').width;
+  const room = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight) + 2 * size;
+  list.style.minWidth = ((words + room) / size).toFixed(3) + 'em';
 }
 
 function readPace() {
+  fitPaceList();
   const value = $('speed').value;
   if (value === 'max') {
     pace = 'max';
@@ -71,6 +87,7 @@ const playing = () => state.get().playing;
 function setPlaying(value) {
   state.set({ playing: value });
   $('play').textContent = t(value ? 'pause' : 'play');
+  $('play').dataset.playing = String(value); // (its picture on a phone)
   $('step').disabled = value || seek !== null;
   $('step-back').disabled = value || seek !== null;
   views.describe();

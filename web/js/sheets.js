@@ -8,10 +8,10 @@
 // moving apparatus, light that nothing holds (n = 1), or the drag.
 import { say } from './access.js';
 import { sceneAddress } from './address.js';
+import { paperPicture } from './classroom.js';
 import * as lesson from './lesson.js';
 import * as measure from './measure.js';
 import * as model from './model.js';
-import { labelledPicture } from './pictures.js';
 import * as playback from './playback.js';
 import { qrCanvas } from './share.js';
 import * as state from './state.js';
@@ -80,7 +80,8 @@ function scene() {
 // panel's last measurement when it is of this scene; else null.
 function measuredRows(s) {
   const { measured } = state.get();
-  if (measured === null || measured.settings.molecules !== s.molecules || measured.settings.frameSpeed !== s.frame) {
+  if (measured === null || measured.settings.molecules !== s.molecules || measured.settings.frameSpeed !== s.frame ||
+      measured.settings.skipFree !== (state.get().scene.values['skip-free'] ?? 0)) {
     return null;
   }
   // (With a wavelength its n is real water's there, the same in both.)
@@ -114,11 +115,18 @@ function header(kind, s) {
   return box;
 }
 
+// The classroom view of the step, drawn for paper (the exact pixels are
+// "Save picture"'s): as wide as the sheet, three pixels to each of its CSS
+// pixels, about 290 per inch on A4 or Letter; with its key under it.
+const SHEET_PICTURE_WIDTH = 680;
+const SHEET_PICTURE_RATIO = 3;
+
 function picture(s) {
-  const canvas = labelledPicture();
+  const canvas = paperPicture(SHEET_PICTURE_WIDTH, SHEET_PICTURE_RATIO);
   const figure = element('figure', { className: 'sheet-picture' });
   if (canvas !== null) {
-    figure.append(element('img', { src: canvas.toDataURL('image/png'), alt: t('sheet.pictureAlt', { step: s.step }) }));
+    figure.append(element('img', { src: canvas.toDataURL('image/png'), alt: t('sheet.pictureAlt', { step: s.step }) }),
+      element('figcaption', { html: 'classroom.key' }));
   }
   return figure;
 }

@@ -60,6 +60,9 @@ function onShortcut(event) {
   } else if (key === 'f' && views.presenting()) {
     event.preventDefault();
     views.toggleFullScreen();
+  } else if (key === 'v') {
+    event.preventDefault();
+    views.setViewKind(views.classroomShown() ? 'exact' : 'classroom', true);
   } else if (Object.hasOwn(PLAYBACK_KEYS, key) && !$('play').disabled) {
     // (Play is enabled once the model runs.)
     event.preventDefault();

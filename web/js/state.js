@@ -18,6 +18,7 @@ const state = {
   // every picture, so that its subscribers hear each one.
   shown: null,
   present: false,
+  viewKind: 'classroom', // the view shown: the classroom view or the exact views ('exact')
   embed: false, // the page in another site's frame
   sheet: null, // the printable sheet open: worksheet, answers or notes; or null
   tracks: [1, 3], // the tracks the upper and lower close-ups follow

@@ -72,6 +72,23 @@ function savePlot() {
   savePng(canvas, name, ['teach.plotSaved', { file: name }]);
 }
 
+// The buttons that need a measurement are disabled until there is one,
+// with the reason beside them (the panel's Download data too).
+export function follow() {
+  const show = ({ measured }) => {
+    const any = measured !== null;
+    const all = any && measured.settings.all;
+    $('save-plot').disabled = !all;
+    $('save-plot-needs').hidden = all;
+    $('download-pupil-data').disabled = !any;
+    $('pupil-data-needs').hidden = any;
+    $('measure-from-teachers').hidden = all;
+    $('download-data-needs').hidden = any;
+  };
+  show(state.get());
+  state.subscribe(['measured'], show);
+}
+
 export function wire() {
   $('save-picture').addEventListener('click', savePicture);
   $('save-labelled').addEventListener('click', saveLabelled);

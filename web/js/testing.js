@@ -3,6 +3,7 @@
 // with what the page shows, and which the page does not show itself.
 import * as address from './address.js';
 import * as charts from './charts.js';
+import * as classroom from './classroom.js';
 import * as graph from './graph.js';
 import * as model from './model.js';
 import * as share from './share.js';
@@ -30,6 +31,9 @@ Object.defineProperty(self, 'fizeauTest', {
     trackColours: () => [...charts.TRACK_COLOURS],
     // The drag plot of the last complete measurement as the module composed it (null: none).
     measuredPlot: () => state.get().measured?.plot ?? null,
+    // What the classroom view's canvas shows: the places and sizes it drew
+    // (CSS pixels from the canvas's top left corner) and its pixels per CSS pixel.
+    classroomShown: () => classroom.shown(),
     // Another instance of the module, for the benchmark's frames without the page.
     newInstance: () => model.newInstance(),
   }),

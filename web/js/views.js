@@ -7,13 +7,17 @@
 // projector or a whiteboard) makes the views, their close-ups and the
 // control bar fill the first screen, at the largest whole scale that lets
 // them all fit, and offers the browser's full screen. The step and time
-// readouts follow the state's picture shown.
+// readouts follow the state's picture shown. The classroom view
+// (classroom.js), the page's default, draws the same step for a room
+// instead; the radio group view-kind (and the address word of that name)
+// switches between the two, and Present fills the screen with the one shown.
 import { say } from './access.js';
+import * as classroom from './classroom.js';
 import * as closeups from './closeups.js';
 import { fitSoon, onFit } from './layout.js';
 import * as model from './model.js';
 import * as state from './state.js';
-import { onLanguage, readStored, store, t } from './strings.js';
+import { fixed, onLanguage, readStored, store, t } from './strings.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -37,6 +41,9 @@ const sizes = { 1: { width: 918, height: 86 }, 2: { width: 918, height: 86 } };
 const shown = { 1: { scale: 1, width: 918, height: 86 }, 2: { scale: 1, width: 918, height: 86 } };
 let ready = false; // whether the module shows pictures
 
+// Whether the classroom view is the one shown.
+export const classroomShown = () => state.get().viewKind === 'classroom';
+
 // Shows what the module drew since the last look, with the readouts and close-ups.
 export function present() {
   const changed = [];
@@ -54,7 +61,9 @@ export function present() {
     size.height = height;
   }
   ready = true;
-  if (resized) {
+  if (classroomShown()) {
+    classroom.draw(true);
+  } else if (resized) {
     fit(); // draws both
   } else {
     changed.forEach(draw);
@@ -69,7 +78,7 @@ export function present() {
 // The step and time readouts, of the picture shown.
 state.subscribe(['shown'], ({ shown }) => {
   $('frame').textContent = shown.frame < 0 ? '\u2013' : String(shown.frame);
-  $('time').textContent = shown.frame < 0 ? '\u2013' : shown.time.toFixed(4);
+  $('time').textContent = shown.frame < 0 ? '\u2013' : fixed(shown.time, 4);
 });
 
 // Puts view `view`'s picture on its canvas as it is shown: its own pixels,
@@ -109,6 +118,9 @@ export function describe() {
       : t('viewAt', { view: t(id), frame, scene: t(scene, values) });
     $(id).setAttribute('aria-label', text);
   }
+  const words = { molecules: inputs.molecules, water: inputs['water-speed'], frameSpeed: inputs['frame-speed'] };
+  $('classroom').setAttribute('aria-label', frame < 0 ? t('noMolecules')
+    : playing ? t('classroom.playing', words) : t('classroom.at', { ...words, frame }));
 }
 
 // -- The size on the screen -------------------------------------------------
@@ -198,9 +210,9 @@ function largestScale(space, ratio) {
 
 // Whether the views, close-ups and control bar are all inside the window
 // when it shows the top of the page.
-function firstScreenHoldsAll() {
+function firstScreenHoldsAll(ids = ['upper', 'lower', 'closeup-upper', 'closeup-lower', 'controls']) {
   const root = document.documentElement;
-  for (const id of ['upper', 'lower', 'closeup-upper', 'closeup-lower', 'controls']) {
+  for (const id of ids) {
     const box = $(id).getBoundingClientRect();
     if (box.bottom + window.scrollY > root.clientHeight + 0.5 || box.right + window.scrollX > root.clientWidth + 0.5) {
       return false;
@@ -217,12 +229,56 @@ function setLevel(level) {
   }
 }
 
+// The classroom view as wide as its place, or with Present as wide as the
+// screen lets it be with the control bar in the first screen, and as
+// high as the rest of that screen (up to half again its own height).
+function fitClassroom(ratio) {
+  const canvas = $('classroom');
+  const place = () => canvas.parentElement.clientWidth;
+  unplace(canvas);
+  if (!presenting()) {
+    setLevel('');
+    classroom.size(place());
+    placeOnDevicePixels(canvas, ratio);
+    return;
+  }
+  const ids = ['classroom', 'controls'];
+  // Where the first screen's content ends: the control bar, or in an embed the page itself.
+  const bottom = () => (embedded() ? document.querySelector('main') : $('controls')).getBoundingClientRect().bottom +
+    window.scrollY;
+  const room = () => document.documentElement.clientHeight - 0.5;
+  for (const level of PRESENT_LEVELS) {
+    setLevel(level);
+    classroom.size(place());
+    if (firstScreenHoldsAll(ids)) break;
+  }
+  // Narrower, in proportion, until the bar is in the first screen.
+  for (let i = 0; i < 4 && bottom() > room(); i++) {
+    const height = canvas.getBoundingClientRect().height;
+    const wanted = height - (bottom() - room());
+    const across = canvas.getBoundingClientRect().width;
+    classroom.size(Math.max(160, Math.floor((across * Math.max(wanted, 1)) / height)));
+  }
+  // The rest of the first screen for the rows, up to half again their height.
+  const spare = room() - bottom();
+  if (spare > 1) {
+    const natural = classroom.naturalHeight(canvas.getBoundingClientRect().width);
+    const height = canvas.getBoundingClientRect().height;
+    classroom.size(canvas.getBoundingClientRect().width, Math.min(natural * 1.5, Math.floor(height + spare)));
+  }
+  placeOnDevicePixels(canvas, ratio);
+}
+
 // Sizes the views for the screen as it is now: without Present the
 // largest whole scale up to the page's own (twice on a wide screen, and
 // grown with the browser's zoom), with Present the largest that lets the
 // first screen hold the views, close-ups and control bar.
 export function fit() {
   const ratio = window.devicePixelRatio || 1;
+  if (classroomShown()) {
+    fitClassroom(ratio);
+    return;
+  }
   if (!presenting()) {
     setLevel('');
     const space = room();
@@ -316,6 +372,28 @@ export function wirePresent(asked) {
 
 // The views' words are said again in another language.
 onLanguage(describe);
+
+// The view shown: 'classroom' or 'exact'; `chosen`: the reader's own
+// choice, said. (The exact views are drawn again when shown.)
+export function setViewKind(kind, chosen) {
+  const value = kind === 'exact' ? 'exact' : 'classroom';
+  state.set({ viewKind: value });
+  document.documentElement.classList.toggle('exact-view', value === 'exact');
+  $('view-kind-' + value).checked = true;
+  fit();
+  closeups.draw();
+  if (chosen) {
+    say([value === 'exact' ? 'viewKind.exactOn' : 'viewKind.classroomOn']);
+  }
+}
+
+// The view the address asks for (null: the classroom view); it works before the model.
+export function wireViewKind(asked) {
+  setViewKind(asked, false);
+  for (const radio of document.querySelectorAll('input[name="view-kind"]')) {
+    radio.addEventListener('change', () => setViewKind(radio.value, true));
+  }
+}
 
 // The page as an embed: only what the frame shows (the style sheet's html.embed).
 export function embed() {
