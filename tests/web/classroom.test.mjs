@@ -207,9 +207,11 @@ describe('a teacher\'s way through the page', () => {
     await openScene('paused&lang=en&present=0', 0, { width: 390, height: 844 });
     const names = await page.$$eval('#page-parts a', (links) => links.filter((a) => a.offsetParent !== null)
       .map((a) => a.textContent));
-    assert.deepEqual(names, ['Animation', 'Settings', 'Explanation', ...(measureLayer ? ['Measure'] : []), 'For teachers']);
+    assert.deepEqual(names, ['Animation', 'Settings', 'Explanation', ...(measureLayer ? ['Measure', 'Fringes'] : []),
+      'For teachers']);
     assert.equal(await page.$eval('#explain', (details) => details.open), false);
-    for (const [name, target] of [['Explanation', 'explain-toggle'], ['For teachers', 'for-teachers'], ['Settings', 'scene-settings']]) {
+    for (const [name, target] of [['Explanation', 'explain-toggle'], ['For teachers', 'for-teachers'], ['Settings', 'scene-settings'],
+      ...(measureLayer ? [['Fringes', 'fringes']] : [])]) {
       await page.evaluate(() => window.scrollTo(0, 0));
       await page.evaluate((text) => [...document.querySelectorAll('#page-parts a')].find((a) => a.textContent === text).focus(), name);
       await page.keyboard.press('Enter');

@@ -278,7 +278,7 @@ function fringeQuestion(answers, model, decimal) {
     observed: values.observed, ownFresnel: decimal(fizeau.fresnel.text), ownFull: decimal(fizeau.fullDrag.text),
     lorentzK: decimal(shifts.lorentz.k.text), lorentz: decimal(shifts.lorentz.reversal.text) }) : null;
   return [{ heading: 2, text: text('sheet.fringesHeading') }, { paragraph: text('sheet.fringesFormula'), html: true },
-    { questions: [{ text: text('sheet.fringesQuestion', values), room: 4, answer }], start: 7 }];
+    { questions: [{ text: text('sheet.fringesQuestion', values), room: 2, answer }], start: 7 }];
 }
 
 // The teacher notes.
