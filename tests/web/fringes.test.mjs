@@ -170,9 +170,10 @@ describe('Fizeau\'s fringes', { skip: !measureLayer && 'the source has no measur
     const { rows, caption } = await readTable(page);
     const k = number(rows.model.k);
     assert.ok(Math.abs(k / number(rows.lorentz.k) - 1) < 0.01, `${k} against ${rows.lorentz.k}`);
-    // The views' pair estimates of the command line's measurement, averaged.
+    // The views' pair estimates of the command line's measurement (the
+    // page's step, skip-free), averaged.
     const csv = traceMeasure(['--csv', '--molecules', '4', '--frame-speed', '0', '--water-speeds', '1',
-      '--wavelength', '526', '--dispersive']).trim().split('\n');
+      '--wavelength', '526', '--dispersive', '--skip-free']).trim().split('\n');
     const names = csv[0].split(',');
     const pairs = csv.slice(1).map((line) => Number(line.split(',')[names.indexOf('pair_coefficient')]));
     assert.equal(rows.model.k, ((pairs[0] + pairs[2]) / 2).toFixed(4));
@@ -244,7 +245,7 @@ describe('a wavelength and dispersive molecules', { skip: !measureLayer && 'the 
     const name = await downloaded();
     assert.equal(name, 'fizeau-m4-f0-w10-589nm-dispersive.csv');
     assert.equal(readFileSync(join(dir, name), 'utf8'), traceMeasure(['--csv', '--molecules', '4', '--frame-speed', '0',
-      '--water-speeds', '10', '--wavelength', '589', '--dispersive']));
+      '--water-speeds', '10', '--wavelength', '589', '--dispersive', '--skip-free']));
 
     // The answer key takes that measurement (its n is the wavelength's), and
     // its last question is Fizeau's own apparatus, answered by the module.

@@ -31,7 +31,7 @@ const view = {
   chosen: 0,        // which of them the fields started from
   numbers: null,    // { length, speed, wavelength } the fringes use
   shifts: null,     // the module's fringeShifts for them
-  measured: null,   // { k: { text, value }, wavelength, dispersive, molecules, relativistic } of the last measurement, or null
+  measured: null,   // { k: { text, value }, wavelength, dispersive, molecules, relativistic, skipFree } of the last measurement, or null
   measuring: null,  // the running measurement's workers
   flow: 0,          // the water: 0 still, +1 one way, -1 reversed
   shown: 0,         // where the fringes stand now, in fringes from their place in still water
@@ -72,7 +72,8 @@ function measurementHolds() {
   if (m === null || view.numbers === null) return false;
   const { scene } = state.get();
   return m.wavelength === view.numbers.wavelength && m.dispersive === ($('fringe-dispersive').checked ? 1 : 0) &&
-    m.molecules === scene.values.molecules && m.relativistic === scene.values.relativistic;
+    m.molecules === scene.values.molecules && m.relativistic === scene.values.relativistic &&
+    m.skipFree === (scene.values['skip-free'] ?? 0);
 }
 
 // -- The fields ------------------------------------------------------------
@@ -344,14 +345,15 @@ function reverse() {
 // -- The model's k -----------------------------------------------------------
 
 // Measures the model's drag coefficient at the fringes' wavelength, with
-// the scene's molecules (count and kind) and, as the box says, dispersive
-// ones, the apparatus at rest and the water at MODEL_WATER % of c.
+// the scene's molecules (count and kind) and step and, as the box says,
+// dispersive ones, the apparatus at rest and the water at MODEL_WATER % of c.
 function measureModel() {
   if (view.measuring !== null) return;
   const { scene } = state.get();
   const settings = { molecules: scene.values.molecules, frameSpeed: 0, waterSpeed: MODEL_WATER,
     thousandths: scene.values['refractive-index'], relativistic: scene.values.relativistic,
-    wavelength: view.numbers.wavelength, dispersive: $('fringe-dispersive').checked ? 1 : 0 };
+    wavelength: view.numbers.wavelength, dispersive: $('fringe-dispersive').checked ? 1 : 0,
+    skipFree: scene.values['skip-free'] ?? 0 };
   if (settings.molecules < 1) {
     say('measureNoMolecules');
     return;
@@ -385,7 +387,8 @@ function measureModel() {
         say('fringes.noCleanView');
       } else {
         view.measured = { k, wavelength: settings.wavelength,
-          dispersive: settings.dispersive, molecules: settings.molecules, relativistic: settings.relativistic };
+          dispersive: settings.dispersive, molecules: settings.molecules, relativistic: settings.relativistic,
+          skipFree: settings.skipFree };
         say('fringes.measuredModel', { k: decimal(k.text) });
       }
       update();

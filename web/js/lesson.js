@@ -255,9 +255,9 @@ export function worksheet(s, rows, model, decimal) {
   }
   blocks.push(...workOut(s, kind, tracks, rows, model, decimal));
   blocks.push({ heading: 2, text: text('sheet.explain') },
-    { questions: [ask(`sheet.${kind}.e1`, 3), ask(`sheet.${kind}.e2`, 2)], start: 3 });
+    { questions: [ask(`sheet.${kind}.e1`, 2), ask(`sheet.${kind}.e2`, 2)], start: 3 });
   blocks.push({ heading: 2, text: text('sheet.more') }, { questions: [
-    { text: text('sheet.plot'), room: 2, answer: rows === null ? null : plotAnswer(s, model, decimal) },
+    { text: text('sheet.plot'), room: 1, answer: rows === null ? null : plotAnswer(s, model, decimal) },
     { text: text('sheet.history', history), room: 2, answer: rows === null ? null : text('answer.history', history) },
   ], start: 5 });
   blocks.push(...fringeQuestion(rows !== null, model, decimal));
@@ -278,7 +278,7 @@ function fringeQuestion(answers, model, decimal) {
     observed: values.observed, ownFresnel: decimal(fizeau.fresnel.text), ownFull: decimal(fizeau.fullDrag.text),
     lorentzK: decimal(shifts.lorentz.k.text), lorentz: decimal(shifts.lorentz.reversal.text) }) : null;
   return [{ heading: 2, text: text('sheet.fringesHeading') }, { paragraph: text('sheet.fringesFormula'), html: true },
-    { questions: [{ text: text('sheet.fringesQuestion', values), room: 2, answer }], start: 7 }];
+    { questions: [{ text: text('sheet.fringesQuestion', values), room: 1, answer }], start: 7 }];
 }
 
 // The teacher notes.

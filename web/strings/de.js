@@ -552,7 +552,7 @@
   'fringes.moveAs': 'Streifen wandern nach',
   'fringes.option.fullDrag': 'voller Mitführung',
   'fringes.option.fresnel': 'Fresnel',
-  'fringes.option.lorentz': 'Fresnel mit Lorentz\u2019 Term',
+  'fringes.option.lorentz': 'Fresnel + Lorentz',
   'fringes.option.model': 'dem Modell, gemessen',
   'fringes.option.observed': 'der Beobachtung',
   'fringes.saidStill': 'Das Wasser steht still: Die Streifen kehren zum Fadenkreuz zurück.',

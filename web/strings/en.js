@@ -556,7 +556,7 @@
   'fringes.moveAs': 'Fringes move as',
   'fringes.option.fullDrag': 'full drag',
   'fringes.option.fresnel': 'Fresnel',
-  'fringes.option.lorentz': 'Fresnel with Lorentz\u2019s term',
+  'fringes.option.lorentz': 'Fresnel + Lorentz',
   'fringes.option.model': 'the model as measured',
   'fringes.option.observed': 'observed',
   'fringes.saidStill': 'The water stands still: the fringes go back to the cross-hair.',

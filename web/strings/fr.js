@@ -552,7 +552,7 @@
   'fringes.moveAs': 'Les franges bougent selon',
   'fringes.option.fullDrag': 'l\u2019entraînement total',
   'fringes.option.fresnel': 'Fresnel',
-  'fringes.option.lorentz': 'Fresnel avec le terme de Lorentz',
+  'fringes.option.lorentz': 'Fresnel + Lorentz',
   'fringes.option.model': 'le modèle, mesuré',
   'fringes.option.observed': 'l\u2019observation',
   'fringes.saidStill': 'L\u2019eau est immobile\u00a0: les franges reviennent au réticule.',
