@@ -372,7 +372,8 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
     assert.equal(readFileSync(join(dir, name), 'utf8'),
       trace(['--measure', '--csv', '--molecules', '99', '--frame-speed', '0', '--refractive-index', '1.333', '--skip-free']));
     const legend = await page.$eval('#measure-plot', (canvas) => canvas.labels.map((label) => label.text));
-    for (const line of ['Michelson and Morley 1886, water:', 'k = 0.434 ± 0.02']) {
+    for (const line of ['Michelson and Morley 1886, water:', 'k = 0.434 ± 0.02, measured with slow water,',
+      'so drawn at the left edge only']) {
       assert.ok(legend.includes(line), legend.join(' | '));
     }
     // The plot is the module's (fizeau-trace --plot's): each of its texts in English is the module's English.

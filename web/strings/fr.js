@@ -242,7 +242,7 @@
   'plot.fresnel': 'Fresnel\u00a0: c/n \u00b1 w (1 \u2212 1/n\u00b2)',
   'plot.relativistic': 'relativiste\u00a0: (c/n \u00b1 w) / (1 \u00b1 w/(n c))',
   'plot.fullDrag': 'entraînement total\u00a0: c/n \u00b1 w',
-  'plot.historical': '{experiment} {year}, {medium}\u00a0:\nk = {k} \u00b1 {error}',
+  'plot.historical': '{experiment} {year}, {medium}\u00a0:\nk = {k} \u00b1 {error}, mesuré avec une eau lente,\ndonc tracé au bord gauche seulement',
   'plot.note': 'branche du haut\u00a0: lumière avec l\u2019eau\nbranche du bas\u00a0: contre l\u2019eau\nn = {n}',
   'medium.water': 'eau',
 
@@ -549,7 +549,7 @@
   'fringes.start': 'Faire couler l\u2019eau',
   'fringes.stop': 'Arrêter le courant',
   'fringes.reverse': 'Inverser le courant',
-  'fringes.moveAs': 'Les franges bougent selon',
+  'fringes.moveAs': 'Franges selon',
   'fringes.option.fullDrag': 'l\u2019entraînement total',
   'fringes.option.fresnel': 'Fresnel',
   'fringes.option.lorentz': 'Fresnel + Lorentz',
