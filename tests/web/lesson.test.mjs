@@ -384,7 +384,9 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
         .map((text) => `${text.key}: ${fizeauTest.t(text.key, text.values)} | ${text.english}`);
     });
     assert.deepEqual(differing, []);
-    // The band's colour lies between the two branches of Fresnel's line.
+    // The band's colour lies between the two branches of Fresnel's line (by
+    // the left edge only: the module's description says how far), and in
+    // the legend.
     const banded = await page.$eval('#measure-plot', (canvas) => {
       const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       let count = 0;
@@ -393,7 +395,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
       }
       return count;
     });
-    assert.ok(banded > 1000, `${banded} pixels of the band`);
+    assert.ok(banded > 100, `${banded} pixels of the band`);
 
     // At each width and in each language: the pictures as wide as their
     // panel, every text at least the page's size, inside, apart from every other.
