@@ -43,8 +43,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 22> Template
     {"plot.fresnel", "Fresnel: c/n \u00b1 w (1 \u2212 1/n\u00b2)"},
     {"plot.relativistic", "relativistic: (c/n \u00b1 w) / (1 \u00b1 w/(n c))"},
     {"plot.fullDrag", "full drag: c/n \u00b1 w"},
-    {"plot.historical",
-     "{experiment} {year}, {medium}:\nk = {k} \u00b1 {error}, measured with slow water,\nso drawn at the left edge only"},
+    {"plot.historical", "{experiment} {year}, {medium}:\nk = {k} \u00b1 {error}"},
     {"plot.note", "upper branch: light with the water\nlower branch: against it\nn = {n}"},
 }};
 
@@ -163,12 +162,6 @@ TPlotText Subtitle(const TMeasureSettings& settings, int ambiguous) {
 }
 
 // Water speeds in percent at which the curves are drawn: 0 to 99 in quarters.
-// How far along the water speeds a historical coefficient's band reaches
-// (percent of c): it was measured with water at some 3e-8 c, so it stands
-// by the left edge, where the plot's water is slowest, not across speeds it
-// was never measured at.
-constexpr double HistoricalBandPercent = 5;
-
 std::vector<double> CurvePercents() {
   std::vector<double> percents;
   for (int quarter = 0; quarter <= 99 * 4; ++quarter) {
@@ -276,7 +269,7 @@ TDragPlot ComposeDragPlot(const TMeasureSettings& settings, const std::vector<TW
           for (const bool upper : {false, true}) {
             const Real k = measurement.Value + (upper ? error : -error);
             std::vector<TPlotPointXY> points;
-            for (const double percent : {0.0, HistoricalBandPercent}) {
+            for (const double percent : {0.0, 99.0}) {
               const Real w = sense * static_cast<Real>(percent) / 100 * c;
               points.push_back({percent, static_cast<double>(DraggedVelocity(c, n, 1, w, k) / c)});
             }

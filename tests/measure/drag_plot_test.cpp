@@ -83,12 +83,9 @@ TEST(DragPlot, RealWaterAtRestHasCurvesBandAndLegend) {
     const double inWater = static_cast<double>(1 / n);
     EXPECT_NEAR(band.Outline[0].Y, inWater, 1e-15); // at still water every k gives c/n
     EXPECT_NEAR(band.Outline[3].Y, inWater, 1e-15);
-    // Measured with slow water: drawn by the left edge only, to 5 % of c.
-    EXPECT_EQ(band.Outline[1].X, 5);
-    EXPECT_EQ(band.Outline[2].X, 5);
-    const double k = (band.Outline[1].Y - inWater) / (band.Sense * 0.05);
+    const double k = (band.Outline[1].Y - inWater) / (band.Sense * 0.99);
     EXPECT_NEAR(k, 0.414, 1e-12);
-    EXPECT_NEAR((band.Outline[2].Y - inWater) / (band.Sense * 0.05), 0.454, 1e-12);
+    EXPECT_NEAR((band.Outline[2].Y - inWater) / (band.Sense * 0.99), 0.454, 1e-12);
   }
 
   // The legend: the tracks with the water above those against it, the
@@ -120,7 +117,7 @@ TEST(DragPlot, RealWaterAtRestHasCurvesBandAndLegend) {
     EXPECT_EQ(plot.Legend[curves + i].Line.Color, plot.Curves[2 * i].Line.Color);
   }
   EXPECT_EQ(plot.Legend[curves + 3].Symbol, TPlotSymbol::Band);
-  EXPECT_EQ(plot.Legend[curves + 3].Text.Text, "Michelson and Morley 1886, water:\nk = 0.434 \u00b1 0.02, measured with slow water,\nso drawn at the left edge only");
+  EXPECT_EQ(plot.Legend[curves + 3].Text.Text, "Michelson and Morley 1886, water:\nk = 0.434 \u00b1 0.02");
   EXPECT_EQ(plot.Note.Text, "upper branch: light with the water\nlower branch: against it\nn = 1.333");
 
   // Round ticks from the lowest to the highest, every point and Fresnel's curves between.

@@ -372,8 +372,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
     assert.equal(readFileSync(join(dir, name), 'utf8'),
       trace(['--measure', '--csv', '--molecules', '99', '--frame-speed', '0', '--refractive-index', '1.333', '--skip-free']));
     const legend = await page.$eval('#measure-plot', (canvas) => canvas.labels.map((label) => label.text));
-    for (const line of ['Michelson and Morley 1886, water:', 'k = 0.434 ± 0.02, measured with slow water,',
-      'so drawn at the left edge only']) {
+    for (const line of ['Michelson and Morley 1886, water:', 'k = 0.434 ± 0.02']) {
       assert.ok(legend.includes(line), legend.join(' | '));
     }
     // The plot is the module's (fizeau-trace --plot's): each of its texts in English is the module's English.
@@ -384,9 +383,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
         .map((text) => `${text.key}: ${fizeauTest.t(text.key, text.values)} | ${text.english}`);
     });
     assert.deepEqual(differing, []);
-    // The band's colour lies between the two branches of Fresnel's line (by
-    // the left edge only: the module's description says how far), and in
-    // the legend.
+    // The band's colour lies between the two branches of Fresnel's line.
     const banded = await page.$eval('#measure-plot', (canvas) => {
       const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       let count = 0;
@@ -395,7 +392,7 @@ describe('the drag measured', { skip: !measureLayer && 'the source has no measur
       }
       return count;
     });
-    assert.ok(banded > 100, `${banded} pixels of the band`);
+    assert.ok(banded > 1000, `${banded} pixels of the band`);
 
     // At each width and in each language: the pictures as wide as their
     // panel, every text at least the page's size, inside, apart from every other.

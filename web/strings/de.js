@@ -242,7 +242,7 @@
   'plot.fresnel': 'Fresnel: c/n \u00b1 w (1 \u2212 1/n\u00b2)',
   'plot.relativistic': 'relativistisch: (c/n \u00b1 w) / (1 \u00b1 w/(n c))',
   'plot.fullDrag': 'volle Mitführung: c/n \u00b1 w',
-  'plot.historical': '{experiment} {year}, {medium}:\nk = {k} \u00b1 {error}, gemessen mit langsamem Wasser,\ndaher nur am linken Rand gezeichnet',
+  'plot.historical': '{experiment} {year}, {medium}:\nk = {k} \u00b1 {error}',
   'plot.note': 'oberer Ast: Licht mit dem Wasser\nunterer Ast: gegen das Wasser\nn = {n}',
   'medium.water': 'Wasser',
 

@@ -246,7 +246,7 @@
   'plot.fresnel': 'Fresnel: c/n \u00b1 w (1 \u2212 1/n\u00b2)',
   'plot.relativistic': 'relativistic: (c/n \u00b1 w) / (1 \u00b1 w/(n c))',
   'plot.fullDrag': 'full drag: c/n \u00b1 w',
-  'plot.historical': '{experiment} {year}, {medium}:\nk = {k} \u00b1 {error}, measured with slow water,\nso drawn at the left edge only',
+  'plot.historical': '{experiment} {year}, {medium}:\nk = {k} \u00b1 {error}',
   'plot.note': 'upper branch: light with the water\nlower branch: against it\nn = {n}',
   'medium.water': 'water',
 

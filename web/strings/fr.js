@@ -242,7 +242,7 @@
   'plot.fresnel': 'Fresnel\u00a0: c/n \u00b1 w (1 \u2212 1/n\u00b2)',
   'plot.relativistic': 'relativiste\u00a0: (c/n \u00b1 w) / (1 \u00b1 w/(n c))',
   'plot.fullDrag': 'entraînement total\u00a0: c/n \u00b1 w',
-  'plot.historical': '{experiment} {year}, {medium}\u00a0:\nk = {k} \u00b1 {error}, mesuré avec une eau lente,\ndonc tracé au bord gauche seulement',
+  'plot.historical': '{experiment} {year}, {medium}\u00a0:\nk = {k} \u00b1 {error}',
   'plot.note': 'branche du haut\u00a0: lumière avec l\u2019eau\nbranche du bas\u00a0: contre l\u2019eau\nn = {n}',
   'medium.water': 'eau',
 
