@@ -37,42 +37,21 @@ namespace {
 
 constexpr size_t ApparatusFields = 18;
 
-std::optional<double> Number(const std::string& text) {
-  if (text.empty()) {
-    return std::nullopt;
-  }
-  return std::strtod(text.c_str(), nullptr);
-}
-
 std::vector<THistoricalApparatus> Read() {
   std::vector<THistoricalApparatus> rows;
-  const std::string_view text = HistoricalApparatusCsv();
-  bool header = true;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    end = end == std::string_view::npos ? text.size() : end;
-    const std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (header || line.empty()) {
-      header = false;
-      continue;
-    }
-    const std::vector<std::string> f = CsvFields(line);
-    if (f.size() != ApparatusFields) {
-      continue; // the data file's test holds every row to its fields
-    }
+  for (const std::vector<std::string>& f : CsvRows(HistoricalApparatusCsv(), ApparatusFields)) {
     THistoricalApparatus a;
     a.Experiment = f[0];
     a.Year = std::atoi(f[1].c_str());
     a.Series = f[2];
-    a.Length = Number(f[3]).value_or(0);
+    a.Length = CsvNumber(f[3]).value_or(0);
     a.LengthIsPath = f[4] == "path";
-    a.WaterSpeed = Number(f[5]).value_or(0);
-    a.WavelengthNm = Number(f[6]);
-    a.ObservedShift = Number(f[7]);
-    a.FresnelShift = Number(f[8]);
-    a.FullDragShift = Number(f[9]);
-    a.ReducedShift = Number(f[10]);
+    a.WaterSpeed = CsvNumber(f[5]).value_or(0);
+    a.WavelengthNm = CsvNumber(f[6]);
+    a.ObservedShift = CsvNumber(f[7]);
+    a.FresnelShift = CsvNumber(f[8]);
+    a.FullDragShift = CsvNumber(f[9]);
+    a.ReducedShift = CsvNumber(f[10]);
     a.Authors = f[11];
     a.Title = f[12];
     a.Journal = f[13];

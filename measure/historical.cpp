@@ -21,18 +21,8 @@ std::vector<std::string> CsvFields(std::string_view line) {
   return fields;
 }
 
-namespace {
-
-std::optional<double> Number(const std::string& text) {
-  if (text.empty()) {
-    return std::nullopt;
-  }
-  return std::strtod(text.c_str(), nullptr);
-}
-
-std::vector<THistoricalMeasurement> Read() {
-  std::vector<THistoricalMeasurement> rows;
-  const std::string_view text = HistoricalMeasurementsCsv();
+std::vector<std::vector<std::string>> CsvRows(std::string_view text, size_t fields) {
+  std::vector<std::vector<std::string>> rows;
   bool header = true;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
@@ -43,12 +33,28 @@ std::vector<THistoricalMeasurement> Read() {
       header = false;
       continue;
     }
-    const std::vector<std::string> f = CsvFields(line);
-    if (f.size() != 15) {
-      continue; // the data file's test holds every row to 15 fields
+    std::vector<std::string> f = CsvFields(line);
+    if (f.size() == fields) {
+      rows.push_back(std::move(f));
     }
-    rows.push_back({f[0], std::atoi(f[1].c_str()), f[2], f[3], Number(f[4]).value_or(0), Number(f[5]), Number(f[6]),
-                    Number(f[7]), f[8], f[9], f[10], f[11], f[12], f[13], f[14]});
+  }
+  return rows;
+}
+
+std::optional<double> CsvNumber(const std::string& text) {
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
+namespace {
+
+std::vector<THistoricalMeasurement> Read() {
+  std::vector<THistoricalMeasurement> rows;
+  for (const std::vector<std::string>& f : CsvRows(HistoricalMeasurementsCsv(), 15)) {
+    rows.push_back({f[0], std::atoi(f[1].c_str()), f[2], f[3], CsvNumber(f[4]).value_or(0), CsvNumber(f[5]),
+                    CsvNumber(f[6]), CsvNumber(f[7]), f[8], f[9], f[10], f[11], f[12], f[13], f[14]});
   }
   return rows;
 }

@@ -35,6 +35,14 @@ inline constexpr int32_t RealWaterThousandths = 1333;
 // may hold commas, and "" stands for a quote in it.
 std::vector<std::string> CsvFields(std::string_view line);
 
+// The rows of a data file's CSV text after its header line, each as its
+// fields (CsvFields); empty lines and rows of another count than `fields`
+// are left out (each data file's test holds every row to its fields).
+std::vector<std::vector<std::string>> CsvRows(std::string_view text, size_t fields);
+
+// A number of a data file's field, or none where the field is empty.
+std::optional<double> CsvNumber(const std::string& text);
+
 // The data file's text, as it stands in the source tree.
 std::string_view HistoricalMeasurementsCsv();
 
